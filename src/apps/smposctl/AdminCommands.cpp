@@ -1,0 +1,152 @@
+#include "AdminCommands.h"
+
+#include "app/AppError.h"
+#include "app/ProgramFolder.h"
+#include "data/Database.h"
+#include "data/SchemaBuilder.h"
+#include "data/ShopDatabase.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+AdminCommands::AdminCommands(QTextStream &out, QTextStream &err) : m_out(out), m_err(err) {}
+
+int AdminCommands::usage()
+{
+    m_err << u"用法：smposctl <命令> [程序目录]\n"
+             "  init [目录]      在程序目录中建立新的数据库\n"
+             "  upgrade [目录]   把数据库升级到当前版本\n"
+             "  info [目录]      显示数据库版本和数据量\n"
+             "  check [目录]     检查数据库是否完整\n"
+             "不指定目录时使用 smposctl 所在的目录。\n"_s;
+    m_err.flush();
+    return 2;
+}
+
+int AdminCommands::run(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.size() > 2)
+        return usage();
+    const QString command = arguments.first();
+    const QString folder = QDir(arguments.size() > 1 ? arguments.at(1)
+                                                     : ProgramFolder::ofExecutable())
+                               .absolutePath();
+    try {
+        if (command == u"init"_s)
+            return init(folder);
+        if (command == u"upgrade"_s)
+            return upgrade(folder);
+        if (command == u"info"_s)
+            return info(folder);
+        if (command == u"check"_s)
+            return check(folder);
+    } catch (const AppError &e) {
+        m_err << u"失败：%1\n"_s.arg(e.message());
+        m_err.flush();
+        return 1;
+    }
+    return usage();
+}
+
+int AdminCommands::init(const QString &folder)
+{
+    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    {
+        Database probe(settings);
+        probe.open();
+        if (ShopDatabase::isInitialized(probe)) {
+            m_err << u"数据库已经存在，未做任何改动：%1\n"_s.arg(settings.describe());
+            m_err.flush();
+            return 1;
+        }
+    }
+    const ShopDatabase::Opened opened = ShopDatabase::open(settings);
+    m_out << u"已建立数据库：%1（版本 %2）\n"_s.arg(settings.describe())
+                 .arg(opened.upgrade.toVersion);
+    m_out.flush();
+    return 0;
+}
+
+int AdminCommands::upgrade(const QString &folder)
+{
+    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    const ShopDatabase::Opened opened = ShopDatabase::open(settings, ShopDatabase::Create::Never);
+    const SchemaUpgrade::Result &r = opened.upgrade;
+    if (!r.ok()) {
+        m_err << u"升级在版本 %1 处失败：%2\n"_s.arg(r.toVersion).arg(r.error);
+        m_err.flush();
+        return 1;
+    }
+    if (r.fromVersion == r.toVersion)
+        m_out << u"数据库已是版本 %1，无需升级。\n"_s.arg(r.toVersion);
+    else
+        m_out << u"数据库已从版本 %1 升级到版本 %2。\n"_s.arg(r.fromVersion).arg(r.toVersion);
+    m_out.flush();
+    return 0;
+}
+
+int AdminCommands::info(const QString &folder)
+{
+    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    Database db(settings);
+    db.open(true);
+    if (!ShopDatabase::isInitialized(db))
+        throw AppError(u"数据库中没有本系统的数据表：%1"_s.arg(settings.describe()));
+
+    const auto count = [&db](const QString &table) {
+        const auto rs = db.query(u"select count(*) as n from %1"_s.arg(table));
+        return rs ? rs->value(u"n"_s).toLongLong() : 0;
+    };
+    m_out << u"数据库：%1\n"_s.arg(settings.describe());
+    m_out << u"版本：%1\n"_s.arg(SchemaUpgrade::version(db));
+    m_out << u"商品：%1\n"_s.arg(count(u"goodsinfo"_s));
+    m_out << u"客户：%1\n"_s.arg(count(u"clientinfo"_s));
+    m_out << u"单据：%1\n"_s.arg(count(u"transinfo"_s));
+    m_out << u"单据明细：%1\n"_s.arg(count(u"transdetail"_s));
+    m_out.flush();
+    return 0;
+}
+
+int AdminCommands::check(const QString &folder)
+{
+    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    Database db(settings);
+    db.open(true);
+    QStringList problems;
+    if (db.engine() == Engine::SQLite) {
+        const auto rs = db.query(u"PRAGMA integrity_check"_s);
+        for (; rs && !rs->eof(); rs->next()) {
+            const QString line = rs->value(rs->fields().first()).toString();
+            if (line != u"ok"_s)
+                problems << line;
+        }
+    }
+    if (!ShopDatabase::isInitialized(db)) {
+        problems << u"数据库中没有本系统的数据表"_s;
+    } else {
+        const int version = SchemaUpgrade::version(db);
+        if (version != SchemaDefinition::CurrentVersion)
+            problems << u"数据库版本为 %1，当前版本为 %2，请先升级"_s.arg(version).arg(
+                SchemaDefinition::CurrentVersion);
+        problems << SchemaBuilder::missingParts(db, version);
+        if (!db.query(u"select workerid from workerinfo where workerid='000'"_s))
+            problems << u"缺少系统管理员 000"_s;
+        if (!db.query(u"select sec1 from baseinfo"_s))
+            problems << u"缺少商店资料（baseinfo）"_s;
+    }
+    if (!problems.isEmpty()) {
+        m_err << u"检查未通过：%1\n"_s.arg(settings.describe());
+        for (const QString &p : problems)
+            m_err << u"  " << p << u'\n';
+        m_err.flush();
+        return 1;
+    }
+    m_out << u"检查通过：%1\n"_s.arg(settings.describe());
+    m_out.flush();
+    return 0;
+}
+
+} // namespace smpos

@@ -1,0 +1,15 @@
+#include "app/AppError.h"
+
+namespace smpos {
+
+AppError::AppError(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+DbError::DbError(const QString &databaseText, const QString &statement)
+    : AppError(databaseText), m_statement(statement)
+{
+}
+
+} // namespace smpos

@@ -1,0 +1,54 @@
+#include "app/Rights.h"
+
+#include "data/Database.h"
+#include "data/RecordSet.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+QStringList Rights::parse(const QString &text)
+{
+    static const QRegularExpression lineBreaks(u"[\r\n]+"_s);
+    QStringList ids;
+    for (const QString &line : text.split(lineBreaks, Qt::SkipEmptyParts)) {
+        const QString id = line.trimmed();
+        if (!id.isEmpty())
+            ids << id;
+    }
+    return ids;
+}
+
+QString Rights::join(const QStringList &ids)
+{
+    return ids.join(u"\r\n"_s);
+}
+
+QList<RightRow> Rights::load(Database &db)
+{
+    QList<RightRow> rows;
+    const auto rs = db.query(u"select * from rightsinfo order by rightid,parentid"_s);
+    for (; rs && !rs->eof(); rs->next())
+        rows.append({rs->text(u"rightid"_s), rs->text(u"rightname"_s), rs->text(u"parentid"_s)});
+    return rows;
+}
+
+QStringList Rights::treeOrder(const QList<RightRow> &rows)
+{
+    QStringList order;
+    // Recursion depth is the depth of the tree, a handful of levels.
+    const auto walk = [&](const auto &self, const QString &parent) -> void {
+        for (const RightRow &row : rows) {
+            if (row.parentId == parent && row.rightId != parent) {
+                order << row.rightId;
+                self(self, row.rightId);
+            }
+        }
+    };
+    walk(walk, u"0"_s);
+    return order;
+}
+
+} // namespace smpos

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace smpos {
+
+// The logged-in operator of this program run. Every document, log row and
+// money row carries his id.
+class Session
+{
+public:
+    static const QString &operatorId();
+    static const QString &operatorName();
+    static const QStringList &rights();
+    static bool hasRight(int right);
+
+    static void login(const QString &id, const QString &name, const QStringList &rights);
+    static void reset();
+};
+
+} // namespace smpos

@@ -1,0 +1,55 @@
+#include "data/ConnectionSettings.h"
+
+#include "app/AppError.h"
+#include "app/ProgramFolder.h"
+
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+ConnectionSettings ConnectionSettings::sqlite(const QString &file)
+{
+    ConnectionSettings s;
+    s.engine = Engine::SQLite;
+    s.sqliteFile = file;
+    return s;
+}
+
+ConnectionSettings ConnectionSettings::postgres(const QString &host, int port,
+                                                const QString &database, const QString &user)
+{
+    ConnectionSettings s;
+    s.engine = Engine::PostgreSQL;
+    s.host = host;
+    s.port = port;
+    s.database = database;
+    s.user = user;
+    return s;
+}
+
+ConnectionSettings ConnectionSettings::fromProgramFolder(const QString &folder)
+{
+    QSettings ini(ProgramFolder::setupIni(folder), QSettings::IniFormat);
+    ini.beginGroup(u"database"_s);
+    const QString driver = ini.value(u"driver"_s, u"sqlite"_s).toString().trimmed().toLower();
+    if (driver.isEmpty() || driver == u"sqlite"_s || driver == u"qsqlite"_s)
+        return sqlite(ProgramFolder::databaseFile(folder));
+    if (driver == u"postgresql"_s || driver == u"postgres"_s || driver == u"qpsql"_s) {
+        return postgres(ini.value(u"host"_s, u"localhost"_s).toString().trimmed(),
+                        ini.value(u"port"_s, 5432).toInt(),
+                        ini.value(u"database"_s, u"smpos"_s).toString().trimmed(),
+                        ini.value(u"user"_s).toString().trimmed());
+    }
+    throw AppError(u"setup.ini 中的数据库类型“%1”无法识别，应为 sqlite 或 postgresql！"_s.arg(driver));
+}
+
+QString ConnectionSettings::describe() const
+{
+    if (engine == Engine::SQLite)
+        return u"SQLite %1"_s.arg(sqliteFile);
+    return u"PostgreSQL %1@%2:%3/%4"_s.arg(user, host).arg(port).arg(database);
+}
+
+} // namespace smpos

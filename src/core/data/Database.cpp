@@ -1,0 +1,247 @@
+#include "data/Database.h"
+
+#include "app/AppError.h"
+#include "data/SqlParameters.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+namespace {
+Database *s_shared = nullptr;
+
+QString errorText(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return u"smpos-%1"_s.arg(++counter);
+}
+
+// How long a writer waits for another till's transaction to finish.
+constexpr int SqliteBusyTimeoutMs = 30000;
+} // namespace
+
+Database::Database(ConnectionSettings settings)
+    : m_settings(std::move(settings)), m_dialect(m_settings.engine),
+      m_connectionName(nextConnectionName())
+{
+    m_db = QSqlDatabase::addDatabase(m_dialect.qtDriver(), m_connectionName);
+}
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (const AppError &) {
+        // Nothing left to tell anyone at this point.
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::open(bool mustExist)
+{
+    if (m_db.isOpen())
+        return;
+    if (!m_db.isValid())
+        throw AppError(u"数据库驱动 %1 不可用！"_s.arg(m_dialect.qtDriver()));
+
+    if (engine() == Engine::SQLite) {
+        const QFileInfo file(m_settings.sqliteFile);
+        if (mustExist && !file.exists())
+            throw AppError(u"数据库文件不存在：%1"_s.arg(m_settings.sqliteFile));
+        if (!QDir().mkpath(file.absolutePath()))
+            throw AppError(u"无法创建数据库目录：%1"_s.arg(file.absolutePath()));
+        m_db.setDatabaseName(file.absoluteFilePath());
+        m_db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(SqliteBusyTimeoutMs));
+    } else {
+        m_db.setHostName(m_settings.host);
+        m_db.setPort(m_settings.port);
+        m_db.setDatabaseName(m_settings.database);
+        m_db.setUserName(m_settings.user);
+        if (!m_settings.password.isEmpty())
+            m_db.setPassword(m_settings.password);
+        m_db.setConnectOptions(u"connect_timeout=10"_s);
+    }
+    if (!m_db.open())
+        throw DbError(errorText(m_db.lastError()), m_settings.describe());
+    m_inTransaction = false;
+
+    if (engine() == Engine::SQLite) {
+        // Readers never block the writer and the writer never blocks readers;
+        // the mode is kept in the file.
+        runPlain(u"PRAGMA journal_mode=WAL"_s);
+    }
+}
+
+void Database::close()
+{
+    if (!m_db.isOpen())
+        return;
+    if (m_inTransaction)
+        commit();
+    m_db.close();
+}
+
+bool Database::isOpen() const
+{
+    return m_db.isOpen();
+}
+
+void Database::ensureOpen()
+{
+    if (!m_db.isOpen())
+        open(true);
+}
+
+void Database::runPlain(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw DbError(errorText(q.lastError()), sql);
+}
+
+QSqlQuery Database::runStatement(const QString &sql, const QVariantList &params)
+{
+    ensureOpen();
+    const PositionalStatement statement = toPositional(sql);
+    if (params.size() != statement.names.size()) {
+        throw AppError(u"语句需要 %1 个参数，实际给出 %2 个：%3"_s.arg(statement.names.size())
+                           .arg(params.size())
+                           .arg(sql));
+    }
+
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    bool ran = false;
+    if (statement.placeholderNames.isEmpty()) {
+        // Without parameters the text runs as it is; PostgreSQL cannot prepare DDL.
+        ran = q.exec(statement.sql);
+    } else {
+        if (!q.prepare(statement.sql))
+            throw DbError(errorText(q.lastError()), sql);
+        for (const int index : statement.placeholderNames)
+            q.addBindValue(m_dialect.bindable(params.at(index)));
+        ran = q.exec();
+    }
+    if (!ran)
+        throw DbError(errorText(q.lastError()), sql);
+    return q;
+}
+
+bool Database::run(const QString &sql, const QVariantList &params, RecordSetPtr *result,
+                   Mode mode)
+{
+    if (result)
+        result->reset();
+    QSqlQuery q = runStatement(sql, params);
+    if (mode != Mode::Open || !result || !q.isSelect())
+        return true;
+
+    const QSqlRecord record = q.record();
+    QStringList fields;
+    fields.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        fields << record.fieldName(i);
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row << q.value(i);
+        rows << std::move(row);
+    }
+    if (q.lastError().isValid())
+        throw DbError(errorText(q.lastError()), sql);
+    if (!rows.isEmpty())
+        *result = std::make_unique<RecordSet>(std::move(fields), std::move(rows));
+    return true;
+}
+
+RecordSetPtr Database::query(const QString &sql, const QVariantList &params)
+{
+    RecordSetPtr rows;
+    run(sql, params, &rows, Mode::Open);
+    return rows;
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    return runStatement(sql, params).numRowsAffected();
+}
+
+void Database::begin()
+{
+    ensureOpen();
+    if (m_inTransaction)
+        commit();
+    runPlain(m_dialect.beginStatement());
+    m_inTransaction = true;
+}
+
+void Database::commit()
+{
+    if (!m_inTransaction)
+        return;
+    // On failure the transaction stays open, so the caller can still roll back.
+    runPlain(u"COMMIT"_s);
+    m_inTransaction = false;
+}
+
+void Database::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    runPlain(u"ROLLBACK"_s);
+}
+
+QStringList Database::tables() const
+{
+    QStringList names;
+    for (const QString &name : m_db.tables(QSql::Tables))
+        names << name.toLower();
+    return names;
+}
+
+QStringList Database::columns(const QString &table) const
+{
+    QStringList names;
+    const QSqlRecord record = m_db.record(table.toLower());
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i).toLower();
+    return names;
+}
+
+Database &Database::shared()
+{
+    if (!s_shared)
+        throw AppError(u"数据库尚未打开！"_s);
+    return *s_shared;
+}
+
+bool Database::hasShared()
+{
+    return s_shared != nullptr;
+}
+
+void Database::setShared(Database *db)
+{
+    s_shared = db;
+}
+
+} // namespace smpos

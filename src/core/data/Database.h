@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/ConnectionSettings.h"
+#include "data/RecordSet.h"
+#include "data/SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace smpos {
+
+// One connection to the shop's database with the query helper and the
+// transaction routines every window uses. The program keeps one for its whole
+// run (shared()); tests and the administration tool make their own.
+class Database
+{
+public:
+    explicit Database(ConnectionSettings settings);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens the connection. A SQLite file and its folder are created when
+    // missing unless mustExist is set. Raises DbError or AppError on failure.
+    void open(bool mustExist = false);
+    // Closes the connection; an open transaction is committed first.
+    void close();
+    bool isOpen() const;
+
+    const ConnectionSettings &settings() const { return m_settings; }
+    const SqlDialect &dialect() const { return m_dialect; }
+    Engine engine() const { return m_dialect.engine(); }
+
+    enum class Mode { Open, Execute };
+
+    // The query helper: one statement with named parameters, whose values are
+    // given in the order in which the names first appear. With Mode::Open the
+    // rows come back in *result, which stays empty when no row came back. The
+    // connection is reopened when it was closed. Returns true when the
+    // statement ran; a refused statement raises DbError with the database's text.
+    bool run(const QString &sql, const QVariantList &params, RecordSetPtr *result, Mode mode);
+
+    // The rows of a query, or nullptr when none came back.
+    RecordSetPtr query(const QString &sql, const QVariantList &params = {});
+    // Runs a statement that returns no rows; yields the number of rows it touched.
+    int execute(const QString &sql, const QVariantList &params = {});
+
+    // Transactions never nest: beginning one commits the one still open.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Names of the tables in the database, in lower case.
+    QStringList tables() const;
+    // Names of a table's columns, in lower case; empty when there is no such table.
+    QStringList columns(const QString &table) const;
+
+    // The program's one connection.
+    static Database &shared();
+    static bool hasShared();
+    static void setShared(Database *db);
+
+private:
+    void ensureOpen();
+    QSqlQuery runStatement(const QString &sql, const QVariantList &params);
+    void runPlain(const QString &sql);
+
+    ConnectionSettings m_settings;
+    SqlDialect m_dialect;
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    bool m_inTransaction = false;
+};
+
+} // namespace smpos

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace smpos {
+
+// The fixed formats of the stored data: dates as text, amounts rounded by
+// decimal formatting.
+class Formats
+{
+public:
+    // "YYYY-MM-DD HH:MM:SS", the form every date is stored in.
+    static QString dateTime(const QDateTime &when);
+    static QString now();
+    // "YYYY-MM-DD", what date filters compare.
+    static QString date(const QDate &day);
+
+    // x written with n decimals and read back, halves rounded away from zero,
+    // judged on the exact stored value (so 1.005, stored just below, gives
+    // 1.00). x = 0 or n < 0 gives x unchanged.
+    static double round(int decimals, double x);
+};
+
+} // namespace smpos

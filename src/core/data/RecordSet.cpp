@@ -1,0 +1,57 @@
+#include "data/RecordSet.h"
+
+#include "app/AppError.h"
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+RecordSet::RecordSet(QStringList fields, QList<QVariantList> rows)
+    : m_fields(std::move(fields)), m_rows(std::move(rows))
+{
+}
+
+int RecordSet::fieldIndex(const QString &field) const
+{
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QVariant RecordSet::value(const QString &field) const
+{
+    const int column = fieldIndex(field);
+    if (column < 0)
+        throw AppError(u"查询结果中没有字段“%1”！"_s.arg(field));
+    if (eof())
+        throw AppError(u"查询结果已到末尾，无法读取字段“%1”！"_s.arg(field));
+    return m_rows.at(m_current).at(column);
+}
+
+QString RecordSet::text(const QString &field) const
+{
+    return value(field).toString();
+}
+
+double RecordSet::number(const QString &field) const
+{
+    return value(field).toDouble();
+}
+
+int RecordSet::integer(const QString &field) const
+{
+    return value(field).toInt();
+}
+
+bool RecordSet::boolean(const QString &field) const
+{
+    const QVariant v = value(field);
+    // SQLite hands booleans back as 0/1, PostgreSQL as bool.
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().compare(u"true"_s, Qt::CaseInsensitive) == 0 || v.toString() == u"1"_s;
+    return v.toBool();
+}
+
+} // namespace smpos

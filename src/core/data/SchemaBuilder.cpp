@@ -1,0 +1,189 @@
+#include "data/SchemaBuilder.h"
+
+#include "app/Password.h"
+#include "app/Rights.h"
+#include "data/Database.h"
+#include "data/DbTransaction.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+QString SchemaBuilder::createTableSql(const SqlDialect &dialect, const TableDef &table,
+                                      int version)
+{
+    QStringList columns;
+    for (const ColumnDef &c : table.columns) {
+        if (c.sinceVersion <= version)
+            columns << c.name + u' ' + dialect.columnDefinition(c.kind, c.primaryKey);
+    }
+    return u"create table %1 (%2)"_s.arg(table.name, columns.join(u", "_s));
+}
+
+QString SchemaBuilder::addColumnSql(const SqlDialect &dialect, const QString &table,
+                                    const ColumnDef &column)
+{
+    return u"alter table %1 add column %2 %3"_s.arg(
+        table, column.name, dialect.columnDefinition(column.kind, column.primaryKey));
+}
+
+QString SchemaBuilder::createIndexSql(const IndexDef &index)
+{
+    return u"create %1index %2 on %3 (%4)"_s.arg(index.unique ? u"unique "_s : QString(),
+                                                   index.name, index.table, index.columns);
+}
+
+const QList<RightSeed> &SchemaBuilder::rights()
+{
+    static const QList<RightSeed> all{
+        {100, u"日常业务"_s, 0},
+        {101, u"前台POS销售"_s, 100},
+        {102, u"采购入库"_s, 100},
+        {103, u"采购退货"_s, 100},
+        {104, u"库存盘点"_s, 100},
+        {105, u"其它库存变动"_s, 100},
+        {106, u"商品拆分与组装"_s, 100},
+        {107, u"应收应付款管理"_s, 100},
+        {108, u"销售单查询"_s, 100},
+        {109, u"其它收入/支出"_s, 100},
+        {110, u"收入支出管理"_s, 100},
+        {111, u"日常提醒"_s, 100},
+        {112, u"添加提醒"_s, 111},
+        {113, u"修改提醒"_s, 111},
+        {114, u"删除提醒"_s, 111},
+        {115, u"销售开单"_s, 100},
+        {116, u"销售退货"_s, 100},
+        {117, u"采购单查询"_s, 100, 3},
+        {118, u"删除单据"_s, 100, 3},
+        {119, u"商品促销活动管理"_s, 100, 5},
+        {200, u"报表中心"_s, 0},
+        {201, u"商品分类销售报表"_s, 200},
+        {202, u"商品销售报表"_s, 200},
+        {203, u"销售流水报表"_s, 200},
+        {204, u"客户分类报表"_s, 200},
+        {205, u"客户消费报表"_s, 200},
+        {206, u"付款分类报表"_s, 200},
+        {207, u"充值流水帐报表"_s, 200},
+        {208, u"采购流水报表"_s, 200},
+        {209, u"供应商采购报表"_s, 200},
+        {210, u"商品分类采购报表"_s, 200},
+        {211, u"商品采购报表"_s, 200},
+        {212, u"万能库存报表"_s, 200},
+        {213, u"其它库存变动报表"_s, 200},
+        {214, u"当前库存报表"_s, 200},
+        {215, u"营业统计分析"_s, 200},
+        {216, u"销售毛利率报表"_s, 200},
+        {217, u"营业员销售报表"_s, 200},
+        {219, u"报表导出数据"_s, 200},
+        {220, u"报表打印单据"_s, 200},
+        {221, u"报表修改单据"_s, 200},
+        {222, u"报表删除单据"_s, 200},
+        {300, u"基础资料"_s, 0},
+        {301, u"商品类别"_s, 300},
+        {302, u"商品资料"_s, 300},
+        {303, u"客户类型"_s, 300},
+        {304, u"客户资料"_s, 300},
+        {305, u"付款方式"_s, 300},
+        {306, u"供应商资料"_s, 300},
+        {307, u"收支类型"_s, 300},
+        {308, u"库存变动类型"_s, 300},
+        {310, u"资料添加"_s, 300},
+        {311, u"资料修改"_s, 300},
+        {312, u"资料删除"_s, 300},
+        {313, u"资料打印"_s, 300},
+        {314, u"资料导出"_s, 300},
+        {400, u"系统维护"_s, 0},
+        {401, u"系统设置"_s, 400},
+        {402, u"操作员设置"_s, 400},
+        {403, u"报表设计"_s, 400},
+        {404, u"系统日志"_s, 400},
+        {405, u"数据库备份"_s, 400},
+        {406, u"数据库恢复"_s, 400},
+        {407, u"数据库清理"_s, 400},
+    };
+    return all;
+}
+
+void SchemaBuilder::create(Database &db, int version)
+{
+    DbTransaction work(db);
+    if (db.engine() == Engine::PostgreSQL)
+        db.execute(u"create extension if not exists citext"_s);
+    for (const TableDef &table : SchemaDefinition::tables()) {
+        if (table.sinceVersion <= version)
+            db.execute(createTableSql(db.dialect(), table, version));
+    }
+    for (const IndexDef &index : SchemaDefinition::indexes()) {
+        if (SchemaDefinition::table(index.table).sinceVersion <= version)
+            db.execute(createIndexSql(index));
+    }
+    seed(db, version);
+    work.commit();
+}
+
+void SchemaBuilder::seed(Database &db, int version)
+{
+    const QString now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+
+    db.execute(u"insert into dbverinfo(ver) values(:ver)"_s, {version});
+    db.execute(u"insert into baseinfo(sec1,sec2,sec3,sec4,sec5,sec6,sec7,sec8,sec9,sec10,sec11) "
+               "values('','','','','','','','','','','')"_s);
+
+    QList<RightRow> rows;
+    for (const RightSeed &right : rights()) {
+        if (right.sinceVersion > version)
+            continue;
+        db.execute(u"insert into rightsinfo(rightid,rightname,parentid) values(:rid,:rn,:pid)"_s,
+                   {right.id, right.name, right.parentId});
+        rows.append({QString::number(right.id), right.name, QString::number(right.parentId)});
+    }
+    // The administrator holds every right, in tree order.
+    db.execute(u"insert into workerinfo(workerid,workername,tel,mobile,cardcode,remark,isoper,"
+               "psw,rights) values(:wid,:wn,'','','','',:isp,:psw,:rt)"_s,
+               {u"000"_s, u"系统管理员"_s, true, Password::hash(QString()),
+                Rights::join(Rights::treeOrder(rows))});
+
+    const QList<std::pair<QString, QString>> payModes{
+        {u"PM001"_s, u"现金"_s},
+        {u"PM002"_s, u"会员卡"_s},
+        {u"PM003"_s, u"银行卡"_s},
+        {u"PM004"_s, u"微信支付"_s},
+        {u"PM005"_s, u"支付宝"_s},
+    };
+    for (const auto &[id, name] : payModes) {
+        db.execute(u"insert into paymodeinfo(pmid,paymode,remark,issys) values(:id,:pm,'',:sys)"_s,
+                   {id, name, true});
+    }
+
+    db.execute(u"insert into client_category(categoryid,category) values('1','零散客户')"_s);
+    db.execute(u"insert into mem_level_info(levelid,levelname,mrebate,integral) "
+               "values('MV01','普通会员',1,0)"_s);
+    db.execute(u"insert into clientinfo(clientid,categoryid,clientname,jianma,indate,rebate,"
+               "levelid,integral,buyprice,memmode,isdef) values('000','1','零散客户','LSKH',:d,1,"
+               "'MV01',0,0,'折扣模式',:def)"_s,
+               {now, true});
+}
+
+QStringList SchemaBuilder::missingParts(Database &db, int version)
+{
+    QStringList missing;
+    const QStringList present = db.tables();
+    for (const TableDef &table : SchemaDefinition::tables()) {
+        if (table.sinceVersion > version)
+            continue;
+        if (!present.contains(table.name.toLower())) {
+            missing << u"缺少数据表 %1"_s.arg(table.name);
+            continue;
+        }
+        const QStringList columns = db.columns(table.name);
+        for (const ColumnDef &c : table.columns) {
+            if (c.sinceVersion <= version && !columns.contains(c.name.toLower()))
+                missing << u"数据表 %1 缺少字段 %2"_s.arg(table.name, c.name);
+        }
+    }
+    return missing;
+}
+
+} // namespace smpos

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/SchemaDefinition.h"
+
+#include <QStringList>
+
+namespace smpos {
+
+class Database;
+
+struct RightSeed
+{
+    int id;
+    QString name;
+    int parentId;
+    int sinceVersion = 1;
+};
+
+// Writes the shop database's tables, indexes and built-in rows.
+class SchemaBuilder
+{
+public:
+    static QString createTableSql(const SqlDialect &dialect, const TableDef &table,
+                                  int version = SchemaDefinition::CurrentVersion);
+    static QString addColumnSql(const SqlDialect &dialect, const QString &table,
+                                const ColumnDef &column);
+    static QString createIndexSql(const IndexDef &index);
+
+    // A new database at the given version (the current one unless a test wants
+    // an old file), in one transaction: every table and index, then the
+    // built-in rows.
+    static void create(Database &db, int version = SchemaDefinition::CurrentVersion);
+
+    // The rights tree: groups 100, 200, 300, 400 and every right under them.
+    static const QList<RightSeed> &rights();
+
+    // What a database lacks against the definition of its version: missing
+    // tables and columns, each named in one line. Empty when it is complete.
+    static QStringList missingParts(Database &db, int version);
+
+private:
+    static void seed(Database &db, int version);
+};
+
+} // namespace smpos

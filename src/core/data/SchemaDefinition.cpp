@@ -1,0 +1,205 @@
+#include "data/SchemaDefinition.h"
+
+#include "app/AppError.h"
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+namespace {
+using K = ColumnKind;
+
+ColumnDef key(const QString &name)
+{
+    return {name, K::Text, true};
+}
+
+ColumnDef text(const QString &name, int since = 1)
+{
+    return {name, K::Text, false, since};
+}
+
+QList<ColumnDef> texts(std::initializer_list<QString> names)
+{
+    QList<ColumnDef> columns;
+    for (const QString &name : names)
+        columns << text(name);
+    return columns;
+}
+
+QList<TableDef> buildTables()
+{
+    QList<TableDef> t;
+
+    // Documents.
+    t << TableDef{u"transinfo"_s,
+                  {text(u"transcode"_s), text(u"transtype"_s), {u"transdate"_s, K::DateTime},
+                   text(u"csid"_s), text(u"workerid"_s), text(u"operid"_s),
+                   {u"transmoney"_s, K::Money}, {u"factmoney"_s, K::Money},
+                   {u"yhmoney"_s, K::Money}, text(u"remark"_s), {u"inoutflag"_s, K::Integer}}};
+    t << TableDef{u"transdetail"_s,
+                  {{u"id"_s, K::Id}, text(u"transcode"_s), text(u"goodsid"_s),
+                   {u"goodscost"_s, K::Money}, {u"goodsprice"_s, K::Money},
+                   {u"rebate"_s, K::Number}, {u"reprice"_s, K::Money}, {u"num"_s, K::Number},
+                   {u"nmoney"_s, K::Money}}};
+    t << TableDef{u"trans_money_list"_s,
+                  {text(u"transcode"_s), text(u"paymode"_s), {u"paymoney"_s, K::Money}}};
+    t << TableDef{u"dueinfo"_s,
+                  {text(u"duetype"_s), text(u"transcode"_s), text(u"csid"_s),
+                   {u"duedate"_s, K::DateTime}, {u"arrear"_s, K::Money}, {u"repay"_s, K::Money},
+                   text(u"operid"_s)}};
+    t << TableDef{u"transsubinfo"_s,
+                  {text(u"transcode"_s), {u"transdate"_s, K::DateTime}, text(u"csid"_s),
+                   {u"finished"_s, K::Boolean}}};
+    t << TableDef{u"transsubdetail"_s,
+                  {text(u"transcode"_s), text(u"goodsid"_s), text(u"goodsname"_s),
+                   text(u"unit"_s), {u"goodscost"_s, K::Money}, {u"goodsprice"_s, K::Money},
+                   {u"rebate"_s, K::Number}, {u"num"_s, K::Number}, {u"nmoney"_s, K::Money},
+                   {u"outnum"_s, K::Number}}};
+
+    // Goods.
+    t << TableDef{u"goodsinfo"_s,
+                  {key(u"goodsid"_s), text(u"categoryid"_s), text(u"goodsname"_s),
+                   text(u"barcode"_s), text(u"jianma"_s), text(u"unit"_s),
+                   {u"inprice"_s, K::Money}, {u"saleprice1"_s, K::Money},
+                   {u"saleprice2"_s, K::Money}, {u"saleprice3"_s, K::Money},
+                   {u"saleprice4"_s, K::Money}, {u"minsaleprice"_s, K::Money},
+                   {u"maxcount"_s, K::Number}, {u"mincount"_s, K::Number},
+                   {u"priorprice"_s, K::Money}, {u"costprice"_s, K::Money}, text(u"remark"_s),
+                   {u"isspec"_s, K::Boolean}, {u"isstop"_s, K::Boolean}, text(u"spec"_s, 2),
+                   {u"NoIntegral"_s, K::Boolean, false, 6}}};
+    t << TableDef{u"goods_category"_s,
+                  {key(u"categoryid"_s), text(u"category"_s), text(u"unit"_s),
+                   {u"maxcount"_s, K::Number}, {u"mincount"_s, K::Number}, text(u"remark"_s)}};
+    t << TableDef{u"goodsactionlog"_s,
+                  {{u"id"_s, K::Id, false, 5}, text(u"goodsid"_s, 5), text(u"actionbegin"_s, 5),
+                   text(u"actionend"_s, 5), {u"actionprice1"_s, K::Money, false, 5},
+                   {u"actionprice2"_s, K::Money, false, 5},
+                   {u"actionprice3"_s, K::Money, false, 5},
+                   {u"actionprice4"_s, K::Money, false, 5}, {u"isrebate"_s, K::Boolean, false, 5},
+                   text(u"operid"_s, 5)},
+                  5};
+
+    // Parties.
+    QList<ColumnDef> client{key(u"clientid"_s), text(u"categoryid"_s), text(u"clientname"_s)};
+    client << texts({u"jianma"_s, u"linker"_s, u"tel"_s, u"mobile"_s, u"fax"_s, u"address"_s,
+                     u"postcode"_s, u"area"_s, u"email"_s, u"homepage"_s, u"remark"_s});
+    client << ColumnDef{u"indate"_s, K::DateTime} << ColumnDef{u"rebate"_s, K::Number}
+           << text(u"levelid"_s) << ColumnDef{u"integral"_s, K::Number}
+           << ColumnDef{u"buyprice"_s, K::Integer} << text(u"memmode"_s)
+           << ColumnDef{u"isdef"_s, K::Boolean};
+    t << TableDef{u"clientinfo"_s, client};
+    t << TableDef{u"client_category"_s, {key(u"categoryid"_s), text(u"category"_s)}};
+    t << TableDef{u"mem_level_info"_s,
+                  {key(u"levelid"_s), text(u"levelname"_s), {u"mrebate"_s, K::Number},
+                   {u"integral"_s, K::Number}}};
+    t << TableDef{u"client_fill_money"_s,
+                  {text(u"clientid"_s), {u"eventmoney"_s, K::Money}, text(u"eventtype"_s),
+                   {u"eventdate"_s, K::DateTime}, text(u"remark"_s), text(u"operid"_s)}};
+    QList<ColumnDef> supplier{key(u"Supplierid"_s), text(u"Supplier"_s)};
+    supplier << texts({u"jianma"_s, u"linker"_s, u"tel"_s, u"mobile"_s, u"fax"_s, u"address"_s,
+                       u"postcode"_s, u"area"_s, u"email"_s, u"homepage"_s, u"bankname"_s,
+                       u"bankcode"_s, u"taxcode"_s, u"remark"_s});
+    supplier << ColumnDef{u"indate"_s, K::DateTime};
+    t << TableDef{u"Supplierinfo"_s, supplier};
+    t << TableDef{u"changegoodsinfo"_s,
+                  {{u"goodsid"_s, K::Text, true, 4}, text(u"barcode"_s, 4),
+                   text(u"goodsname"_s, 4), text(u"gjianma"_s, 4), text(u"unit"_s, 4),
+                   text(u"spec"_s, 4), {u"inprice"_s, K::Money, false, 4},
+                   {u"curnum"_s, K::Integer, false, 4}, {u"cintegral"_s, K::Integer, false, 4},
+                   text(u"gremark"_s, 4)},
+                  4};
+    t << TableDef{u"changegoodslog"_s,
+                  {{u"id"_s, K::Id, false, 4}, text(u"memid"_s, 4), text(u"goodsid"_s, 4),
+                   text(u"changedate"_s, 4), {u"cgnum"_s, K::Integer, false, 4},
+                   {u"cgintegral"_s, K::Integer, false, 4}, text(u"operid"_s, 4)},
+                  4};
+
+    // Type lists and money outside documents.
+    t << TableDef{u"paymodeinfo"_s,
+                  {key(u"pmid"_s), text(u"paymode"_s), text(u"remark"_s),
+                   {u"issys"_s, K::Boolean}}};
+    t << TableDef{u"inout_category"_s,
+                  {key(u"categoryid"_s), text(u"category"_s), text(u"inout"_s),
+                   text(u"remark"_s)}};
+    t << TableDef{u"costinfo"_s,
+                  {{u"id"_s, K::Id}, text(u"cid"_s), {u"eventdate"_s, K::DateTime},
+                   {u"inmoney"_s, K::Money}, {u"outmoney"_s, K::Money}, text(u"operid"_s),
+                   text(u"remark"_s), text(u"inout"_s)}};
+    t << TableDef{u"storage_change_type"_s,
+                  {key(u"categoryid"_s), text(u"category"_s), text(u"inout"_s)}};
+
+    // Administration.
+    t << TableDef{u"workerinfo"_s,
+                  {key(u"workerid"_s), text(u"workername"_s), text(u"tel"_s), text(u"mobile"_s),
+                   text(u"cardcode"_s), text(u"remark"_s), {u"isoper"_s, K::Boolean},
+                   text(u"psw"_s), text(u"rights"_s)}};
+    t << TableDef{u"rightsinfo"_s,
+                  {{u"rightid"_s, K::Integer}, text(u"rightname"_s),
+                   {u"parentid"_s, K::Integer}}};
+    t << TableDef{u"syslog"_s,
+                  {{u"eventdate"_s, K::DateTime}, text(u"eventtype"_s), text(u"eventcontent"_s),
+                   text(u"operid"_s)}};
+    QList<ColumnDef> remind{{u"id"_s, K::Id}};
+    remind << texts({u"result"_s, u"content"_s, u"category"_s, u"rdate"_s, u"year_month"_s,
+                     u"year_day"_s, u"month_day"_s});
+    for (int day = 1; day <= 7; ++day)
+        remind << ColumnDef{u"week_%1"_s.arg(day), K::Boolean};
+    remind << text(u"operid"_s);
+    t << TableDef{u"remind"_s, remind};
+    QList<ColumnDef> base;
+    for (int i = 1; i <= 11; ++i)
+        base << text(u"sec%1"_s.arg(i));
+    t << TableDef{u"baseinfo"_s, base};
+    t << TableDef{u"dbverinfo"_s, {{u"ver"_s, K::Integer}}};
+    return t;
+}
+} // namespace
+
+const ColumnDef &TableDef::column(const QString &columnName) const
+{
+    for (const ColumnDef &c : columns) {
+        if (c.name.compare(columnName, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    throw AppError(u"表 %1 没有字段 %2"_s.arg(name, columnName));
+}
+
+const QList<TableDef> &SchemaDefinition::tables()
+{
+    static const QList<TableDef> all = buildTables();
+    return all;
+}
+
+const TableDef &SchemaDefinition::table(const QString &name)
+{
+    for (const TableDef &t : tables()) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    }
+    throw AppError(u"没有表 %1"_s.arg(name));
+}
+
+const QList<IndexDef> &SchemaDefinition::indexes()
+{
+    // What the system asks most: stock sums per goods (covering the quantity),
+    // lines and payments per document, documents by number and date, stored
+    // value per client.
+    static const QList<IndexDef> all{
+        {u"ix_transinfo_transcode"_s, u"transinfo"_s, u"transcode"_s, true},
+        {u"ix_transinfo_transdate"_s, u"transinfo"_s, u"transdate"_s},
+        {u"ix_transinfo_csid"_s, u"transinfo"_s, u"csid"_s},
+        {u"ix_transdetail_goods_num"_s, u"transdetail"_s, u"goodsid, num"_s},
+        {u"ix_transdetail_transcode"_s, u"transdetail"_s, u"transcode"_s},
+        {u"ix_trans_money_list_transcode"_s, u"trans_money_list"_s, u"transcode"_s},
+        {u"ix_dueinfo_transcode"_s, u"dueinfo"_s, u"transcode"_s},
+        {u"ix_transsubinfo_transcode"_s, u"transsubinfo"_s, u"transcode"_s},
+        {u"ix_transsubdetail_transcode"_s, u"transsubdetail"_s, u"transcode"_s},
+        {u"ix_client_fill_money_clientid"_s, u"client_fill_money"_s, u"clientid"_s},
+        {u"ix_goodsinfo_barcode"_s, u"goodsinfo"_s, u"barcode"_s},
+        {u"ix_syslog_eventdate"_s, u"syslog"_s, u"eventdate"_s},
+    };
+    return all;
+}
+
+} // namespace smpos

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/SqlDialect.h"
+
+#include <QList>
+#include <QString>
+
+namespace smpos {
+
+struct ColumnDef
+{
+    QString name;
+    ColumnKind kind;
+    bool primaryKey = false;
+    // The schema version that brought the column (1 = present from the start).
+    int sinceVersion = 1;
+};
+
+struct TableDef
+{
+    QString name;
+    QList<ColumnDef> columns;
+    int sinceVersion = 1;
+
+    const ColumnDef &column(const QString &name) const;
+};
+
+struct IndexDef
+{
+    QString name;
+    QString table;
+    QString columns;
+    bool unique = false;
+};
+
+// The tables of the shop database at the current version, with the version
+// each table and column arrived in, so that older files can be described too.
+class SchemaDefinition
+{
+public:
+    static constexpr int CurrentVersion = 6;
+
+    static const QList<TableDef> &tables();
+    static const TableDef &table(const QString &name);
+    static const QList<IndexDef> &indexes();
+};
+
+} // namespace smpos
