@@ -1,0 +1,205 @@
+#include "TestShop.h"
+
+#include "app/AppError.h"
+#include "data/Database.h"
+#include "data/DbTransaction.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace smpos;
+
+// The query helper and the transaction routines, on the engine ctest names.
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    static int syslogRows(Database &db)
+    {
+        const auto rs = db.query(u"select count(*) as n from syslog"_s);
+        return rs->integer(u"n"_s);
+    }
+
+    static void addLog(Database &db, const QString &type)
+    {
+        db.execute(u"insert into syslog(eventdate,eventtype,eventcontent,operid) "
+                   "values('2026-12-12 10:00:00',:et,'',:op)"_s,
+                   {type, u"000"_s});
+    }
+
+private slots:
+    void noRowGivesNoResultSet()
+    {
+        TestShop shop;
+        RecordSetPtr rows = std::make_unique<RecordSet>(QStringList{}, QList<QVariantList>{});
+        const bool ok = shop.db().run(u"select * from goodsinfo where goodsid=:gid"_s,
+                                      {u"nothing"_s}, &rows, Database::Mode::Open);
+        QVERIFY(ok);
+        QVERIFY(!rows); // cleared on entry, and not set for an empty result
+    }
+
+    void rowsAreReadByFieldNameInAnyCase()
+    {
+        TestShop shop;
+        const auto rs = shop.db().query(
+            u"select pmid, paymode, issys from paymodeinfo where pmid=:id"_s, {u"PM001"_s});
+        QVERIFY(rs);
+        QCOMPARE(rs->count(), 1);
+        QCOMPARE(rs->text(u"PAYMODE"_s), u"现金"_s);
+        QCOMPARE(rs->boolean(u"issys"_s), true);
+        QVERIFY_THROWS_EXCEPTION(AppError, rs->value(u"nosuchfield"_s));
+        rs->next();
+        QVERIFY(rs->eof());
+    }
+
+    void parametersBindInOrderOfFirstAppearance()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        // The values follow the order in which the names appear, not their names.
+        db.execute(u"insert into goods_category(remark,categoryid,category) values(:zz,:aa,:mm)"_s,
+                   {u"备注"_s, u"07"_s, u"饮料"_s});
+        const auto rs = db.query(u"select * from goods_category where categoryid=:id"_s,
+                                 {u"07"_s});
+        QVERIFY(rs);
+        QCOMPARE(rs->text(u"remark"_s), u"备注"_s);
+        QCOMPARE(rs->text(u"category"_s), u"饮料"_s);
+
+        // A name used twice takes its one value at both places.
+        const auto both = db.query(u"select categoryid from goods_category "
+                                   "where categoryid=:id or category=:id"_s,
+                                   {u"07"_s});
+        QVERIFY(both);
+        QCOMPARE(both->count(), 1);
+    }
+
+    void quotedColonsAreNotParameters()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        db.execute(u"insert into syslog(eventdate,eventtype,eventcontent,operid) "
+                   "values('2026-12-12 10:00:00',:et,'a :b c','000')"_s,
+                   {u"测试"_s});
+        const auto rs = db.query(u"select eventcontent from syslog where eventtype=:et"_s,
+                                 {u"测试"_s});
+        QVERIFY(rs);
+        QCOMPARE(rs->text(u"eventcontent"_s), u"a :b c"_s);
+    }
+
+    void wrongParameterCountIsRefused()
+    {
+        TestShop shop;
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, shop.db().query(u"select * from goodsinfo where goodsid=:gid"_s, {}));
+    }
+
+    void databaseErrorCarriesItsText()
+    {
+        TestShop shop;
+        try {
+            shop.db().query(u"select * from no_such_table"_s);
+            QFAIL("the statement should have been refused");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(u"no_such_table"_s), qPrintable(e.message()));
+            QCOMPARE(e.statement(), u"select * from no_such_table"_s);
+        }
+    }
+
+    void textComparesWithoutCase()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        db.execute(u"insert into goodsinfo(goodsid,goodsname,jianma) values('g1','可口可乐','KKKL')"_s);
+        QVERIFY(db.query(u"select goodsid from goodsinfo where jianma like :jm"_s, {u"kkk%"_s}));
+        QVERIFY(db.query(u"select goodsid from goodsinfo where jianma=:jm"_s, {u"kkkl"_s}));
+        QVERIFY(db.query(u"select goodsid from goodsinfo where goodsid=:id"_s, {u"G1"_s}));
+    }
+
+    void valuesKeepTheirKinds()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        db.execute(u"insert into goodsinfo(goodsid,goodsname,saleprice1,isstop) "
+                   "values(:id,:n,:p,:s)"_s,
+                   {u"g1"_s, u"可乐"_s, 2.5, true});
+        const auto rs = db.query(u"select saleprice1,isstop,maxcount,remark from goodsinfo"_s);
+        QCOMPARE(rs->number(u"saleprice1"_s), 2.5);
+        QCOMPARE(rs->boolean(u"isstop"_s), true);
+        QCOMPARE(rs->number(u"maxcount"_s), 0.0); // money and numbers default to 0
+        QVERIFY(rs->value(u"remark"_s).isNull());
+        QVERIFY(db.query(u"select goodsid from goodsinfo where isstop=true"_s));
+        QVERIFY(!db.query(u"select goodsid from goodsinfo where isstop=false"_s));
+    }
+
+    void executeCountsTouchedRows()
+    {
+        TestShop shop;
+        QCOMPARE(shop.db().execute(u"update paymodeinfo set remark=:r"_s, {u"x"_s}), 5);
+        QCOMPARE(shop.db().execute(u"delete from paymodeinfo where pmid='none'"_s), 0);
+    }
+
+    void beginCommitsTheOpenTransaction()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        db.begin();
+        addLog(db, u"first"_s);
+        db.begin(); // commits "first"
+        addLog(db, u"second"_s);
+        db.rollback(); // takes back only "second"
+        QVERIFY(!db.inTransaction());
+        QVERIFY(db.query(u"select * from syslog where eventtype='first'"_s));
+        QVERIFY(!db.query(u"select * from syslog where eventtype='second'"_s));
+    }
+
+    void guardRollsBackUnlessCommitted()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        try {
+            DbTransaction work(db);
+            addLog(db, u"lost"_s);
+            db.query(u"select * from no_such_table"_s); // a failing statement mid-document
+            work.commit();
+            QFAIL("the statement should have been refused");
+        } catch (const DbError &) {
+        }
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(syslogRows(db), 0);
+
+        {
+            DbTransaction work(db);
+            addLog(db, u"kept"_s);
+            work.commit();
+        }
+        QCOMPARE(syslogRows(db), 1);
+    }
+
+    void closingCommitsAndTheHelperReopens()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        db.begin();
+        addLog(db, u"half written"_s);
+        db.close();
+        QVERIFY(!db.isOpen());
+        QCOMPARE(syslogRows(db), 1); // reopened by the helper; the row was committed
+        QVERIFY(db.isOpen());
+    }
+
+    void secondConnectionSeesCommittedRowsOnly()
+    {
+        TestShop shop;
+        Database other(shop.settings());
+        other.open(true);
+        shop.db().begin();
+        addLog(shop.db(), u"pending"_s);
+        QCOMPARE(syslogRows(other), 0);
+        shop.db().commit();
+        QCOMPARE(syslogRows(other), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
