@@ -16,8 +16,8 @@ namespace {
 ConnectionSettings pgServer(const QString &database)
 {
     const QString host = qEnvironmentVariable("PGHOST", u"127.0.0.1"_s);
-    const int port = qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT")
-                                                             : 5432;
+    const int port =
+        qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432;
     return ConnectionSettings::postgres(host, port, database,
                                         qEnvironmentVariable("PGUSER", u"postgres"_s));
 }
@@ -55,7 +55,8 @@ TestShop::TestShop(int version, Tables tables)
         Database server(pgServer(u"postgres"_s));
         server.open();
         server.execute(u"drop database if exists %1"_s.arg(m_pgDatabase));
-        server.execute(u"create database %1 template template0 encoding 'UTF8'"_s.arg(m_pgDatabase));
+        server.execute(
+            u"create database %1 template template0 encoding 'UTF8'"_s.arg(m_pgDatabase));
         m_settings = pgServer(m_pgDatabase);
     }
     m_db = std::make_unique<Database>(m_settings);

@@ -15,7 +15,11 @@
 class TestShop
 {
 public:
-    enum class Tables { Created, None };
+    enum class Tables
+    {
+        Created,
+        None
+    };
 
     explicit TestShop(int version = smpos::SchemaDefinition::CurrentVersion,
                       Tables tables = Tables::Created);

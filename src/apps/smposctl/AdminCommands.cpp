@@ -31,9 +31,8 @@ int AdminCommands::run(const QStringList &arguments)
     if (arguments.isEmpty() || arguments.size() > 2)
         return usage();
     const QString command = arguments.first();
-    const QString folder = QDir(arguments.size() > 1 ? arguments.at(1)
-                                                     : ProgramFolder::ofExecutable())
-                               .absolutePath();
+    const QString folder =
+        QDir(arguments.size() > 1 ? arguments.at(1) : ProgramFolder::ofExecutable()).absolutePath();
     try {
         if (command == u"init"_s)
             return init(folder);

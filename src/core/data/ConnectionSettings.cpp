@@ -42,7 +42,8 @@ ConnectionSettings ConnectionSettings::fromProgramFolder(const QString &folder)
                         ini.value(u"database"_s, u"smpos"_s).toString().trimmed(),
                         ini.value(u"user"_s).toString().trimmed());
     }
-    throw AppError(u"setup.ini 中的数据库类型“%1”无法识别，应为 sqlite 或 postgresql！"_s.arg(driver));
+    throw AppError(
+        u"setup.ini 中的数据库类型“%1”无法识别，应为 sqlite 或 postgresql！"_s.arg(driver));
 }
 
 QString ConnectionSettings::describe() const

@@ -143,8 +143,7 @@ QSqlQuery Database::runStatement(const QString &sql, const QVariantList &params)
     return q;
 }
 
-bool Database::run(const QString &sql, const QVariantList &params, RecordSetPtr *result,
-                   Mode mode)
+bool Database::run(const QString &sql, const QVariantList &params, RecordSetPtr *result, Mode mode)
 {
     if (result)
         result->reset();

@@ -33,7 +33,11 @@ public:
     const SqlDialect &dialect() const { return m_dialect; }
     Engine engine() const { return m_dialect.engine(); }
 
-    enum class Mode { Open, Execute };
+    enum class Mode
+    {
+        Open,
+        Execute
+    };
 
     // The query helper: one statement with named parameters, whose values are
     // given in the order in which the names first appear. With Mode::Open the

@@ -72,10 +72,9 @@ QString DocumentNumber::next(Database &db, const Kind &kind, const QDateTime &wh
             u"select count(*) as n from %1 where transcode like :tc"_s.arg(table), {pattern});
         sequence = (rs ? rs->value(u"n"_s).toLongLong() : 0) + 1;
     } else {
-        const auto rs =
-            db.query(u"select transcode from %1 where transcode like :tc "
-                     "order by transcode desc limit 1"_s.arg(table),
-                     {pattern});
+        const auto rs = db.query(u"select transcode from %1 where transcode like :tc "
+                                 "order by transcode desc limit 1"_s.arg(table),
+                                 {pattern});
         if (rs)
             sequence = rs->text(u"transcode"_s).mid(stem.size()).toLongLong() + 1;
     }

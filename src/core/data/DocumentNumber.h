@@ -12,14 +12,19 @@ class Database;
 class DocumentNumber
 {
 public:
-    enum class Rule {
+    enum class Rule
+    {
         // One more than the numbers that already begin with prefix and stamp.
         Count,
         // One more than the sequence of the highest such number, so a gap left
         // by a deleted document is not filled again.
         Highest,
     };
-    enum class Table { Documents, HeldBills };
+    enum class Table
+    {
+        Documents,
+        HeldBills
+    };
 
     struct Kind
     {
@@ -35,7 +40,7 @@ public:
     static Kind purchaseReturn(); // CT
     static Kind wholesale();      // XS yyyyMMdd 4
     static Kind wholesaleReturn();
-    static Kind frontDeskSale();  // XS yyMMddHHmm 2
+    static Kind frontDeskSale(); // XS yyMMddHHmm 2
     static Kind frontDeskReturn();
     static Kind otherStockChange(); // QT, highest-based
     static Kind stocktaking();      // PD

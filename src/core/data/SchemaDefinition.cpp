@@ -33,50 +33,93 @@ QList<TableDef> buildTables()
 
     // Documents.
     t << TableDef{u"transinfo"_s,
-                  {text(u"transcode"_s), text(u"transtype"_s), {u"transdate"_s, K::DateTime},
-                   text(u"csid"_s), text(u"workerid"_s), text(u"operid"_s),
-                   {u"transmoney"_s, K::Money}, {u"factmoney"_s, K::Money},
-                   {u"yhmoney"_s, K::Money}, text(u"remark"_s), {u"inoutflag"_s, K::Integer}}};
+                  {text(u"transcode"_s),
+                   text(u"transtype"_s),
+                   {u"transdate"_s, K::DateTime},
+                   text(u"csid"_s),
+                   text(u"workerid"_s),
+                   text(u"operid"_s),
+                   {u"transmoney"_s, K::Money},
+                   {u"factmoney"_s, K::Money},
+                   {u"yhmoney"_s, K::Money},
+                   text(u"remark"_s),
+                   {u"inoutflag"_s, K::Integer}}};
     t << TableDef{u"transdetail"_s,
-                  {{u"id"_s, K::Id}, text(u"transcode"_s), text(u"goodsid"_s),
-                   {u"goodscost"_s, K::Money}, {u"goodsprice"_s, K::Money},
-                   {u"rebate"_s, K::Number}, {u"reprice"_s, K::Money}, {u"num"_s, K::Number},
+                  {{u"id"_s, K::Id},
+                   text(u"transcode"_s),
+                   text(u"goodsid"_s),
+                   {u"goodscost"_s, K::Money},
+                   {u"goodsprice"_s, K::Money},
+                   {u"rebate"_s, K::Number},
+                   {u"reprice"_s, K::Money},
+                   {u"num"_s, K::Number},
                    {u"nmoney"_s, K::Money}}};
     t << TableDef{u"trans_money_list"_s,
                   {text(u"transcode"_s), text(u"paymode"_s), {u"paymoney"_s, K::Money}}};
     t << TableDef{u"dueinfo"_s,
-                  {text(u"duetype"_s), text(u"transcode"_s), text(u"csid"_s),
-                   {u"duedate"_s, K::DateTime}, {u"arrear"_s, K::Money}, {u"repay"_s, K::Money},
+                  {text(u"duetype"_s),
+                   text(u"transcode"_s),
+                   text(u"csid"_s),
+                   {u"duedate"_s, K::DateTime},
+                   {u"arrear"_s, K::Money},
+                   {u"repay"_s, K::Money},
                    text(u"operid"_s)}};
     t << TableDef{u"transsubinfo"_s,
-                  {text(u"transcode"_s), {u"transdate"_s, K::DateTime}, text(u"csid"_s),
+                  {text(u"transcode"_s),
+                   {u"transdate"_s, K::DateTime},
+                   text(u"csid"_s),
                    {u"finished"_s, K::Boolean}}};
     t << TableDef{u"transsubdetail"_s,
-                  {text(u"transcode"_s), text(u"goodsid"_s), text(u"goodsname"_s),
-                   text(u"unit"_s), {u"goodscost"_s, K::Money}, {u"goodsprice"_s, K::Money},
-                   {u"rebate"_s, K::Number}, {u"num"_s, K::Number}, {u"nmoney"_s, K::Money},
+                  {text(u"transcode"_s),
+                   text(u"goodsid"_s),
+                   text(u"goodsname"_s),
+                   text(u"unit"_s),
+                   {u"goodscost"_s, K::Money},
+                   {u"goodsprice"_s, K::Money},
+                   {u"rebate"_s, K::Number},
+                   {u"num"_s, K::Number},
+                   {u"nmoney"_s, K::Money},
                    {u"outnum"_s, K::Number}}};
 
     // Goods.
-    t << TableDef{u"goodsinfo"_s,
-                  {key(u"goodsid"_s), text(u"categoryid"_s), text(u"goodsname"_s),
-                   text(u"barcode"_s), text(u"jianma"_s), text(u"unit"_s),
-                   {u"inprice"_s, K::Money}, {u"saleprice1"_s, K::Money},
-                   {u"saleprice2"_s, K::Money}, {u"saleprice3"_s, K::Money},
-                   {u"saleprice4"_s, K::Money}, {u"minsaleprice"_s, K::Money},
-                   {u"maxcount"_s, K::Number}, {u"mincount"_s, K::Number},
-                   {u"priorprice"_s, K::Money}, {u"costprice"_s, K::Money}, text(u"remark"_s),
-                   {u"isspec"_s, K::Boolean}, {u"isstop"_s, K::Boolean}, text(u"spec"_s, 2),
-                   {u"NoIntegral"_s, K::Boolean, false, 6}}};
+    t << TableDef{u"goodsinfo"_s, {key(u"goodsid"_s),
+                                   text(u"categoryid"_s),
+                                   text(u"goodsname"_s),
+                                   text(u"barcode"_s),
+                                   text(u"jianma"_s),
+                                   text(u"unit"_s),
+                                   {u"inprice"_s, K::Money},
+                                   {u"saleprice1"_s, K::Money},
+                                   {u"saleprice2"_s, K::Money},
+                                   {u"saleprice3"_s, K::Money},
+                                   {u"saleprice4"_s, K::Money},
+                                   {u"minsaleprice"_s, K::Money},
+                                   {u"maxcount"_s, K::Number},
+                                   {u"mincount"_s, K::Number},
+                                   {u"priorprice"_s, K::Money},
+                                   {u"costprice"_s, K::Money},
+                                   text(u"remark"_s),
+                                   {u"isspec"_s, K::Boolean},
+                                   {u"isstop"_s, K::Boolean},
+                                   text(u"spec"_s, 2),
+                                   {u"NoIntegral"_s, K::Boolean, false, 6}}};
     t << TableDef{u"goods_category"_s,
-                  {key(u"categoryid"_s), text(u"category"_s), text(u"unit"_s),
-                   {u"maxcount"_s, K::Number}, {u"mincount"_s, K::Number}, text(u"remark"_s)}};
+                  {key(u"categoryid"_s),
+                   text(u"category"_s),
+                   text(u"unit"_s),
+                   {u"maxcount"_s, K::Number},
+                   {u"mincount"_s, K::Number},
+                   text(u"remark"_s)}};
     t << TableDef{u"goodsactionlog"_s,
-                  {{u"id"_s, K::Id, false, 5}, text(u"goodsid"_s, 5), text(u"actionbegin"_s, 5),
-                   text(u"actionend"_s, 5), {u"actionprice1"_s, K::Money, false, 5},
+                  {{u"id"_s, K::Id, false, 5},
+                   text(u"goodsid"_s, 5),
+                   text(u"actionbegin"_s, 5),
+                   text(u"actionend"_s, 5),
+                   {u"actionprice1"_s, K::Money, false, 5},
                    {u"actionprice2"_s, K::Money, false, 5},
                    {u"actionprice3"_s, K::Money, false, 5},
-                   {u"actionprice4"_s, K::Money, false, 5}, {u"isrebate"_s, K::Boolean, false, 5},
+                   {u"actionprice4"_s, K::Money, false, 5},
+                   {u"isrebate"_s, K::Boolean, false, 5},
                    text(u"operid"_s, 5)},
                   5};
 
@@ -91,11 +134,17 @@ QList<TableDef> buildTables()
     t << TableDef{u"clientinfo"_s, client};
     t << TableDef{u"client_category"_s, {key(u"categoryid"_s), text(u"category"_s)}};
     t << TableDef{u"mem_level_info"_s,
-                  {key(u"levelid"_s), text(u"levelname"_s), {u"mrebate"_s, K::Number},
+                  {key(u"levelid"_s),
+                   text(u"levelname"_s),
+                   {u"mrebate"_s, K::Number},
                    {u"integral"_s, K::Number}}};
     t << TableDef{u"client_fill_money"_s,
-                  {text(u"clientid"_s), {u"eventmoney"_s, K::Money}, text(u"eventtype"_s),
-                   {u"eventdate"_s, K::DateTime}, text(u"remark"_s), text(u"operid"_s)}};
+                  {text(u"clientid"_s),
+                   {u"eventmoney"_s, K::Money},
+                   text(u"eventtype"_s),
+                   {u"eventdate"_s, K::DateTime},
+                   text(u"remark"_s),
+                   text(u"operid"_s)}};
     QList<ColumnDef> supplier{key(u"Supplierid"_s), text(u"Supplier"_s)};
     supplier << texts({u"jianma"_s, u"linker"_s, u"tel"_s, u"mobile"_s, u"fax"_s, u"address"_s,
                        u"postcode"_s, u"area"_s, u"email"_s, u"homepage"_s, u"bankname"_s,
@@ -103,42 +152,62 @@ QList<TableDef> buildTables()
     supplier << ColumnDef{u"indate"_s, K::DateTime};
     t << TableDef{u"Supplierinfo"_s, supplier};
     t << TableDef{u"changegoodsinfo"_s,
-                  {{u"goodsid"_s, K::Text, true, 4}, text(u"barcode"_s, 4),
-                   text(u"goodsname"_s, 4), text(u"gjianma"_s, 4), text(u"unit"_s, 4),
-                   text(u"spec"_s, 4), {u"inprice"_s, K::Money, false, 4},
-                   {u"curnum"_s, K::Integer, false, 4}, {u"cintegral"_s, K::Integer, false, 4},
+                  {{u"goodsid"_s, K::Text, true, 4},
+                   text(u"barcode"_s, 4),
+                   text(u"goodsname"_s, 4),
+                   text(u"gjianma"_s, 4),
+                   text(u"unit"_s, 4),
+                   text(u"spec"_s, 4),
+                   {u"inprice"_s, K::Money, false, 4},
+                   {u"curnum"_s, K::Integer, false, 4},
+                   {u"cintegral"_s, K::Integer, false, 4},
                    text(u"gremark"_s, 4)},
                   4};
     t << TableDef{u"changegoodslog"_s,
-                  {{u"id"_s, K::Id, false, 4}, text(u"memid"_s, 4), text(u"goodsid"_s, 4),
-                   text(u"changedate"_s, 4), {u"cgnum"_s, K::Integer, false, 4},
-                   {u"cgintegral"_s, K::Integer, false, 4}, text(u"operid"_s, 4)},
+                  {{u"id"_s, K::Id, false, 4},
+                   text(u"memid"_s, 4),
+                   text(u"goodsid"_s, 4),
+                   text(u"changedate"_s, 4),
+                   {u"cgnum"_s, K::Integer, false, 4},
+                   {u"cgintegral"_s, K::Integer, false, 4},
+                   text(u"operid"_s, 4)},
                   4};
 
     // Type lists and money outside documents.
-    t << TableDef{u"paymodeinfo"_s,
-                  {key(u"pmid"_s), text(u"paymode"_s), text(u"remark"_s),
-                   {u"issys"_s, K::Boolean}}};
+    t << TableDef{
+        u"paymodeinfo"_s,
+        {key(u"pmid"_s), text(u"paymode"_s), text(u"remark"_s), {u"issys"_s, K::Boolean}}};
     t << TableDef{u"inout_category"_s,
-                  {key(u"categoryid"_s), text(u"category"_s), text(u"inout"_s),
-                   text(u"remark"_s)}};
+                  {key(u"categoryid"_s), text(u"category"_s), text(u"inout"_s), text(u"remark"_s)}};
     t << TableDef{u"costinfo"_s,
-                  {{u"id"_s, K::Id}, text(u"cid"_s), {u"eventdate"_s, K::DateTime},
-                   {u"inmoney"_s, K::Money}, {u"outmoney"_s, K::Money}, text(u"operid"_s),
-                   text(u"remark"_s), text(u"inout"_s)}};
+                  {{u"id"_s, K::Id},
+                   text(u"cid"_s),
+                   {u"eventdate"_s, K::DateTime},
+                   {u"inmoney"_s, K::Money},
+                   {u"outmoney"_s, K::Money},
+                   text(u"operid"_s),
+                   text(u"remark"_s),
+                   text(u"inout"_s)}};
     t << TableDef{u"storage_change_type"_s,
                   {key(u"categoryid"_s), text(u"category"_s), text(u"inout"_s)}};
 
     // Administration.
     t << TableDef{u"workerinfo"_s,
-                  {key(u"workerid"_s), text(u"workername"_s), text(u"tel"_s), text(u"mobile"_s),
-                   text(u"cardcode"_s), text(u"remark"_s), {u"isoper"_s, K::Boolean},
-                   text(u"psw"_s), text(u"rights"_s)}};
+                  {key(u"workerid"_s),
+                   text(u"workername"_s),
+                   text(u"tel"_s),
+                   text(u"mobile"_s),
+                   text(u"cardcode"_s),
+                   text(u"remark"_s),
+                   {u"isoper"_s, K::Boolean},
+                   text(u"psw"_s),
+                   text(u"rights"_s)}};
     t << TableDef{u"rightsinfo"_s,
-                  {{u"rightid"_s, K::Integer}, text(u"rightname"_s),
-                   {u"parentid"_s, K::Integer}}};
+                  {{u"rightid"_s, K::Integer}, text(u"rightname"_s), {u"parentid"_s, K::Integer}}};
     t << TableDef{u"syslog"_s,
-                  {{u"eventdate"_s, K::DateTime}, text(u"eventtype"_s), text(u"eventcontent"_s),
+                  {{u"eventdate"_s, K::DateTime},
+                   text(u"eventtype"_s),
+                   text(u"eventcontent"_s),
                    text(u"operid"_s)}};
     QList<ColumnDef> remind{{u"id"_s, K::Id}};
     remind << texts({u"result"_s, u"content"_s, u"category"_s, u"rdate"_s, u"year_month"_s,

@@ -61,8 +61,9 @@ const std::function<void(Database &)> Steps[] = {
         setVersion(db, 5);
         insertRight(db, 119);
         // The administrator receives the new right; others through the rights window.
-        db.execute(u"update workerinfo set rights=coalesce(rights,'') || :rg where workerid=:opid"_s,
-                   {u"\r\n119"_s, u"000"_s});
+        db.execute(
+            u"update workerinfo set rights=coalesce(rights,'') || :rg where workerid=:opid"_s,
+            {u"\r\n119"_s, u"000"_s});
     },
     [](Database &db) {
         addColumn(db, u"goodsinfo"_s, u"NoIntegral"_s);

@@ -14,7 +14,11 @@ class Database;
 class ShopDatabase
 {
 public:
-    enum class Create { IfMissing, Never };
+    enum class Create
+    {
+        IfMissing,
+        Never
+    };
 
     struct Opened
     {

@@ -5,14 +5,19 @@
 
 namespace smpos {
 
-enum class Engine { SQLite, PostgreSQL };
+enum class Engine
+{
+    SQLite,
+    PostgreSQL
+};
 
 // Kinds of columns the schema uses; each engine spells them its own way.
-enum class ColumnKind {
-    Text,     // text compared without regard to case
+enum class ColumnKind
+{
+    Text, // text compared without regard to case
     Integer,
-    Money,    // fixed-point amounts, read back as double
-    Number,   // floating-point quantities and rates
+    Money,  // fixed-point amounts, read back as double
+    Number, // floating-point quantities and rates
     Boolean,
     DateTime, // "YYYY-MM-DD HH:MM:SS" text, compared byte by byte
     Id,       // integer key the database assigns

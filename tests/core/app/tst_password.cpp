@@ -50,8 +50,7 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("empty stored value is the empty password") << QString() << QString()
-                                                                   << true;
+        QTest::newRow("empty stored value is the empty password") << QString() << QString() << true;
         QTest::newRow("empty stored value, something typed") << QString() << u"x"_s << false;
         QTest::newRow("clear text is never accepted") << u"abc"_s << u"abc"_s << false;
     }

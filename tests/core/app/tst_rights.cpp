@@ -16,10 +16,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("two lines") << u"101\r\n102"_s << QStringList{u"101"_s, u"102"_s};
-        QTest::newRow("trailing carriage return") << u"101\r\n102\r"_s
-                                                  << QStringList{u"101"_s, u"102"_s};
-        QTest::newRow("trailing line breaks") << u"101\r\n102\r\n\r\n"_s
-                                              << QStringList{u"101"_s, u"102"_s};
+        QTest::newRow("trailing carriage return")
+            << u"101\r\n102\r"_s << QStringList{u"101"_s, u"102"_s};
+        QTest::newRow("trailing line breaks")
+            << u"101\r\n102\r\n\r\n"_s << QStringList{u"101"_s, u"102"_s};
         QTest::newRow("starts with a line break") << u"\r\n119"_s << QStringList{u"119"_s};
         QTest::newRow("bare line feeds") << u"101\n102"_s << QStringList{u"101"_s, u"102"_s};
         QTest::newRow("empty") << QString() << QStringList{};
@@ -43,14 +43,13 @@ private slots:
     {
         // Rows as the loader gives them: by right id, then parent id.
         const QList<RightRow> rows{
-            {u"100"_s, u"业务"_s, u"0"_s},  {u"101"_s, u"销售"_s, u"100"_s},
-            {u"111"_s, u"提醒"_s, u"100"_s}, {u"112"_s, u"添加提醒"_s, u"111"_s},
-            {u"119"_s, u"促销"_s, u"100"_s}, {u"200"_s, u"报表"_s, u"0"_s},
+            {u"100"_s, u"业务"_s, u"0"_s},     {u"101"_s, u"销售"_s, u"100"_s},
+            {u"111"_s, u"提醒"_s, u"100"_s},   {u"112"_s, u"添加提醒"_s, u"111"_s},
+            {u"119"_s, u"促销"_s, u"100"_s},   {u"200"_s, u"报表"_s, u"0"_s},
             {u"201"_s, u"报表一"_s, u"200"_s},
         };
-        QCOMPARE(Rights::treeOrder(rows),
-                 (QStringList{u"100"_s, u"101"_s, u"111"_s, u"112"_s, u"119"_s, u"200"_s,
-                              u"201"_s}));
+        QCOMPARE(Rights::treeOrder(rows), (QStringList{u"100"_s, u"101"_s, u"111"_s, u"112"_s,
+                                                       u"119"_s, u"200"_s, u"201"_s}));
     }
 
     void sessionHoldsTheRightsList()

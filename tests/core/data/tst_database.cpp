@@ -60,8 +60,7 @@ private slots:
         // The values follow the order in which the names appear, not their names.
         db.execute(u"insert into goods_category(remark,categoryid,category) values(:zz,:aa,:mm)"_s,
                    {u"备注"_s, u"07"_s, u"饮料"_s});
-        const auto rs = db.query(u"select * from goods_category where categoryid=:id"_s,
-                                 {u"07"_s});
+        const auto rs = db.query(u"select * from goods_category where categoryid=:id"_s, {u"07"_s});
         QVERIFY(rs);
         QCOMPARE(rs->text(u"remark"_s), u"备注"_s);
         QCOMPARE(rs->text(u"category"_s), u"饮料"_s);
@@ -81,8 +80,8 @@ private slots:
         db.execute(u"insert into syslog(eventdate,eventtype,eventcontent,operid) "
                    "values('2026-12-12 10:00:00',:et,'a :b c','000')"_s,
                    {u"测试"_s});
-        const auto rs = db.query(u"select eventcontent from syslog where eventtype=:et"_s,
-                                 {u"测试"_s});
+        const auto rs =
+            db.query(u"select eventcontent from syslog where eventtype=:et"_s, {u"测试"_s});
         QVERIFY(rs);
         QCOMPARE(rs->text(u"eventcontent"_s), u"a :b c"_s);
     }
@@ -110,7 +109,8 @@ private slots:
     {
         TestShop shop;
         Database &db = shop.db();
-        db.execute(u"insert into goodsinfo(goodsid,goodsname,jianma) values('g1','可口可乐','KKKL')"_s);
+        db.execute(
+            u"insert into goodsinfo(goodsid,goodsname,jianma) values('g1','可口可乐','KKKL')"_s);
         QVERIFY(db.query(u"select goodsid from goodsinfo where jianma like :jm"_s, {u"kkk%"_s}));
         QVERIFY(db.query(u"select goodsid from goodsinfo where jianma=:jm"_s, {u"kkkl"_s}));
         QVERIFY(db.query(u"select goodsid from goodsinfo where goodsid=:id"_s, {u"G1"_s}));

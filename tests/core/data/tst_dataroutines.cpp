@@ -23,8 +23,9 @@ private:
                    "values(:tc,'采购入库','2026-12-12 09:00:00','000')"_s,
                    {code});
         for (const auto &[goods, num] : lines) {
-            db.execute(u"insert into transdetail(transcode,goodsid,num,nmoney) values(:tc,:g,:n,0)"_s,
-                       {code, goods, num});
+            db.execute(
+                u"insert into transdetail(transcode,goodsid,num,nmoney) values(:tc,:g,:n,0)"_s,
+                {code, goods, num});
         }
     }
 
@@ -124,21 +125,18 @@ private slots:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first of the day") << QStringList{u"CG202612110007"_s} << 0
-                                          << u"CG202612120001"_s;
-        QTest::newRow("count-based") << QStringList{u"CG202612120001"_s, u"CG202612120002"_s}
-                                     << 0 << u"CG202612120003"_s;
+        QTest::newRow("first of the day")
+            << QStringList{u"CG202612110007"_s} << 0 << u"CG202612120001"_s;
+        QTest::newRow("count-based")
+            << QStringList{u"CG202612120001"_s, u"CG202612120002"_s} << 0 << u"CG202612120003"_s;
         QTest::newRow("count-based after a gap fills nothing in")
-            << QStringList{u"CG202612120001"_s, u"CG202612120005"_s} << 0
-            << u"CG202612120003"_s;
+            << QStringList{u"CG202612120001"_s, u"CG202612120005"_s} << 0 << u"CG202612120003"_s;
         QTest::newRow("highest-based after a gap")
-            << QStringList{u"QT202612120001"_s, u"QT202612120005"_s} << 1
-            << u"QT202612120006"_s;
-        QTest::newRow("highest-based, first of the day") << QStringList{} << 1
-                                                         << u"QT202612120001"_s;
+            << QStringList{u"QT202612120001"_s, u"QT202612120005"_s} << 1 << u"QT202612120006"_s;
+        QTest::newRow("highest-based, first of the day")
+            << QStringList{} << 1 << u"QT202612120001"_s;
         QTest::newRow("front desk, minute stamp")
-            << QStringList{u"XS261212103001"_s, u"XS202612120001"_s} << 2
-            << u"XS261212103002"_s;
+            << QStringList{u"XS261212103001"_s, u"XS202612120001"_s} << 2 << u"XS261212103002"_s;
     }
 
     void documentNumbers()
@@ -176,7 +174,8 @@ private slots:
         QCOMPARE(rs->text(u"eventtype"_s), u"操作员登录"_s);
         QCOMPARE(rs->text(u"eventcontent"_s), u"【收银员】登录！"_s);
         QCOMPARE(rs->text(u"operid"_s), u"007"_s);
-        QVERIFY(QDateTime::fromString(rs->text(u"eventdate"_s), u"yyyy-MM-dd HH:mm:ss"_s).isValid());
+        QVERIFY(
+            QDateTime::fromString(rs->text(u"eventdate"_s), u"yyyy-MM-dd HH:mm:ss"_s).isValid());
     }
 };
 

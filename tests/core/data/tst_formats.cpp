@@ -54,10 +54,9 @@ private slots:
         QTest::newRow("in order of appearance")
             << u"insert into t(a,b) values(:zz,:aa)"_s << u"insert into t(a,b) values(?,?)"_s
             << QStringList{u"zz"_s, u"aa"_s} << QList<int>{0, 1};
-        QTest::newRow("a name used twice")
-            << u"select * from t where a=:x or b=:y or c=:x"_s
-            << u"select * from t where a=? or b=? or c=?"_s << QStringList{u"x"_s, u"y"_s}
-            << QList<int>{0, 1, 0};
+        QTest::newRow("a name used twice") << u"select * from t where a=:x or b=:y or c=:x"_s
+                                           << u"select * from t where a=? or b=? or c=?"_s
+                                           << QStringList{u"x"_s, u"y"_s} << QList<int>{0, 1, 0};
         QTest::newRow("colons in text, names and comments")
             << u"select ':a', \"b:c\" from t -- :d\nwhere e=:e"_s
             << u"select ':a', \"b:c\" from t -- :d\nwhere e=?"_s << QStringList{u"e"_s}
@@ -69,8 +68,8 @@ private slots:
             << u"select x::text from t where d='10:30:00' and n=:n1"_s
             << u"select x::text from t where d='10:30:00' and n=?"_s << QStringList{u"n1"_s}
             << QList<int>{0};
-        QTest::newRow("no parameters") << u"select 1"_s << u"select 1"_s << QStringList{}
-                                       << QList<int>{};
+        QTest::newRow("no parameters")
+            << u"select 1"_s << u"select 1"_s << QStringList{} << QList<int>{};
     }
 
     void namedToPositional()

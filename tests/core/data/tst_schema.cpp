@@ -26,8 +26,7 @@ private:
 
     static QString adminRightsText(Database &db)
     {
-        return db.query(u"select rights from workerinfo where workerid='000'"_s)
-            ->text(u"rights"_s);
+        return db.query(u"select rights from workerinfo where workerid='000'"_s)->text(u"rights"_s);
     }
 
     static bool hasRight(Database &db, int id)
@@ -99,10 +98,11 @@ private slots:
     void documentNumbersAreUnique()
     {
         TestShop shop;
-        shop.db().execute(u"insert into transinfo(transcode,transtype) values('CG202612120001','采购入库')"_s);
-        QVERIFY_THROWS_EXCEPTION(
-            DbError, shop.db().execute(u"insert into transinfo(transcode,transtype) "
-                                       "values('CG202612120001','采购入库')"_s));
+        shop.db().execute(
+            u"insert into transinfo(transcode,transtype) values('CG202612120001','采购入库')"_s);
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 shop.db().execute(u"insert into transinfo(transcode,transtype) "
+                                                   "values('CG202612120001','采购入库')"_s));
     }
 
     void upgradeFromEachVersion_data()
@@ -154,9 +154,9 @@ private slots:
         QVERIFY(SchemaUpgrade::run(db).ok());
         QCOMPARE(adminRightsText(db), before + u"\r\n119"_s);
         QVERIFY(adminRightsText(db).endsWith(u"\r\n119"_s));
-        QCOMPARE(db.query(u"select rights from workerinfo where workerid='001'"_s)
-                     ->text(u"rights"_s),
-                 u"101"_s);
+        QCOMPARE(
+            db.query(u"select rights from workerinfo where workerid='001'"_s)->text(u"rights"_s),
+            u"101"_s);
     }
 
     void currentVersionIsLeftAlone()
@@ -195,7 +195,8 @@ private slots:
             const ShopDatabase::Opened first = ShopDatabase::open(empty.settings());
             QVERIFY(first.created);
             QCOMPARE(first.upgrade.toVersion, 6);
-            first.db->execute(u"insert into goods_category(categoryid,category) values('1','烟酒')"_s);
+            first.db->execute(
+                u"insert into goods_category(categoryid,category) values('1','烟酒')"_s);
         }
         const ShopDatabase::Opened second =
             ShopDatabase::open(empty.settings(), ShopDatabase::Create::Never);
