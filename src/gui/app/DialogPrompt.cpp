@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -27,15 +28,15 @@ void DialogPrompt::message(QWidget *parent, const QString &text, const QString &
         break;
     }
     QMessageBox box(boxIcon, title, text, QMessageBox::Ok, parent);
-    box.setButtonText(QMessageBox::Ok, u"确定"_s);
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
     box.exec();
 }
 
 bool DialogPrompt::question(QWidget *parent, const QString &text, const QString &title)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setButtonText(QMessageBox::Yes, u"是"_s);
-    box.setButtonText(QMessageBox::No, u"否"_s);
+    box.button(QMessageBox::Yes)->setText(u"是"_s);
+    box.button(QMessageBox::No)->setText(u"否"_s);
     return box.exec() == QMessageBox::Yes;
 }
 

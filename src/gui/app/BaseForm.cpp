@@ -1,0 +1,71 @@
+#include "app/BaseForm.h"
+
+#include "app/Tag.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+BaseForm::BaseForm(QWidget *parent) : QDialog(parent) {}
+
+int BaseForm::tag() const
+{
+    return Tag::of(this);
+}
+
+void BaseForm::setTag(int tag)
+{
+    Tag::set(this, tag);
+}
+
+void BaseForm::moveOnEnter(std::initializer_list<QWidget *> controls)
+{
+    for (QWidget *control : controls)
+        control->installEventFilter(this);
+}
+
+bool BaseForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void BaseForm::clearInputs(QWidget *root)
+{
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        // The numeric and money edits keep their number in the "value" property.
+        if (w->inherits("smpos::VelCustomNumEdit")) {
+            w->setProperty("value", 0.0);
+            continue;
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            // The line edits inside spin and combo boxes are theirs, not ours.
+            QWidget *owner = edit->parentWidget();
+            const bool inner = qobject_cast<QAbstractSpinBox *>(owner) ||
+                               qobject_cast<QComboBox *>(owner) ||
+                               (owner && owner->inherits("smpos::VelCustomNumEdit"));
+            if (!inner)
+                edit->clear();
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+            memo->clear();
+        } else if (auto *rich = qobject_cast<QTextEdit *>(w)) {
+            rich->clear();
+        }
+    }
+}
+
+} // namespace smpos

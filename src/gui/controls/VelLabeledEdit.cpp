@@ -1,0 +1,50 @@
+#include "controls/VelLabeledEdit.h"
+
+#include "controls/DisableFocus.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+VelLabeledEdit::VelLabeledEdit(const QString &caption, QWidget *parent, LabelPosition position)
+    : QWidget(parent), m_label(new QLabel(caption, this)), m_edit(new QLineEdit(this))
+{
+    m_label->setObjectName(u"EditLabel"_s);
+    m_label->setBuddy(m_edit);
+    auto *layout = new QBoxLayout(
+        position == LabelPosition::Left ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(m_label);
+    layout->addWidget(m_edit, 1);
+    setFocusProxy(m_edit);
+    setFocusPolicy(m_edit->focusPolicy());
+    connect(m_edit, &QLineEdit::textChanged, this, &VelLabeledEdit::textChanged);
+    connect(m_edit, &QLineEdit::returnPressed, this, &VelLabeledEdit::returnPressed);
+}
+
+QString VelLabeledEdit::caption() const
+{
+    return m_label->text();
+}
+
+void VelLabeledEdit::setCaption(const QString &caption)
+{
+    m_label->setText(caption);
+}
+
+bool VelLabeledEdit::disableFocus() const
+{
+    return DisableFocus::isApplied(m_edit);
+}
+
+void VelLabeledEdit::setDisableFocus(bool disabled)
+{
+    DisableFocus::apply(m_edit, disabled);
+    setFocusPolicy(m_edit->focusPolicy());
+}
+
+} // namespace smpos

@@ -1,0 +1,76 @@
+#include "ScriptedPrompt.h"
+
+#include <QDialog>
+
+using namespace Qt::StringLiterals;
+
+ScriptedPrompt::ScriptedPrompt()
+{
+    smpos::Prompt::install(this);
+}
+
+ScriptedPrompt::~ScriptedPrompt()
+{
+    smpos::Prompt::install(nullptr);
+}
+
+QStringList ScriptedPrompt::texts() const
+{
+    QStringList all;
+    for (const Shown &s : shown)
+        all << s.text;
+    return all;
+}
+
+QString ScriptedPrompt::lastText() const
+{
+    return shown.isEmpty() ? QString() : shown.last().text;
+}
+
+void ScriptedPrompt::message(QWidget *, const QString &text, const QString &title, Icon icon)
+{
+    shown.append({u"message"_s, title, text, icon});
+}
+
+bool ScriptedPrompt::question(QWidget *, const QString &text, const QString &title)
+{
+    shown.append({u"question"_s, title, text, Icon::Question});
+    return answers.isEmpty() ? false : answers.dequeue();
+}
+
+std::optional<QString> ScriptedPrompt::inputText(QWidget *, const QString &title,
+                                                 const QString &label, const QString &)
+{
+    shown.append({u"input"_s, title, label, Icon::Question});
+    return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
+}
+
+QString ScriptedPrompt::openFileName(QWidget *, const QString &caption, const QString &,
+                                     const QString &filter)
+{
+    shown.append({u"open"_s, caption, filter, Icon::Question});
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+QString ScriptedPrompt::saveFileName(QWidget *, const QString &caption, const QString &,
+                                     const QString &filter, QString *selectedFilter)
+{
+    shown.append({u"save"_s, caption, filter, Icon::Question});
+    if (selectedFilter && !filter.isEmpty() && selectedFilter->isEmpty())
+        *selectedFilter = filter.split(u";;"_s).first();
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+QString ScriptedPrompt::folder(QWidget *, const QString &caption, const QString &)
+{
+    shown.append({u"folder"_s, caption, QString(), Icon::Question});
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+int ScriptedPrompt::exec(QDialog &dialog)
+{
+    shown.append({u"dialog"_s, dialog.windowTitle(), dialog.objectName(), Icon::Information});
+    if (dialogs.isEmpty())
+        return QDialog::Rejected;
+    return dialogs.dequeue()(dialog);
+}
