@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -10,6 +12,21 @@ namespace smpos {
 QString ProgramFolder::ofExecutable()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString ProgramFolder::resolve()
+{
+    return choose(ofExecutable(),
+                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString ProgramFolder::choose(const QString &executableFolder, const QString &fallback)
+{
+    const QFileInfo folder(executableFolder);
+    if (QFileInfo(path(executableFolder, u"data"_s)).isDir() || folder.isWritable())
+        return folder.absoluteFilePath();
+    QDir().mkpath(fallback);
+    return QDir(fallback).absolutePath();
 }
 
 QString ProgramFolder::path(const QString &folder, const QString &relative)
