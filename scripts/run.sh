@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Fresh machine to a running shop: installs the dependencies, builds the release
-# preset and opens the shop's embedded database in the build tree, which works
-# as a portable install (build/release/bin is the program folder).
+# preset and starts the program on its embedded database. The build tree works
+# as a portable install: build/release/bin is the program folder, and the
+# database data/mudb.db is created there on first start. Without a display the
+# program runs on a virtual one (Xvfb). Arguments go to the program (POS starts
+# the cashier station).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh release
 bin=build/release/bin
-[ -f "$bin/data/mudb.db" ] || "$bin/smposctl" init
-"$bin/smposctl" upgrade
-"$bin/smposctl" info
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: starting smpos on a virtual display (xvfb-run)."
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/smpos" "$@"
+fi
+exec "$bin/smpos" "$@"

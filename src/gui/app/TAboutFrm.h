@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/BaseForm.h"
+
+namespace smpos {
+
+class TAboutFrm : public BaseForm
+{
+    Q_OBJECT
+
+public:
+    explicit TAboutFrm(QWidget *parent = nullptr);
+
+    // The caption of the main window and of the application.
+    static QString productCaption();
+    // The owner's notice of the status bar.
+    static QString ownerNotice();
+};
+
+} // namespace smpos

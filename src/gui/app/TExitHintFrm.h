@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/BaseForm.h"
+
+class QPushButton;
+
+namespace smpos {
+
+class VelLabeledEdit;
+
+// Asked on exit when the shop wants to be asked: back up and exit, exit
+// without a backup, or stay.
+class TExitHintFrm : public BaseForm
+{
+    Q_OBJECT
+
+public:
+    // Result codes: Accepted = back up and exit, Ignore = exit, Rejected = stay.
+    static constexpr int Ignore = 2;
+
+    TExitHintFrm(const QString &backupFolder, QWidget *parent = nullptr);
+
+    QString backupFolder() const;
+
+private:
+    void chooseFolder();
+
+    VelLabeledEdit *m_folder;
+};
+
+} // namespace smpos
