@@ -8,8 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
   libqt6sql6-sqlite libqt6sql6-psql
   libsodium-dev libcups2-dev
+  libxlsxwriter-dev libfreexl-dev libzint-dev
   postgresql postgresql-contrib
   xvfb xauth fonts-noto-cjk
+  poppler-utils zbar-tools
 )
 
 missing=()
