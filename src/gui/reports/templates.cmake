@@ -1,0 +1,1 @@
+# Print templates: engine, preview and printing.
