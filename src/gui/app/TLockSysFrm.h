@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/BaseForm.h"
+
+class QLabel;
+class QPushButton;
+
+namespace smpos {
+
+class VelLabeledEdit;
+
+// "系统锁屏": locks the sale screen until the logged-in operator types his
+// password and presses "解锁". The close box and Esc never unlock, even with
+// the right password typed.
+class TLockSysFrm : public BaseForm
+{
+    Q_OBJECT
+
+public:
+    explicit TLockSysFrm(QWidget *parent = nullptr);
+
+    // Every way of closing ends here; only Accepted from "解锁" with the right
+    // password gets through.
+    void done(int result) override;
+
+    QLabel *Label1;
+    VelLabeledEdit *LabeledEdit1;
+    QPushButton *BitBtn1;
+};
+
+} // namespace smpos

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/BaseForm.h"
+
+class QPushButton;
+
+namespace smpos {
+
+class VelLabeledEdit;
+
+// "修改密码": an operator changes his own password, proving the old one first.
+class TModPswFrm : public BaseForm
+{
+    Q_OBJECT
+
+public:
+    // For the logged-in operator.
+    explicit TModPswFrm(QWidget *parent = nullptr);
+    TModPswFrm(const QString &operatorId, QWidget *parent = nullptr);
+
+    VelLabeledEdit *LabeledEdit1; // 原始密码
+    VelLabeledEdit *LabeledEdit2; // 新 密 码
+    VelLabeledEdit *LabeledEdit3; // 密码确认
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+
+private:
+    void BitBtn1Click();
+
+    QString m_operatorId;
+};
+
+} // namespace smpos

@@ -1,0 +1,554 @@
+#include "ScriptedPrompt.h"
+#include "TestShop.h"
+
+#include "app/CheckTree.h"
+#include "app/Password.h"
+#include "app/Session.h"
+#include "app/TAddOperFrm.h"
+#include "app/TLockSysFrm.h"
+#include "app/TLoginFrm.h"
+#include "app/TModPswFrm.h"
+#include "app/TOperSetFrm.h"
+#include "controls/VelLabeledEdit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace smpos;
+
+// The login dialog, the operator list with its editor, the password change
+// and the screen lock, on a fresh shop.
+class TestOperatorForms : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestShop> m_shop;
+
+    Database &db() { return m_shop->db(); }
+
+    void addOperator(const QString &id, const QString &name, const QString &password,
+                     bool active = true, const QString &rights = u"101\r\n102"_s)
+    {
+        db().execute(u"insert into workerinfo(workerid,workername,tel,mobile,cardcode,remark,"
+                     "isoper,psw,rights) values(:wid,:wn,'','','','',:isp,:psw,:rt)"_s,
+                     {id, name, active, Password::hash(password), rights});
+    }
+
+    QString column(const QString &id, const QString &field)
+    {
+        const auto rs = db().query(u"select * from workerinfo where workerid=:wid"_s, {id});
+        return rs ? rs->text(field) : QString();
+    }
+
+    bool passwordIs(const QString &id, const QString &password)
+    {
+        return Password::verify(column(id, u"psw"_s), password);
+    }
+
+    static void showActive(QWidget &window)
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    static void selectOperator(TOperSetFrm &list, const QString &id)
+    {
+        auto *model = list.DBGridEh1->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() == id) {
+                list.DBGridEh1->setCurrentIndex(model->index(row, 1));
+                return;
+            }
+        }
+        QFAIL("operator not in the grid");
+    }
+
+    static QStringList gridIds(TOperSetFrm &list)
+    {
+        QStringList ids;
+        auto *model = list.DBGridEh1->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            ids << model->index(row, 0).data().toString();
+        return ids;
+    }
+
+private slots:
+    void init()
+    {
+        m_shop = std::make_unique<TestShop>();
+        Database::setShared(&m_shop->db());
+        addOperator(u"001"_s, u"收银员"_s, u"pw "_s);
+        addOperator(u"002"_s, u"离职员工"_s, u""_s, false);
+    }
+
+    void cleanup()
+    {
+        Database::setShared(nullptr);
+        m_shop.reset();
+        Session::reset();
+    }
+
+    // --- login -------------------------------------------------------------
+
+    void loginListsActiveOperators()
+    {
+        TLoginFrm login;
+        QStringList names;
+        for (int i = 0; i < login.ComboBox1->count(); ++i)
+            names << login.ComboBox1->itemText(i);
+        QCOMPARE(names.size(), 2);
+        QVERIFY(names.contains(u"收银员"_s));
+        QVERIFY(names.contains(u"系统管理员"_s));
+        QCOMPARE(login.ComboBox1->currentIndex(), 0);
+        QCOMPARE(login.Edit1->echoMode(), QLineEdit::Password);
+    }
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right password with its trailing blank") << u"收银员"_s << u"pw "_s << true;
+        QTest::newRow("trailing blank left out") << u"收银员"_s << u"pw"_s << false;
+        QTest::newRow("administrator, empty box") << u"系统管理员"_s << QString() << true;
+        QTest::newRow("administrator, something typed") << u"系统管理员"_s << u"x"_s << false;
+    }
+
+    // As the main window uses it: exec through the prompt service, then the
+    // session says who is logged in.
+    void login()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        ScriptedPrompt prompt;
+        prompt.dialogs.enqueue([&](QDialog &dialog) {
+            auto &login = static_cast<TLoginFrm &>(dialog);
+            showActive(login);
+            login.ComboBox1->setCurrentIndex(login.ComboBox1->findText(name));
+            login.Edit1->setText(typed);
+            QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+            if (!accepted) {
+                [&] { QCOMPARE(QApplication::focusWidget(), login.Edit1); }();
+                [&] { QVERIFY(login.isVisible()); }();
+            } else {
+                [&] { QCOMPARE(login.windowTitle(), u"正在登录....."_s); }();
+            }
+            return login.result();
+        });
+        Session::login(u"009"_s, u"上一位"_s, {u"999"_s});
+        TLoginFrm login;
+        const int result = Prompt::current().exec(login);
+        QCOMPARE(result == QDialog::Accepted, accepted);
+        if (accepted) {
+            QCOMPARE(Session::operatorName(), name);
+            QCOMPARE(prompt.texts(), QStringList{u"TLoginFrm"_s}); // the dialog, no message
+            const auto log = db().query(u"select * from syslog"_s);
+            QVERIFY(log);
+            QCOMPARE(log->text(u"eventcontent"_s), u"【"_s + name + u"】登录！"_s);
+            QCOMPARE(log->text(u"operid"_s), Session::operatorId());
+        } else {
+            QCOMPARE(Session::operatorId(), u"009"_s);
+            QCOMPARE(prompt.shown.size(), 2);
+            QCOMPARE(prompt.shown.last().text, u"对不起，密码错误！"_s);
+            QCOMPARE(prompt.shown.last().title, u"系统提示"_s);
+            QCOMPARE(prompt.shown.last().icon, Prompt::Icon::Error);
+            QVERIFY(!db().query(u"select * from syslog"_s));
+        }
+    }
+
+    void loginWithoutActiveOperatorsRefuses()
+    {
+        db().execute(u"update workerinfo set isoper=false"_s);
+        ScriptedPrompt prompt;
+        TLoginFrm login;
+        QCOMPARE(login.ComboBox1->count(), 0);
+        QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+        QCOMPARE(prompt.lastText(), u"没有可登录的操作员！"_s);
+        QVERIFY(Session::operatorId().isEmpty());
+    }
+
+    // --- operator list and editor ------------------------------------------
+
+    void administratorIsProtectedInTheList()
+    {
+        ScriptedPrompt prompt;
+        TOperSetFrm list;
+        selectOperator(list, u"000"_s);
+        QTest::mouseClick(list.ToolButton3, Qt::LeftButton);
+        QTest::mouseClick(list.ToolButton2, Qt::LeftButton);
+        QCOMPARE(prompt.texts(),
+                 (QStringList{u"您无权停用此操作员！"_s, u"您无权删除此操作员权限！"_s}));
+        QCOMPARE(prompt.shown.first().icon, Prompt::Icon::Error);
+        QCOMPARE(prompt.shown.first().title, u"系统提示"_s);
+        QVERIFY(gridIds(list).contains(u"000"_s));
+        QCOMPARE(column(u"000"_s, u"isoper"_s).toInt(), 1);
+    }
+
+    void disableAndEnable()
+    {
+        ScriptedPrompt prompt;
+        TOperSetFrm list;
+        selectOperator(list, u"001"_s);
+        QCOMPARE(list.ToolButton3->text(), u"停用"_s);
+        prompt.answers << false << true;
+        QTest::mouseClick(list.ToolButton3, Qt::LeftButton); // answered No
+        QCOMPARE(column(u"001"_s, u"isoper"_s).toInt(), 1);
+        QTest::mouseClick(list.ToolButton3, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), (QStringList{u"确定停用操作员【收银员】吗？"_s,
+                                              u"确定停用操作员【收银员】吗？"_s}));
+        QCOMPARE(prompt.shown.last().kind, u"question"_s);
+        QCOMPARE(column(u"001"_s, u"isoper"_s).toInt(), 0);
+        // The grid was read again and the button now offers the opposite.
+        QCOMPARE(list.selectedId(), u"001"_s);
+        QCOMPARE(list.ToolButton3->text(), u"启用"_s);
+        prompt.answers << true;
+        QTest::mouseClick(list.ToolButton3, Qt::LeftButton);
+        QCOMPARE(prompt.lastText(), u"确定启用操作员【收银员】吗？"_s);
+        QCOMPARE(column(u"001"_s, u"isoper"_s).toInt(), 1);
+        QCOMPARE(list.ToolButton3->text(), u"停用"_s);
+
+        selectOperator(list, u"002"_s);
+        QCOMPARE(list.ToolButton3->text(), u"启用"_s);
+    }
+
+    void deleteChecksThenAsks()
+    {
+        db().execute(u"insert into transinfo(transcode,transtype,transdate,operid) "
+                     "values('XS202612120001','销售','2026-12-12 09:00:00','001')"_s);
+        ScriptedPrompt prompt;
+        TOperSetFrm list;
+        selectOperator(list, u"001"_s);
+        QTest::mouseClick(list.ToolButton2, Qt::LeftButton);
+        QCOMPARE(prompt.lastText(), u"此操作员已经产生记录不能删除！"_s);
+        QCOMPARE(prompt.shown.last().icon, Prompt::Icon::Error);
+
+        selectOperator(list, u"002"_s);
+        QTest::mouseClick(list.ToolButton2, Qt::LeftButton); // answered No
+        QCOMPARE(prompt.lastText(), u"确定删除操作员【离职员工】吗？"_s);
+        QVERIFY(gridIds(list).contains(u"002"_s));
+        prompt.answers << true;
+        QTest::mouseClick(list.ToolButton2, Qt::LeftButton);
+        QVERIFY(!gridIds(list).contains(u"002"_s));
+        QVERIFY(column(u"002"_s, u"workerid"_s).isEmpty());
+        QCOMPARE(prompt.shown.size(), 3);
+    }
+
+    void editingTheAdministrator()
+    {
+        const QString rights = column(u"000"_s, u"rights"_s);
+        ScriptedPrompt prompt;
+        TOperSetFrm list;
+        selectOperator(list, u"000"_s);
+        prompt.dialogs.enqueue([&](QDialog &dialog) {
+            auto &editor = static_cast<TAddOperFrm &>(dialog);
+            [&] {
+                QCOMPARE(editor.tag(), 1);
+                QCOMPARE(editor.VelLabeledEdit1->text(), u"000"_s);
+                QVERIFY(editor.VelLabeledEdit1->isReadOnly());
+                QVERIFY(editor.VelLabeledEdit1->disableFocus());
+                QVERIFY(editor.VelLabeledEdit2->isReadOnly());
+                QCOMPARE(editor.VelLabeledEdit2->text(), u"系统管理员"_s);
+                // The stored hash is never shown.
+                QVERIFY(editor.VelLabeledEdit3->text().isEmpty());
+                QVERIFY(editor.VelLabeledEdit4->text().isEmpty());
+                QCOMPARE(editor.CT_Rights->getRights(), rights);
+                QVERIFY(editor.CT_Rights->isReadOnly());
+                QTreeWidgetItem *sale = editor.CT_Rights->findRight(u"101"_s);
+                QVERIFY(sale);
+                QVERIFY(!(sale->flags() & Qt::ItemIsUserCheckable));
+                showActive(editor);
+                editor.CT_Rights->setFocus();
+                editor.CT_Rights->setCurrentItem(sale);
+                QTest::keyClick(editor.CT_Rights, Qt::Key_Space);
+                QCOMPARE(sale->checkState(0), Qt::Checked);
+            }();
+            editor.VelLabeledEdit5->setText(u"13800000000"_s);
+            QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+            return editor.result();
+        });
+        QTest::mouseClick(list.ToolButton4, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), (QStringList{u"TAddOperFrm"_s, u"操作完成！"_s}));
+        QCOMPARE(column(u"000"_s, u"tel"_s), u"13800000000"_s);
+        QCOMPARE(column(u"000"_s, u"rights"_s), rights);
+        QCOMPARE(column(u"000"_s, u"workername"_s), u"系统管理员"_s);
+        QVERIFY(passwordIs(u"000"_s, QString()));
+    }
+
+    void addingFromTheListPresetsRights()
+    {
+        ScriptedPrompt prompt;
+        TOperSetFrm list;
+        list.CheckTree1->findRight(u"101"_s)->setCheckState(0, Qt::Checked);
+        int gridRowsAtMessage = -1;
+        prompt.dialogs.enqueue([&](QDialog &dialog) {
+            auto &editor = static_cast<TAddOperFrm &>(dialog);
+            showActive(editor);
+            [&] {
+                QCOMPARE(editor.tag(), 0);
+                QCOMPARE(editor.CT_Rights->getRights(), u"101"_s);
+                QVERIFY(!editor.VelLabeledEdit1->isReadOnly());
+            }();
+            editor.CT_Rights->findRight(u"102"_s)->setCheckState(0, Qt::Checked);
+            editor.VelLabeledEdit1->setText(u" 005 "_s);
+            editor.VelLabeledEdit2->setText(u"新收银员"_s);
+            editor.VelLabeledEdit3->setText(u" a b "_s);
+            editor.VelLabeledEdit4->setText(u" a b "_s);
+            editor.VelLabeledEdit5->setText(u"555"_s);
+            editor.Memo1->setPlainText(u"晚班"_s);
+            connect(&editor, &TAddOperFrm::saved, this,
+                    [&] { gridRowsAtMessage = list.DBGridEh1->model()->rowCount(); });
+            QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+            [&] {
+                // Stays open for the next one: inputs empty, rights kept.
+                QVERIFY(editor.isVisible());
+                QCOMPARE(editor.result(), int(QDialog::Rejected));
+                QVERIFY(editor.VelLabeledEdit1->text().isEmpty());
+                QVERIFY(editor.VelLabeledEdit3->text().isEmpty());
+                QVERIFY(editor.Memo1->toPlainText().isEmpty());
+                QCOMPARE(editor.CT_Rights->getRights(), u"101\r\n102"_s);
+                QCOMPARE(QApplication::focusWidget(), editor.VelLabeledEdit1->lineEdit());
+            }();
+            return QDialog::Rejected;
+        });
+        QTest::mouseClick(list.ToolButton1, Qt::LeftButton);
+        QCOMPARE(prompt.lastText(), u"操作完成！"_s);
+        QCOMPARE(prompt.shown.last().icon, Prompt::Icon::Information);
+        QCOMPARE(gridRowsAtMessage, 4);
+        QVERIFY(gridIds(list).contains(u"005"_s));
+        QCOMPARE(column(u"005"_s, u"rights"_s), u"101\r\n102"_s);
+        QCOMPARE(column(u"005"_s, u"remark"_s), u"晚班"_s);
+        QVERIFY(passwordIs(u"005"_s, u" a b "_s));
+    }
+
+    void editorRefusals_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("psw");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("id empty") << 0 << u" "_s << QString() << u"a"_s << u"b"_s
+                                  << u"请填写编号！"_s << u"VelLabeledEdit1"_s;
+        QTest::newRow("name empty") << 0 << u"006"_s << u"  "_s << u"a"_s << u"b"_s
+                                    << u"请填写姓名！"_s << u"VelLabeledEdit2"_s;
+        QTest::newRow("passwords differ") << 0 << u"006"_s << u"新人"_s << u"a"_s << u"A"_s
+                                          << u"输入密码不一致！"_s << u"VelLabeledEdit3"_s;
+        QTest::newRow("id taken") << 0 << u"001"_s << u"新人"_s << u"a"_s << u"a"_s
+                                  << u"此编号已存在，请更换编号！"_s << u"VelLabeledEdit1"_s;
+        QTest::newRow("edit: passwords differ")
+            << 1 << u"001"_s << u"收银员"_s << u"new"_s << QString() << u"输入密码不一致！"_s
+            << u"VelLabeledEdit3"_s;
+    }
+
+    void editorRefusals()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(QString, psw);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        ScriptedPrompt prompt;
+        CheckTree rights;
+        TAddOperFrm editor(mode, id, rights);
+        QSignalSpy saved(&editor, &TAddOperFrm::saved);
+        showActive(editor);
+        if (mode == 0)
+            editor.VelLabeledEdit1->setText(id);
+        editor.VelLabeledEdit2->setText(name);
+        editor.VelLabeledEdit3->setText(psw);
+        editor.VelLabeledEdit4->setText(confirmation);
+        QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{message});
+        QCOMPARE(prompt.shown.first().title, u"系统提示"_s);
+        QCOMPARE(prompt.shown.first().icon, Prompt::Icon::Error);
+        QVERIFY(editor.isVisible());
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(QApplication::focusWidget(),
+                 editor.findChild<VelLabeledEdit *>(focus)->lineEdit());
+        QCOMPARE(column(u"001"_s, u"workername"_s), u"收银员"_s);
+        QVERIFY(column(u"006"_s, u"workerid"_s).isEmpty());
+    }
+
+    void editorEditModeSavesAndCloses()
+    {
+        ScriptedPrompt prompt;
+        CheckTree rights;
+        rights.build(Rights::load(db()));
+        TAddOperFrm editor(TAddOperFrm::Edit, u"001"_s, rights);
+        QSignalSpy saved(&editor, &TAddOperFrm::saved);
+        QCOMPARE(editor.CT_Rights->getRights(), u"101\r\n102"_s);
+        QVERIFY(!editor.CT_Rights->isReadOnly());
+        QVERIFY(!editor.VelLabeledEdit2->isReadOnly());
+        showActive(editor);
+        editor.VelLabeledEdit2->setText(u" 收银组长 "_s);
+        editor.CT_Rights->findRight(u"102"_s)->setCheckState(0, Qt::Unchecked);
+        QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{u"操作完成！"_s});
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(column(u"001"_s, u"workername"_s), u"收银组长"_s);
+        QCOMPARE(column(u"001"_s, u"rights"_s), u"101"_s);
+        // Both password boxes left empty: the password stays.
+        QVERIFY(passwordIs(u"001"_s, u"pw "_s));
+    }
+
+    // --- password change ---------------------------------------------------
+
+    void changePassword_data()
+    {
+        QTest::addColumn<QString>("oldPsw");
+        QTest::addColumn<QString>("newPsw");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("old password wrong")
+            << u"PW"_s << u"x"_s << u"y"_s << u"原始密码不正确！"_s << u"LabeledEdit1"_s;
+        QTest::newRow("new ones differ")
+            << u"pw"_s << u"x"_s << u"y"_s << u"新密码不一致！"_s << u"LabeledEdit2"_s;
+        QTest::newRow("changed") << u" pw "_s << u"new "_s << u"new "_s << QString() << QString();
+    }
+
+    void changePassword()
+    {
+        QFETCH(QString, oldPsw);
+        QFETCH(QString, newPsw);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        db().execute(u"update workerinfo set psw=:psw where workerid='001'"_s,
+                     {Password::hash(u"pw"_s)});
+        ScriptedPrompt prompt;
+        TModPswFrm form(u"001"_s);
+        QCOMPARE(form.windowTitle(), u"修改密码"_s);
+        showActive(form);
+        form.LabeledEdit1->setText(oldPsw);
+        form.LabeledEdit2->setText(newPsw);
+        form.LabeledEdit3->setText(confirmation);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        if (message.isEmpty()) {
+            QVERIFY(prompt.shown.isEmpty());
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QVERIFY(passwordIs(u"001"_s, u"new "_s));
+            QVERIFY(!db().query(u"select * from syslog"_s));
+        } else {
+            QCOMPARE(prompt.texts(), QStringList{message});
+            QCOMPARE(prompt.shown.first().title, u"系统提示"_s);
+            QCOMPARE(prompt.shown.first().icon, Prompt::Icon::Error);
+            QVERIFY(form.isVisible());
+            QCOMPARE(QApplication::focusWidget(),
+                     form.findChild<VelLabeledEdit *>(focus)->lineEdit());
+            QVERIFY(passwordIs(u"001"_s, u"pw"_s));
+        }
+    }
+
+    void changePasswordDefaultsToTheLoggedInOperator()
+    {
+        db().execute(u"update workerinfo set psw=:psw where workerid='001'"_s,
+                     {Password::hash(u"pw"_s)});
+        Session::login(u"001"_s, u"收银员"_s, {});
+        ScriptedPrompt prompt;
+        TModPswFrm form;
+        form.LabeledEdit1->setText(u"pw"_s);
+        form.LabeledEdit2->setText(u"z"_s);
+        form.LabeledEdit3->setText(u"z"_s);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        QVERIFY(prompt.shown.isEmpty());
+        QVERIFY(passwordIs(u"001"_s, u"z"_s));
+        QVERIFY(passwordIs(u"000"_s, QString()));
+    }
+
+    // --- screen lock -------------------------------------------------------
+
+    void lock_data()
+    {
+        QTest::addColumn<QString>("operatorId");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("unlocked");
+        QTest::addColumn<bool>("refusedAsWrong");
+        QTest::newRow("解锁, right password")
+            << u"001"_s << u"pw "_s << u"button"_s << true << false;
+        QTest::newRow("解锁, trailing blank missing")
+            << u"001"_s << u"pw"_s << u"button"_s << false << true;
+        QTest::newRow("close box, right password")
+            << u"001"_s << u"pw "_s << u"close"_s << false << false;
+        QTest::newRow("close box, wrong password")
+            << u"001"_s << u"x"_s << u"close"_s << false << true;
+        QTest::newRow("Esc, right password")
+            << u"001"_s << u"pw "_s << u"escape"_s << false << false;
+        QTest::newRow("empty password, empty box")
+            << u"000"_s << QString() << u"button"_s << true << false;
+        QTest::newRow("operator gone") << u"404"_s << QString() << u"button"_s << false << true;
+    }
+
+    void lock()
+    {
+        QFETCH(QString, operatorId);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        QFETCH(bool, unlocked);
+        QFETCH(bool, refusedAsWrong);
+        Session::login(operatorId, u"某人"_s, {});
+        ScriptedPrompt prompt;
+        prompt.dialogs.enqueue([&](QDialog &dialog) {
+            auto &lock = static_cast<TLockSysFrm &>(dialog);
+            showActive(lock);
+            lock.LabeledEdit1->setText(typed);
+            if (how == u"button"_s)
+                QTest::mouseClick(lock.BitBtn1, Qt::LeftButton);
+            else if (how == u"close"_s)
+                lock.close();
+            else
+                QTest::keyClick(lock.LabeledEdit1->lineEdit(), Qt::Key_Escape);
+            [&] { QCOMPARE(lock.isVisible(), !unlocked); }();
+            return lock.result();
+        });
+        TLockSysFrm lock;
+        QCOMPARE(lock.windowTitle(), u"系统锁屏"_s);
+        const int result = Prompt::current().exec(lock);
+        QCOMPARE(result == QDialog::Accepted, unlocked);
+        QCOMPARE(prompt.shown.size(), refusedAsWrong ? 2 : 1);
+        if (refusedAsWrong) {
+            QCOMPARE(prompt.shown.last().text, u"操作员密码输入不正确！"_s);
+            QCOMPARE(prompt.shown.last().title, u"注意"_s);
+            QCOMPARE(prompt.shown.last().icon, Prompt::Icon::Error);
+        }
+        QVERIFY(!db().query(u"select * from syslog"_s));
+    }
+
+    void lockOpensAfterAWrongTry()
+    {
+        Session::login(u"001"_s, u"收银员"_s, {});
+        ScriptedPrompt prompt;
+        TLockSysFrm lock;
+        showActive(lock);
+        lock.LabeledEdit1->setText(u"wrong"_s);
+        QTest::keyClick(lock.LabeledEdit1->lineEdit(), Qt::Key_Return);
+        QVERIFY(lock.isVisible());
+        QCOMPARE(prompt.lastText(), u"操作员密码输入不正确！"_s);
+        lock.LabeledEdit1->setText(u"pw "_s);
+        QTest::keyClick(lock.LabeledEdit1->lineEdit(), Qt::Key_Return);
+        QVERIFY(!lock.isVisible());
+        QCOMPARE(lock.result(), int(QDialog::Accepted));
+        QCOMPARE(prompt.shown.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestOperatorForms)
+#include "tst_operatorforms.moc"
