@@ -1,0 +1,232 @@
+#include "controls/FloatFormat.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+namespace {
+
+const QLocale &systemLocale()
+{
+    static const QLocale locale(QLocale::Chinese, QLocale::China);
+    return locale;
+}
+
+struct Rounded
+{
+    QString whole;    // without leading zeros, empty for 0
+    QString fraction; // exactly the asked number of digits
+    bool zero = true;
+};
+
+// |value| rounded half away from zero to `decimals` places, on its 15
+// significant digits.
+Rounded roundDecimal(double value, int decimals)
+{
+    Rounded r;
+    if (!std::isfinite(value)) {
+        r.whole = QString::number(std::fabs(value));
+        r.zero = false;
+        return r;
+    }
+    QByteArray digits; // |value| × 10^decimals, most significant digit first
+    const double magnitude = std::fabs(value);
+    if (magnitude != 0) {
+        const QByteArray sci = QByteArray::number(magnitude, 'e', 14); // d.ddd…e±xx
+        const qsizetype e = sci.indexOf('e');
+        QByteArray mantissa = sci.left(e);
+        mantissa.remove(1, 1);
+        const int exponent = sci.mid(e + 1).toInt();
+        const qsizetype keep = qsizetype(exponent) + 1 + decimals;
+        bool up = false;
+        if (keep >= 0) {
+            digits = mantissa.left(keep);
+            if (digits.size() < keep)
+                digits.append(QByteArray(keep - digits.size(), '0'));
+            up = keep < mantissa.size() && mantissa.at(keep) >= '5';
+        }
+        if (up) {
+            qsizetype i = digits.size() - 1;
+            while (i >= 0 && digits.at(i) == '9')
+                digits[i--] = '0';
+            if (i >= 0)
+                digits[i] = char(digits.at(i) + 1);
+            else
+                digits.prepend('1');
+        }
+    }
+    if (digits.size() < decimals + 1)
+        digits.prepend(QByteArray(decimals + 1 - digits.size(), '0'));
+    QByteArray whole = digits.left(digits.size() - decimals);
+    qsizetype lead = 0;
+    while (lead < whole.size() && whole.at(lead) == '0')
+        ++lead;
+    r.whole = QString::fromLatin1(whole.mid(lead));
+    r.fraction = QString::fromLatin1(digits.right(decimals));
+    r.zero = r.whole.isEmpty() && r.fraction.count(u'0') == r.fraction.size();
+    return r;
+}
+
+struct Picture
+{
+    QString prefix;
+    QString suffix;
+    bool hasNumber = false;
+    bool grouped = false;
+    int minWhole = 0;
+    int minFraction = 0;
+    int maxFraction = 0;
+};
+
+Picture parsePicture(const QString &section)
+{
+    Picture p;
+    QString pending; // literal text not yet placed
+    bool point = false;
+    auto numberPart = [&] {
+        if (!p.hasNumber)
+            p.prefix = pending;
+        p.hasNumber = true;
+        pending.clear();
+    };
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (c == u'"' || c == u'\'') {
+            const qsizetype close = section.indexOf(c, i + 1);
+            const qsizetype end = close < 0 ? section.size() : close;
+            pending += section.mid(i + 1, end - i - 1);
+            i = end;
+        } else if (c == u'0' || c == u'#') {
+            numberPart();
+            if (!point) {
+                if (c == u'0')
+                    ++p.minWhole;
+            } else {
+                ++p.maxFraction;
+                if (c == u'0')
+                    p.minFraction = p.maxFraction;
+            }
+        } else if (c == u'.') {
+            numberPart();
+            point = true;
+        } else if (c == u',') {
+            numberPart();
+            p.grouped = true;
+        } else {
+            pending += c;
+        }
+    }
+    if (p.hasNumber)
+        p.suffix = pending;
+    else
+        p.prefix = pending;
+    return p;
+}
+
+QStringList splitSections(const QString &picture)
+{
+    QStringList sections{QString()};
+    QChar quote;
+    for (const QChar c : picture) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u';') {
+            sections.append(QString());
+            continue;
+        }
+        sections.last() += c;
+    }
+    return sections;
+}
+
+QString group(const QString &whole)
+{
+    QString out;
+    const qsizetype n = whole.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += FloatFormat::groupSeparator();
+        out += whole.at(i);
+    }
+    return out;
+}
+
+} // namespace
+
+QString FloatFormat::decimalSeparator()
+{
+    return systemLocale().decimalPoint();
+}
+
+QString FloatFormat::groupSeparator()
+{
+    return systemLocale().groupSeparator();
+}
+
+QString FloatFormat::fixed(double value, int decimals)
+{
+    decimals = qMax(0, decimals);
+    const Rounded r = roundDecimal(value, decimals);
+    QString text = (value < 0 && !r.zero) ? u"-"_s : QString();
+    text += r.whole.isEmpty() ? u"0"_s : r.whole;
+    if (decimals > 0)
+        text += decimalSeparator() + r.fraction;
+    return text;
+}
+
+QString FloatFormat::format(const QString &picture, double value)
+{
+    if (picture.isEmpty())
+        return QLocale::c().toString(value, 'g', 15);
+    const QStringList sections = splitSections(picture);
+    auto hasSection = [&](int i) { return sections.size() > i && !sections.at(i).isEmpty(); };
+    const int zeroSection = hasSection(2) ? 2 : 0;
+
+    int index = 0;
+    bool minus = false;
+    if (value < 0) {
+        if (hasSection(1))
+            index = 1;
+        else
+            minus = true;
+    } else if (value == 0) {
+        index = zeroSection;
+    }
+    Picture p = parsePicture(sections.at(index));
+    Rounded r = roundDecimal(value, p.maxFraction);
+    if (r.zero && index != zeroSection) {
+        index = zeroSection;
+        minus = false;
+        p = parsePicture(sections.at(index));
+        r = roundDecimal(0, p.maxFraction);
+    }
+    if (r.zero)
+        minus = false;
+    if (!p.hasNumber)
+        return p.prefix;
+
+    QString whole = r.whole;
+    if (whole.size() < p.minWhole)
+        whole.prepend(QString(p.minWhole - whole.size(), u'0'));
+    if (p.grouped)
+        whole = group(whole);
+    QString fraction = r.fraction;
+    while (fraction.size() > p.minFraction && fraction.endsWith(u'0'))
+        fraction.chop(1);
+
+    QString text = minus ? u"-"_s : QString();
+    text += p.prefix + whole;
+    if (!fraction.isEmpty())
+        text += decimalSeparator() + fraction;
+    return text + p.suffix;
+}
+
+} // namespace smpos

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace smpos {
+
+// Number-to-text formatting for the numeric and money edits.
+//
+// Rounding is decimal and half away from zero on the value's 15 significant
+// digits, so an amount such as 3 × 1.15 (stored as 3.4499999…) shows as 3.45,
+// as the cashier expects, instead of the binary value's 3.44.
+class FloatFormat
+{
+public:
+    // The system's separators (the Chinese locale's).
+    static QString decimalSeparator();
+    static QString groupSeparator();
+
+    // The value with exactly `decimals` decimals ("-1234.50"); no minus sign
+    // when the rounded value is zero.
+    static QString fixed(double value, int decimals);
+
+    // Formats with a picture such as ",0.00" or "￥,0.00;-￥,0.00":
+    // - up to three sections split by ";": positive, negative, zero. A value
+    //   that rounds to zero takes the zero section (else the first); a negative
+    //   value without its own section gets a "-" before the first section.
+    // - "0" is a digit that always shows, "#" a digit that shows when needed;
+    //   the first "." places the decimal separator; a "," anywhere groups the
+    //   whole part in thousands.
+    // - text in '…' or "…" and any other character is copied as it is when it
+    //   stands before or after the digits; the scientific form is not supported.
+    static QString format(const QString &picture, double value);
+};
+
+} // namespace smpos
