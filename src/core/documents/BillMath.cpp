@@ -1,0 +1,22 @@
+#include "documents/BillMath.h"
+
+#include "data/Formats.h"
+
+namespace smpos {
+
+double BillMath::change(double due, double paid)
+{
+    return paid - due;
+}
+
+bool BillMath::settles(double due, double paid, bool restIsOwed)
+{
+    return restIsOwed || Formats::round(3, change(due, paid)) >= 0;
+}
+
+double BillMath::discountFor(double unitPrice, double price)
+{
+    return Formats::round(2, unitPrice / (price == 0 ? 1 : price));
+}
+
+} // namespace smpos

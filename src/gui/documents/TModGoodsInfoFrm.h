@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/BaseForm.h"
+
+class QPushButton;
+
+namespace smpos {
+
+class ATCurrencyEdit;
+
+// Changes the quantity, discount and price of one bill line. Price, discount
+// and discounted unit price follow each other as the user types.
+class TModGoodsInfoFrm : public BaseForm
+{
+    Q_OBJECT
+
+public:
+    explicit TModGoodsInfoFrm(QWidget *parent = nullptr);
+
+    // Fills the four boxes from the line.
+    void setLine(double quantity, double discount, double price, double unitPrice);
+
+    ATCurrencyEdit *Cne_Num;
+    ATCurrencyEdit *Cne_rabate;
+    ATCurrencyEdit *ATC_price;
+    ATCurrencyEdit *ATC_price2;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+
+private:
+    void priceChanged();
+    void discountChanged();
+    void unitPriceChanged();
+};
+
+} // namespace smpos

@@ -1,0 +1,107 @@
+#include "documents/TReckonFrm.h"
+
+#include "app/Prompt.h"
+#include "app/TBaseSetCls.h"
+#include "controls/ATCurrencyEdit.h"
+#include "documents/BillMath.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+TReckonFrm::TReckonFrm(QWidget *parent)
+    : BaseForm(parent), ATCurrencyEdit1(new ATCurrencyEdit(this)),
+      ATCurrencyEdit2(new ATCurrencyEdit(this)), ATCurrencyEdit3(new ATCurrencyEdit(this)),
+      CheckBox1(new QCheckBox(u"本单据剩余金额为欠款"_s, this)),
+      BitBtn1(new QPushButton(u"确定"_s, this)), BitBtn2(new QPushButton(u"退出"_s, this)),
+      m_dueLabel(new QLabel(this)), m_paidLabel(new QLabel(this))
+{
+    setObjectName(u"TReckonFrm"_s);
+    ATCurrencyEdit1->setObjectName(u"ATCurrencyEdit1"_s);
+    ATCurrencyEdit2->setObjectName(u"ATCurrencyEdit2"_s);
+    ATCurrencyEdit3->setObjectName(u"ATCurrencyEdit3"_s);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    BitBtn1->setObjectName(u"BitBtn1"_s);
+    BitBtn2->setObjectName(u"BitBtn2"_s);
+
+    // The amount due and the change are displays: the focus passes them by.
+    for (ATCurrencyEdit *display : {ATCurrencyEdit1, ATCurrencyEdit3}) {
+        display->setReadOnly(true);
+        display->setDisableFocus(true);
+    }
+
+    auto *form = new QFormLayout;
+    form->addRow(m_dueLabel, ATCurrencyEdit1);
+    form->addRow(m_paidLabel, ATCurrencyEdit2);
+    form->addRow(u"找    零："_s, ATCurrencyEdit3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(CheckBox1);
+    layout->addLayout(buttons);
+
+    connect(ATCurrencyEdit1, &ATCurrencyEdit::changed, this, &TReckonFrm::updateChange);
+    connect(ATCurrencyEdit2, &ATCurrencyEdit::changed, this, &TReckonFrm::updateChange);
+    connect(BitBtn1, &QPushButton::clicked, this, &TReckonFrm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    moveOnEnter({ATCurrencyEdit2});
+    BitBtn1->setDefault(true);
+    ATCurrencyEdit2->setFocus();
+}
+
+void TReckonFrm::setAmountDue(double due)
+{
+    ATCurrencyEdit1->setValue(due);
+}
+
+double TReckonFrm::amountPaid() const
+{
+    return ATCurrencyEdit2->value();
+}
+
+bool TReckonFrm::restIsOwed() const
+{
+    return CheckBox1->isChecked();
+}
+
+void TReckonFrm::showEvent(QShowEvent *event)
+{
+    const bool payment = tag() == 1;
+    setWindowTitle(payment ? u"付款操作"_s : u"收款操作："_s);
+    m_dueLabel->setText(payment ? u"应付金额："_s : u"应收金额："_s);
+    m_paidLabel->setText(payment ? u"实付金额："_s : u"实收金额："_s);
+    const bool creditAllowed = TBaseSetCls::hasCurrent() && TBaseSetCls::current().QKSale;
+    if (!creditAllowed)
+        CheckBox1->setChecked(false);
+    CheckBox1->setEnabled(creditAllowed);
+    updateChange();
+    BaseForm::showEvent(event);
+}
+
+void TReckonFrm::updateChange()
+{
+    ATCurrencyEdit3->setValue(BillMath::change(ATCurrencyEdit1->value(), ATCurrencyEdit2->value()));
+}
+
+void TReckonFrm::BitBtn1Click()
+{
+    if (BillMath::settles(ATCurrencyEdit1->value(), ATCurrencyEdit2->value(),
+                          CheckBox1->isChecked())) {
+        accept();
+        return;
+    }
+    Prompt::error(this, u"实收金额小于应收金额，不能继续，请确认金额后继续！"_s);
+    ATCurrencyEdit2->setFocus();
+}
+
+} // namespace smpos

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/BaseForm.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace smpos {
+
+class ATCurrencyEdit;
+
+// Asks how much was received (Tag 0) or paid (Tag 1) when a bill is saved.
+// The caller sets the amount due and the Tag, shows it and, on OK, reads the
+// amount paid; OK means paid in full or the rest booked as owed.
+class TReckonFrm : public BaseForm
+{
+    Q_OBJECT
+
+public:
+    explicit TReckonFrm(QWidget *parent = nullptr);
+
+    void setAmountDue(double due);
+    double amountPaid() const;
+    bool restIsOwed() const;
+
+    ATCurrencyEdit *ATCurrencyEdit1; // amount due
+    ATCurrencyEdit *ATCurrencyEdit2; // amount paid
+    ATCurrencyEdit *ATCurrencyEdit3; // change
+    QCheckBox *CheckBox1;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void updateChange();
+
+    QLabel *m_dueLabel;
+    QLabel *m_paidLabel;
+};
+
+} // namespace smpos
