@@ -1,10 +1,10 @@
 #include "app/NavigationFrame.h"
 
+#include "app/BadgeIcon.h"
 #include "app/Tag.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,20 +16,11 @@ namespace {
 constexpr int Columns = 4;
 const char *const CommandProperty = "command";
 
-QStyle::StandardPixmap iconFor(int index)
-{
-    static const QStyle::StandardPixmap icons[] = {
-        QStyle::SP_FileDialogDetailedView, QStyle::SP_DirOpenIcon,   QStyle::SP_DialogSaveButton,
-        QStyle::SP_FileDialogContentsView, QStyle::SP_DriveHDIcon,   QStyle::SP_ComputerIcon,
-        QStyle::SP_FileDialogInfoView,     QStyle::SP_DesktopIcon,   QStyle::SP_DirHomeIcon,
-        QStyle::SP_FileDialogListView,     QStyle::SP_DriveNetIcon,  QStyle::SP_TrashIcon,
-    };
-    return icons[index % std::size(icons)];
-}
 } // namespace
 
 NavigationFrame::NavigationFrame(const QString &objectName, const QString &title,
-                                 const QList<Button> &buttons, QWidget *parent)
+                                 const QColor &colour, const QList<Button> &buttons,
+                                 QWidget *parent)
     : QWidget(parent), m_title(title)
 {
     setObjectName(objectName);
@@ -50,7 +41,7 @@ NavigationFrame::NavigationFrame(const QString &objectName, const QString &title
         auto *button = new QToolButton(this);
         button->setObjectName(b.objectName);
         button->setText(b.caption);
-        button->setIcon(style()->standardIcon(iconFor(index)));
+        button->setIcon(BadgeIcon::make(b.caption, colour));
         button->setIconSize(QSize(48, 48));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setMinimumSize(132, 96);

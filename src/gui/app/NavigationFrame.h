@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -23,8 +24,8 @@ public:
         QString command;
     };
 
-    NavigationFrame(const QString &objectName, const QString &title, const QList<Button> &buttons,
-                    QWidget *parent = nullptr);
+    NavigationFrame(const QString &objectName, const QString &title, const QColor &colour,
+                    const QList<Button> &buttons, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
     // The button that runs a command, or nullptr.

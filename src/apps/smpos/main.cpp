@@ -1,0 +1,85 @@
+#include "app/AppError.h"
+#include "app/ProgramFolder.h"
+#include "app/Prompt.h"
+#include "app/SingleInstance.h"
+#include "app/TBaseSetCls.h"
+#include "app/TForm1.h"
+#include "app/TLoginFrm.h"
+#include "data/Database.h"
+#include "data/ShopDatabase.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+using namespace Qt::StringLiterals;
+using namespace smpos;
+
+namespace {
+void useChineseFont(QApplication &app)
+{
+    for (const QString &family : {u"Noto Sans CJK SC"_s, u"WenQuanYi Micro Hei"_s,
+                                  u"WenQuanYi Zen Hei"_s, u"AR PL UMing CN"_s}) {
+        if (QFontDatabase::hasFamily(family)) {
+            QFont font(family);
+            font.setPointSize(10);
+            app.setFont(font);
+            return;
+        }
+    }
+}
+
+int run(QApplication &app, bool cashierStation)
+{
+    const QString folder = ProgramFolder::resolve();
+    TBaseSetCls settings(ProgramFolder::setupIni(folder), folder);
+    TBaseSetCls::setCurrent(&settings);
+    ShopDatabase::Opened opened =
+        ShopDatabase::open(ConnectionSettings::fromProgramFolder(folder));
+    Database::setShared(opened.db.get());
+    if (!opened.upgrade.ok())
+        qWarning("schema upgrade stopped at version %d: %s", opened.upgrade.toVersion,
+                 qPrintable(opened.upgrade.error));
+    settings.reload();
+
+    int exitCode = 0;
+    {
+        TForm1 mainWindow(folder);
+        TLoginFrm login;
+        if (Prompt::current().exec(login) == QDialog::Accepted) {
+            if (cashierStation) {
+                if (mainWindow.isAvailable(u"pos"_s))
+                    mainWindow.runCommand(u"pos"_s);
+                else
+                    Prompt::error(nullptr, u"本版本尚未提供前台POS销售窗口！"_s);
+                mainWindow.close();
+            } else {
+                mainWindow.show();
+                exitCode = app.exec();
+            }
+        }
+    }
+    Database::setShared(nullptr);
+    TBaseSetCls::setCurrent(nullptr);
+    return exitCode;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(u"smpos"_s);
+    app.setOrganizationName(u"smpos"_s);
+    const bool cashierStation = SingleInstance::isCashierStation(app.arguments());
+    SingleInstance instance(cashierStation ? SingleInstance::CashierStation
+                                           : SingleInstance::FullProgram);
+    if (!instance.acquire())
+        return 0;
+    useChineseFont(app);
+    try {
+        return run(app, cashierStation);
+    } catch (const AppError &e) {
+        qWarning("start-up failed: %s", qPrintable(e.message()));
+        Prompt::error(nullptr, u"系统运行失败，请检查数据库连接！"_s);
+        return 1;
+    }
+}

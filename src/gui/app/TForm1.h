@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+namespace smpos {
+
+class NavigationFrame;
+
+// The main window: a launcher. The left bar switches between four pages of
+// image buttons, the menu repeats almost every command, and the status bar
+// shows the clock with the lunar date and the logged-in operator. Every
+// command opens its window modally. Commands whose windows the program does
+// not have yet stay disabled whatever the operator's rights.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(const QString &programFolder, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Runs a command by its key ("settings", "operators", ...), as its button
+    // or menu item would.
+    void runCommand(const QString &command);
+    bool isAvailable(const QString &command) const;
+
+    // Logs in again; the sale window passes itself and stays shown.
+    void N17Click(QWidget *sender = nullptr);
+
+    // Applies the operator's rights to every button and menu item.
+    void applyRights();
+
+    // Brings a page to the front by the left bar's tag (1..4).
+    void showPage(int tag);
+    QWidget *currentPage() const;
+
+    QAction *menuItem(const QString &caption) const;
+    QLabel *statusPanel(int index) const;
+
+    // Every second: the clock text of the status bar.
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildLeftBar();
+    void buildPages();
+    void buildMenu();
+    void buildStatusBar();
+    void registerCommands();
+    void fcImageBtn1Click(int tag);
+    void backupOnExit(const QString &folder);
+
+    QString m_programFolder;
+    QHash<QString, std::function<void()>> m_handlers;
+    QList<QToolButton *> m_leftButtons;
+    QStackedWidget *m_pages = nullptr;
+    QList<NavigationFrame *> m_frames;
+    QList<QAction *> m_menuItems;
+    QList<QLabel *> m_panels;
+    QTimer *m_clock = nullptr;
+    bool m_activated = false;
+};
+
+} // namespace smpos
