@@ -1,0 +1,468 @@
+#include "ScriptedPrompt.h"
+
+#include "app/AppError.h"
+#include "data/RecordSet.h"
+#include "reports/PrintTemplate.h"
+#include "reports/ReportTemplate.h"
+#include "reports/TemplateData.h"
+#include "reports/TemplateVariables.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace smpos;
+
+Q_DECLARE_METATYPE(smpos::TemplateData)
+
+// The template engine on small templates written here: expressions and
+// formats, rows, pages, roll paper, growing texts, barcodes, errors and the
+// preview.
+class TestPrintTemplate : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    static QString report(const QString &page, const QString &bands)
+    {
+        return u"<report version=\"1\">%1%2</report>"_s.arg(page, bands);
+    }
+
+    static QString a4(const QString &bands)
+    {
+        return report(u"<page width=\"210\" height=\"297\" margins=\"10\"/>"_s, bands);
+    }
+
+    static QString text(double y, const QString &content, const QString &attributes = {})
+    {
+        return u"<text x=\"0\" y=\"%1\" width=\"100\" height=\"5\" %2>%3</text>"_s.arg(
+            QString::number(y), attributes, content.toHtmlEscaped());
+    }
+
+    static PrintTemplate parsed(const QString &xml)
+    {
+        return PrintTemplate(ReportTemplate::parse(xml, u"/shop/report/test.smrpt"_s));
+    }
+
+    // Three goods lines: name, quantity, amount.
+    static TemplateData lines()
+    {
+        return TemplateData(u"lines"_s, {u"name"_s, u"qty"_s, u"amount"_s, u"code"_s},
+                            {{u"苹果"_s, 2.0, 12.5, u"6901234567892"_s},
+                             {u"香蕉"_s, 1.0, 4.0, u"690123456789"_s},
+                             {u"橙子"_s, 3.0, 7.0, u"SP-000123"_s}});
+    }
+
+    static QStringList allTexts(const TemplateLayout &layout)
+    {
+        QStringList texts;
+        for (int page = 0; page < layout.pageCount(); ++page)
+            texts << layout.pageTexts(page);
+        return texts;
+    }
+
+    static QStringList decodeBarcodes(const QImage &image, const QString &file)
+    {
+        if (!image.save(file))
+            return {u"<image not saved>"_s};
+        QProcess zbar;
+        zbar.start(u"zbarimg"_s, {u"--quiet"_s, u"--raw"_s, file});
+        if (!zbar.waitForFinished(60000))
+            return {u"<zbarimg did not finish>"_s};
+        return QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void variableNames_data()
+    {
+        QTest::addColumn<Qt::CaseSensitivity>("comparison");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("exact name, case-sensitive")
+            << Qt::CaseSensitive << u"ShopName"_s << QVariant(u"示例超市"_s);
+        QTest::newRow("other case, case-sensitive")
+            << Qt::CaseSensitive << u"shopname"_s << QVariant();
+        QTest::newRow("other case, case-insensitive")
+            << Qt::CaseInsensitive << u"SHOPNAME"_s << QVariant(u"示例超市"_s);
+        QTest::newRow("unknown name") << Qt::CaseInsensitive << u"ShopAddress"_s << QVariant();
+    }
+
+    void variableNames()
+    {
+        QFETCH(Qt::CaseSensitivity, comparison);
+        QFETCH(QString, asked);
+        QFETCH(QVariant, expected);
+        TemplateVariables variables;
+        variables.set(u"ShopName"_s, u"示例超市"_s, comparison);
+        QCOMPARE(variables.value(asked), expected);
+
+        // What the template prints: the value, or nothing.
+        PrintTemplate printed = parsed(a4(
+            u"<band type=\"title\" height=\"5\">%1</band>"_s.arg(text(0, u"[%1]"_s.arg(asked)))));
+        printed.setVariables(variables);
+        QCOMPARE(printed.layout().pageTexts(0), QStringList{expected.toString()});
+    }
+
+    void expressions_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("variable") << u"店名：[店名]"_s << QString() << u"店名：示例超市"_s;
+        QTest::newRow("unknown variable prints empty") << u"a[无此变量]b"_s << QString() << u"ab"_s;
+        QTest::newRow("sum with money format")
+            << u"[SUM(lines.amount)]"_s << u"format=\"￥0.00\""_s << u"￥23.50"_s;
+        QTest::newRow("sum without format") << u"[SUM(lines.qty)]"_s << QString() << u"6"_s;
+        QTest::newRow("alias and function in any case")
+            << u"[sum(LINES.Amount)]"_s << u"format=\"0.00\""_s << u"23.50"_s;
+        QTest::newRow("count with text in the format")
+            << u"[COUNT(lines)]"_s << u"format=\"0条记录\""_s << u"3条记录"_s;
+        QTest::newRow("sum of an unknown field")
+            << u"[SUM(lines.price)]"_s << QString() << QString();
+        QTest::newRow("field outside the data band") << u"[lines.name]"_s << QString() << QString();
+        QTest::newRow("print time with a date format")
+            << u"[Now]"_s << u"dateformat=\"yyyy年MM月dd日 HH:mm\""_s << u"2024年01月15日 10:30"_s;
+        QTest::newRow("date and time")
+            << u"[Date] [Time]"_s << QString() << u"2024-01-15 10:30:05"_s;
+        QTest::newRow("stored date text reformatted")
+            << u"[开单日期]"_s << u"dateformat=\"yyyy/MM/dd\""_s << u"2024/01/15"_s;
+        QTest::newRow("number given as text takes the format")
+            << u"[支付金额]"_s << u"format=\"0.00\""_s << u"20.00"_s;
+        QTest::newRow("text that is no number ignores the format")
+            << u"[店名]"_s << u"format=\"0.00\""_s << u"示例超市"_s;
+        QTest::newRow("unclosed bracket stays as written")
+            << u"合计[SUM"_s << QString() << u"合计[SUM"_s;
+        QTest::newRow("variable before built-in") << u"[Page]"_s << QString() << u"页码变量"_s;
+    }
+
+    void expressions()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, attributes);
+        QFETCH(QString, expected);
+        PrintTemplate printed = parsed(
+            a4(u"<band type=\"title\" height=\"5\">%1</band>"_s.arg(text(0, content, attributes))));
+        printed.setData(lines());
+        printed.setPrintTime(QDateTime(QDate(2024, 1, 15), QTime(10, 30, 5)));
+        TemplateVariables variables;
+        variables.set(u"店名"_s, u"示例超市"_s);
+        variables.set(u"开单日期"_s, u"2024-01-15 08:00:00"_s);
+        variables.set(u"支付金额"_s, u"20"_s);
+        variables.set(u"page"_s, u"页码变量"_s);
+        printed.setVariables(variables);
+        QCOMPARE(printed.layout().pageTexts(0), QStringList{expected});
+    }
+
+    void dataSources_data()
+    {
+        QTest::addColumn<TemplateData>("data");
+        const TemplateData fromRows = lines();
+
+        RecordSet records({u"NAME"_s, u"qty"_s, u"amount"_s},
+                          {{u"苹果"_s, 2, 12.5}, {u"香蕉"_s, 1, 4.0}, {u"橙子"_s, 3, 7.0}});
+        records.next(); // a walked set still prints from its first row
+        QTest::newRow("query rows") << TemplateData::fromRecordSet(u"lines"_s, records);
+
+        QStandardItemModel model(0, 3);
+        for (int row = 0; row < fromRows.rowCount(); ++row) {
+            QList<QStandardItem *> items;
+            for (const QString &field : {u"name"_s, u"qty"_s, u"amount"_s}) {
+                auto *item = new QStandardItem;
+                item->setData(fromRows.value(row, field), Qt::EditRole);
+                items << item;
+            }
+            model.appendRow(items);
+        }
+        QTest::newRow("line table model")
+            << TemplateData::fromModel(u"lines"_s, model, {u"name"_s, u"qty"_s, u"amount"_s});
+
+        model.setHorizontalHeaderLabels({u"name"_s, u"qty"_s, u"amount"_s});
+        QTest::newRow("model named by its titles") << TemplateData::fromModel(u"LINES"_s, model);
+    }
+
+    void dataSources()
+    {
+        QFETCH(TemplateData, data);
+        PrintTemplate printed =
+            parsed(a4(u"<band type=\"data\" alias=\"lines\" height=\"5\">%1</band>"
+                      "<band type=\"summary\" height=\"10\">%2%3</band>"_s.arg(
+                          text(0, u"[Line]. [lines.name] ×[lines.qty] [lines.amount]"_s,
+                               u"format=\"0.00\""_s),
+                          text(0, u"共[COUNT(lines)]行"_s),
+                          text(5, u"[SUM(lines.amount)]"_s, u"format=\"0.00\""_s))));
+        printed.setData(data);
+        QCOMPARE(printed.layout().pageTexts(0),
+                 (QStringList{u"1. 苹果 ×2.00 12.50"_s, u"2. 香蕉 ×1.00 4.00"_s,
+                              u"3. 橙子 ×3.00 7.00"_s, u"共3行"_s, u"23.50"_s}));
+    }
+
+    void dataUnderAnotherAliasPrintsNoRows()
+    {
+        PrintTemplate printed =
+            parsed(a4(u"<band type=\"data\" alias=\"frxDB_pos\" height=\"5\">%1</band>"_s.arg(
+                text(0, u"[frxDB_pos.name]"_s))));
+        printed.setData(lines());
+        QCOMPARE(printed.layout().pageTexts(0), QStringList());
+    }
+
+    void pages()
+    {
+        // 60 mm paper: 10 mm margins, a 5 mm header, a 5 mm footer, so 30 mm
+        // of rows: six per page.
+        PrintTemplate printed = parsed(report(
+            u"<page width=\"100\" height=\"60\" margins=\"10\"/>"_s,
+            u"<band type=\"title\" height=\"5\">%1</band>"
+            "<band type=\"pageheader\" height=\"5\">%2</band>"
+            "<band type=\"data\" alias=\"rows\" height=\"5\">%3</band>"
+            "<band type=\"summary\" height=\"5\">%4</band>"
+            "<band type=\"pagefooter\" height=\"5\">%5</band>"_s.arg(
+                text(0, u"标题"_s), text(0, u"表头"_s), text(0, u"行[rows.n]"_s),
+                text(0, u"合计[SUM(rows.n)]"_s), text(0, u"第[Page]页/共[TotalPages]页"_s))));
+        QList<QVariantList> rows;
+        for (int n = 1; n <= 14; ++n)
+            rows << QVariantList{n};
+        printed.setData(TemplateData(u"rows"_s, {u"n"_s}, rows));
+
+        const TemplateLayout layout = printed.layout();
+        QCOMPARE(layout.pageSize(), QSizeF(100, 60));
+        QCOMPARE(layout.pageCount(), 3);
+        // The title takes one row's place on the first page; the summary
+        // follows the last row.
+        QCOMPARE(layout.pageTexts(0),
+                 (QStringList{u"标题"_s, u"表头"_s, u"行1"_s, u"行2"_s, u"行3"_s, u"行4"_s,
+                              u"行5"_s, u"第1页/共3页"_s}));
+        QCOMPARE(layout.pageTexts(1),
+                 (QStringList{u"表头"_s, u"行6"_s, u"行7"_s, u"行8"_s, u"行9"_s, u"行10"_s,
+                              u"行11"_s, u"第2页/共3页"_s}));
+        QCOMPARE(layout.pageTexts(2), (QStringList{u"表头"_s, u"行12"_s, u"行13"_s, u"行14"_s,
+                                                   u"合计105"_s, u"第3页/共3页"_s}));
+        // The footer sits at the bottom of every page, full or not.
+        for (int page = 0; page < layout.pageCount(); ++page) {
+            const TemplateLayout::Item &footer = layout.pages()[page].items.last();
+            QCOMPARE(footer.origin, QPointF(10, 45));
+        }
+    }
+
+    void rollPaperGrowsWithItsContent()
+    {
+        const QString bands =
+            u"<band type=\"title\" height=\"6\">%1</band>"
+            "<band type=\"data\" alias=\"rows\" height=\"4\">%2</band>"
+            "<band type=\"summary\" height=\"5\">%3</band>"
+            "<band type=\"pagefooter\" height=\"3\">%4</band>"_s.arg(
+                text(0, u"店名"_s), text(0, u"[rows.n]"_s), text(0, u"合计"_s), text(0, u"完"_s));
+        PrintTemplate printed =
+            parsed(report(u"<page width=\"58\" height=\"0\" margins=\"2 3 2 4\"/>"_s, bands));
+        auto heightFor = [&](int count) {
+            QList<QVariantList> rows;
+            for (int n = 0; n < count; ++n)
+                rows << QVariantList{n};
+            printed.setData(TemplateData(u"rows"_s, {u"n"_s}, rows));
+            const TemplateLayout layout = printed.layout();
+            return layout.pageCount() == 1 ? layout.pageSize().height() : -1.0;
+        };
+        // margins 3 + 4, title 6, rows 4 each, summary 5, footer right after.
+        QCOMPARE(heightFor(3), 3 + 6 + 3 * 4 + 5 + 3 + 4.0);
+        QCOMPARE(heightFor(300), 3 + 6 + 300 * 4 + 5 + 3 + 4.0);
+        QCOMPARE(printed.layout().pageSize().width(), 58.0);
+    }
+
+    void growingTextPushesWhatIsBelow()
+    {
+        const QString bands =
+            u"<band type=\"title\" height=\"12\">"
+            "<text x=\"0\" y=\"0\" width=\"50\" height=\"5\" grow=\"true\">[标题]</text>"
+            "<text x=\"50\" y=\"0\" width=\"20\" height=\"5\">旁边</text>"
+            "<line x1=\"0\" y1=\"6\" x2=\"70\" y2=\"6\"/>"
+            "<text x=\"0\" y=\"7\" width=\"70\" height=\"5\">下面</text>"
+            "</band><band type=\"summary\" height=\"5\">%1</band>"_s.arg(text(0, u"合计"_s));
+        PrintTemplate printed = parsed(
+            report(u"<page width=\"80\" height=\"0\" margins=\"0\" fontsize=\"8\"/>"_s, bands));
+
+        auto layoutFor = [&](const QString &title) {
+            TemplateVariables variables;
+            variables.set(u"标题"_s, title);
+            printed.setVariables(variables);
+            return printed.layout();
+        };
+        const TemplateLayout one = layoutFor(u"欢迎光临"_s);
+        const TemplateLayout three = layoutFor(u"欢迎光临\n本店地址\n营业时间"_s);
+        const QList<TemplateLayout::Item> &a = one.pages()[0].items;
+        const QList<TemplateLayout::Item> &b = three.pages()[0].items;
+        QCOMPARE(a[0].height, 5.0); // one line fits its box
+        const double growth = b[0].height - 5;
+        QVERIFY2(growth > 5, qPrintable(QString::number(b[0].height)));
+        QCOMPARE(b[1].shift, 0.0);    // beside it: stays
+        QCOMPARE(b[2].shift, growth); // the line below moves down
+        QCOMPARE(b[3].shift, growth); // and so does the text under it
+        // The band and so the roll paper grow by as much.
+        QCOMPARE(b[4].origin.y(), a[4].origin.y() + growth);
+        QCOMPARE(three.pageSize().height(), one.pageSize().height() + growth);
+    }
+
+    void barcodes_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("EAN-13 from a field, check digit given")
+            << u"ean13"_s << u"[lines.code]"_s << QStringList{u"6901234567892"_s};
+        QTest::newRow("Code 128 from a row's variable")
+            << u"code128"_s << u"[编码]"_s << QStringList{u"CODE-1"_s, u"CODE-2"_s, u"CODE-3"_s};
+    }
+
+    void barcodes()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, content);
+        QFETCH(QStringList, expected);
+        // One symbol per 30 mm row of a 50 mm wide label roll, the second
+        // row's EAN-13 given without its check digit.
+        PrintTemplate printed = parsed(
+            report(u"<page width=\"50\" height=\"0\" margins=\"2\"/>"_s,
+                   u"<band type=\"data\" alias=\"lines\" height=\"30\">"
+                   "<barcode x=\"2\" y=\"2\" width=\"42\" height=\"24\" type=\"%1\">%2</barcode>"
+                   "</band>"_s.arg(type, content)));
+        TemplateData data = lines();
+        if (type == u"ean13"_s) {
+            data =
+                TemplateData(u"lines"_s, {u"code"_s}, {{u"6901234567892"_s}, {u"690123456781"_s}});
+            expected << u"6901234567816"_s;
+        }
+        printed.setData(data);
+        printed.setVariablesPerRow([](const QString &name, int row) -> QVariant {
+            return name == u"编码"_s && row >= 0 ? QVariant(u"CODE-%1"_s.arg(row + 1)) : QVariant();
+        });
+
+        const QImage page = printed.renderPage(0, 300);
+        QCOMPARE(page.width(), qRound(50 / 25.4 * 300));
+        QStringList decoded = decodeBarcodes(page, m_dir.filePath(u"barcodes.png"_s));
+        decoded.sort();
+        expected.sort();
+        QCOMPARE(decoded, expected);
+    }
+
+    void malformedTemplates_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not XML") << u"<report>\n<page width=\"58\" height=\"0\">\n</report>"_s << 3
+                                 << QString();
+        QTest::newRow("empty file") << QString() << 1 << u"文件是空的"_s;
+        QTest::newRow("wrong root") << u"<bill/>"_s << 1 << u"根元素应为 <report>"_s;
+        QTest::newRow("unknown element")
+            << u"<report>\n<page width=\"58\" height=\"0\"/>\n<table/>\n</report>"_s << 3
+            << u"未知的元素 <table>"_s;
+        QTest::newRow("unknown object")
+            << u"<report><page width=\"58\" height=\"0\"/>\n<band type=\"title\" height=\"5\">\n"
+               "<circle/></band></report>"_s
+            << 3 << u"未知的对象 <circle>"_s;
+        QTest::newRow("number that is none")
+            << u"<report><page width=\"58mm\" height=\"0\"/></report>"_s << 1
+            << u"属性 width 的值“58mm”不是数字"_s;
+        QTest::newRow("missing position")
+            << u"<report><page width=\"58\" height=\"0\"/><band type=\"title\" height=\"5\">"
+               "<text x=\"0\" width=\"5\" height=\"5\">a</text></band></report>"_s
+            << 1 << u"<text> 缺少属性 y"_s;
+        QTest::newRow("no page") << u"<report>\n</report>"_s << 2 << u"缺少 <page>"_s;
+        QTest::newRow("data band without alias")
+            << u"<report><page width=\"58\" height=\"0\"/><band type=\"data\" height=\"5\"/>"
+               "</report>"_s
+            << 1 << u"缺少属性 alias"_s;
+        QTest::newRow("two bands of one type")
+            << u"<report><page width=\"58\" height=\"0\"/><band type=\"title\" height=\"5\"/>"
+               "\n<band type=\"title\" height=\"5\"/></report>"_s
+            << 2 << u"同一类型的 band 只能有一个"_s;
+        QTest::newRow("unknown band type")
+            << u"<report><page width=\"58\" height=\"0\"/><band type=\"detail\" height=\"5\"/>"
+               "</report>"_s
+            << 1 << u"属性 type 的值“detail”应为"_s;
+        QTest::newRow("unknown symbology")
+            << u"<report><page width=\"58\" height=\"0\"/><band type=\"title\" height=\"5\">"
+               "<barcode x=\"0\" y=\"0\" width=\"5\" height=\"5\" type=\"qr\">1</barcode>"
+               "</band></report>"_s
+            << 1 << u"属性 type 的值“qr”应为 ean13, code128 之一"_s;
+    }
+
+    void malformedTemplates()
+    {
+        QFETCH(QString, xml);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+        const QString file = m_dir.filePath(u"report/broken.smrpt"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(xml.toUtf8());
+        out.close();
+        try {
+            PrintTemplate printed(file);
+            QFAIL("a broken template was accepted");
+        } catch (const AppError &e) {
+            const QString expected =
+                u"报表模板 %1 有错误（第 %2 行）："_s.arg(QDir::toNativeSeparators(file)).arg(line);
+            QVERIFY2(e.message().startsWith(expected), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        }
+    }
+
+    void missingTemplateIsReported()
+    {
+        const QString file = ReportTemplate::fileOf(m_dir.path(), u"nosuchrpt"_s);
+        QCOMPARE(file, m_dir.filePath(u"report/nosuchrpt.smrpt"_s));
+        try {
+            PrintTemplate printed(file);
+            QFAIL("a missing template gave an empty layout");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), u"报表模板文件不存在：%1"_s.arg(QDir::toNativeSeparators(file)));
+        }
+    }
+
+    void pdfThatCannotBeWritten()
+    {
+        PrintTemplate printed =
+            parsed(a4(u"<band type=\"title\" height=\"5\">%1</band>"_s.arg(text(0, u"a"_s))));
+        const QString file = m_dir.filePath(u"no/such/folder/out.pdf"_s);
+        QVERIFY_THROWS_EXCEPTION(AppError, printed.savePdf(file));
+    }
+
+    void previewThroughThePromptService()
+    {
+        ScriptedPrompt prompt;
+        PrintTemplate printed =
+            parsed(report(u"<page width=\"100\" height=\"60\" margins=\"10\"/>"_s,
+                          u"<band type=\"data\" alias=\"rows\" height=\"20\">%1</band>"_s.arg(
+                              text(0, u"[rows.n]"_s))));
+        printed.setData(TemplateData(u"rows"_s, {u"n"_s}, {{1}, {2}, {3}, {4}, {5}}));
+        int previewPages = -1;
+        QSizeF paper;
+        prompt.dialogs.enqueue([&](QDialog &dialog) {
+            auto *widget = dialog.findChild<QPrintPreviewWidget *>();
+            if (!widget)
+                return -1;
+            widget->updatePreview();
+            previewPages = widget->pageCount();
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog))
+                paper = preview->printer()->pageLayout().fullRect(QPageLayout::Millimeter).size();
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(printed.preview(nullptr, u"采购单"_s), int(QDialog::Accepted));
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown[0].kind, u"dialog"_s);
+        QCOMPARE(prompt.shown[0].title, u"采购单"_s);
+        QCOMPARE(previewPages, 3); // two 20 mm rows on each 40 mm body
+        QCOMPARE(paper.toSize(), QSize(100, 60));
+    }
+};
+
+QTEST_MAIN(TestPrintTemplate)
+#include "tst_printtemplate.moc"
