@@ -56,8 +56,7 @@ TemplateBarcode::TemplateBarcode(ReportTemplate::Symbology symbology, const QStr
     }
 }
 
-void TemplateBarcode::paint(QPainter &painter, const QRectF &rect, const QFont &font,
-                            double fontScale) const
+void TemplateBarcode::paint(QPainter &painter, const QRectF &rect, const QFont &font) const
 {
     if (!isValid() || rect.isEmpty() || m_size.isEmpty())
         return;
@@ -93,18 +92,24 @@ void TemplateBarcode::paint(QPainter &painter, const QRectF &rect, const QFont &
             QRectF(rect.left() + bar.left() * sx, top, bar.width() * sx, bottom - top));
     }
     if (withLabels) {
+        // The digits go through an unscaled painter, as the template's texts do.
+        const QTransform toDevice = painter.transform();
+        painter.setWorldTransform(QTransform());
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.setPen(Qt::black);
         for (const Label &label : m_labels) {
             QFont digits = font;
-            // The em in millimetres, then in the painter's points.
-            digits.setPointSizeF(label.size * sx * 72.0 / 25.4 * fontScale);
+            // The em in millimetres, then in points.
+            digits.setPointSizeF(label.size * sx * 72.0 / 25.4);
             painter.setFont(digits);
             const double width =
                 QFontMetricsF(digits, painter.device()).horizontalAdvance(label.text);
-            const double x = rect.left() + label.anchor.x() * sx;
-            const double left = label.align == 1 ? x : label.align == 2 ? x - width : x - width / 2;
-            painter.drawText(QPointF(left, mapY(label.anchor.y())), label.text);
+            const QPointF anchor =
+                toDevice.map(QPointF(rect.left() + label.anchor.x() * sx, mapY(label.anchor.y())));
+            const double left = label.align == 1   ? anchor.x()
+                                : label.align == 2 ? anchor.x() - width
+                                                   : anchor.x() - width / 2;
+            painter.drawText(QPointF(left, anchor.y()), label.text);
         }
     }
     painter.restore();

@@ -25,10 +25,10 @@ public:
     // The human-readable line, check digit included.
     const QString &text() const { return m_text; }
 
-    // Stretches the symbol, quiet zones included, over rect. The bars keep the
-    // symbol's proportions across and take the height the digits leave free.
-    // fontScale turns points into the painter's font size (see TemplateLayout).
-    void paint(QPainter &painter, const QRectF &rect, const QFont &font, double fontScale) const;
+    // Stretches the symbol, quiet zones included, over rect (in the painter's
+    // units). The bars keep the symbol's proportions across and take the
+    // height the digits leave free.
+    void paint(QPainter &painter, const QRectF &rect, const QFont &font) const;
 
 private:
     struct Label

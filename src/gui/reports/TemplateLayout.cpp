@@ -407,11 +407,6 @@ QStringList TemplateLayout::pageTexts(int page) const
     return result;
 }
 
-double TemplateLayout::fontScale(const QPainter &painter)
-{
-    return 25.4 / painter.device()->logicalDpiY();
-}
-
 QImage TemplateLayout::render(int page, int dpi) const
 {
     if (page < 0 || page >= pageCount())
@@ -434,13 +429,12 @@ void TemplateLayout::paint(QPainter &painter, int page) const
     painter.scale(device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const double scale = fontScale(painter);
     for (const Item &item : m_pages[page].items)
-        paintItem(painter, item, scale);
+        paintItem(painter, item);
     painter.restore();
 }
 
-void TemplateLayout::paintItem(QPainter &painter, const Item &item, double fontScale) const
+void TemplateLayout::paintItem(QPainter &painter, const Item &item) const
 {
     using Kind = ReportTemplate::ObjectKind;
     const ReportTemplate::Object &object = objectOf(item);
@@ -457,12 +451,16 @@ void TemplateLayout::paintItem(QPainter &painter, const Item &item, double fontS
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(rect);
         }
-        QFont font = fontOf(object);
-        font.setPointSizeF(font.pointSizeF() * fontScale);
-        painter.setFont(font);
+        // Text goes through an unscaled painter: glyphs drawn through the
+        // millimetre scale come out heavier on screen and in images.
+        const QRectF box =
+            painter.transform().mapRect(rect.adjusted(padding(object), 0, -padding(object), 0));
+        painter.save();
+        painter.setWorldTransform(QTransform());
+        painter.setFont(fontOf(object));
         painter.setPen(Qt::black);
-        painter.drawText(rect.adjusted(padding(object), 0, -padding(object), 0), textFlags(object),
-                         item.text);
+        painter.drawText(box, textFlags(object), item.text);
+        painter.restore();
         break;
     }
     case Kind::Line:
@@ -479,14 +477,18 @@ void TemplateLayout::paintItem(QPainter &painter, const Item &item, double fontS
         QFont font = fontOf(object);
         font.setBold(false);
         if (barcode.isValid()) {
-            barcode.paint(painter, rect, font, fontScale);
+            barcode.paint(painter, rect, font);
         } else {
             // Printed where the symbol belongs, so the wrong label is noticed.
-            font.setPointSizeF(6 * fontScale);
+            const QRectF box = painter.transform().mapRect(rect);
+            painter.save();
+            painter.setWorldTransform(QTransform());
+            font.setPointSizeF(6);
             painter.setFont(font);
             painter.setPen(Qt::red);
-            painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap,
+            painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap,
                              u"条码无效：%1"_s.arg(barcode.error()));
+            painter.restore();
         }
         break;
     }

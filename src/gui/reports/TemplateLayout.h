@@ -64,17 +64,13 @@ public:
     // One page as an image of white paper at the given resolution.
     QImage render(int page, int dpi) const;
 
-    // The size in points a font needs on a painter scaled to millimetres, so
-    // that it prints at `points` on that device.
-    static double fontScale(const QPainter &painter);
-
 private:
     struct Context;
 
     void build();
     QList<Item> placeBand(int band, const Context &context, double &height) const;
     const ReportTemplate::Object &objectOf(const Item &item) const;
-    void paintItem(QPainter &painter, const Item &item, double fontScale) const;
+    void paintItem(QPainter &painter, const Item &item) const;
     QString evaluate(const QString &text, const ReportTemplate::Object &object,
                      const Context &context) const;
     QString evaluateOne(const QString &expression, const ReportTemplate::Object &object,

@@ -313,7 +313,7 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("EAN-13 from a field, check digit given")
+        QTest::newRow("EAN-13 from a field")
             << u"ean13"_s << u"[lines.code]"_s << QStringList{u"6901234567892"_s};
         QTest::newRow("Code 128 from a row's variable")
             << u"code128"_s << u"[编码]"_s << QStringList{u"CODE-1"_s, u"CODE-2"_s, u"CODE-3"_s};
@@ -324,8 +324,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, content);
         QFETCH(QStringList, expected);
-        // One symbol per 30 mm row of a 50 mm wide label roll, the second
-        // row's EAN-13 given without its check digit.
+        // One symbol per 30 mm row of a 50 mm wide label roll.
         PrintTemplate printed = parsed(
             report(u"<page width=\"50\" height=\"0\" margins=\"2\"/>"_s,
                    u"<band type=\"data\" alias=\"lines\" height=\"30\">"
@@ -333,8 +332,10 @@ private slots:
                    "</band>"_s.arg(type, content)));
         TemplateData data = lines();
         if (type == u"ean13"_s) {
-            data =
-                TemplateData(u"lines"_s, {u"code"_s}, {{u"6901234567892"_s}, {u"690123456781"_s}});
+            // Without its check digit the symbol gets one; a letter makes no
+            // symbol, and the other labels still print.
+            data = TemplateData(u"lines"_s, {u"code"_s},
+                                {{u"6901234567892"_s}, {u"690123456781"_s}, {u"69012345678A"_s}});
             expected << u"6901234567816"_s;
         }
         printed.setData(data);

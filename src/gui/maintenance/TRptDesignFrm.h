@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/BaseForm.h"
+
+#include <QString>
+
+class QGroupBox;
+class QPushButton;
+class QTreeWidget;
+
+namespace smpos {
+
+// "报表设计": the list of the templates a shop may change; "编辑" opens the
+// designer on the chosen one, which saves the file itself, so the next print
+// uses the new layout.
+class TRptDesignFrm : public BaseForm
+{
+    Q_OBJECT
+
+public:
+    explicit TRptDesignFrm(const QString &programFolder, QWidget *parent = nullptr);
+
+    // The template file of a list item (0..2).
+    QString templateFile(int item) const;
+
+    QGroupBox *GroupBox1;
+    QTreeWidget *ListView1;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+
+    // "编辑": the designer on the selected item's template; nothing without a
+    // selection.
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_programFolder;
+};
+
+} // namespace smpos
