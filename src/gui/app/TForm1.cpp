@@ -18,6 +18,7 @@
 #include "data/Database.h"
 #include "data/SysLog.h"
 #include "maintenance/DatabaseBackup.h"
+#include "maintenance/TRptDesignFrm.h"
 #include "text/ClockText.h"
 
 #include <QCloseEvent>
@@ -247,6 +248,8 @@ void TForm1::registerCommands()
 {
     m_handlers.insert(u"settings"_s, [this] { showWindow<TSysSetFrm>(this); });
     m_handlers.insert(u"operators"_s, [this] { showWindow<TOperSetFrm>(this); });
+    m_handlers.insert(u"reportDesign"_s,
+                      [this] { showWindow<TRptDesignFrm>(this, m_programFolder); });
     m_handlers.insert(u"password"_s,
                       [this] { showWindow<TModPswFrm>(this, Session::operatorId()); });
     m_handlers.insert(u"relogin"_s, [this] { N17Click(); });

@@ -131,6 +131,7 @@ private slots:
         QTest::newRow("settings") << u"settings"_s << u"系统设置"_s;
         QTest::newRow("operators") << u"operators"_s << u"操作员设置"_s;
         QTest::newRow("password") << u"password"_s << u"修改密码"_s;
+        QTest::newRow("report design") << u"reportDesign"_s << u"报表设计"_s;
     }
 
     void commandsOpenTheirWindows()
