@@ -436,6 +436,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, printed.savePdf(file));
     }
 
+    void printerChoice()
+    {
+        ScriptedPrompt prompt;
+        PrintTemplate printed =
+            parsed(a4(u"<band type=\"title\" height=\"5\">%1</band>"_s.arg(text(0, u"a"_s))));
+        try {
+            printed.print(u"没有这台打印机"_s);
+            QFAIL("printed to a printer that does not exist");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), u"找不到打印机：没有这台打印机"_s);
+        }
+        // The printer dialog is the prompt service's; cancelled, nothing prints.
+        QVERIFY(!printed.printWithDialog(nullptr));
+        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown[0].kind, u"dialog"_s);
+    }
+
     void previewThroughThePromptService()
     {
         ScriptedPrompt prompt;
