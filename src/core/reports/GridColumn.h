@@ -20,19 +20,21 @@ struct GridColumn
             Sum    // the column's sum, in the column's format
         };
         Kind kind = Kind::None;
-        QString text; // the fixed text, or the format of the count
+        QString text{}; // the fixed text, or the format of the count
 
         static Footer fixed(const QString &text) { return {Kind::Text, text}; }
         static Footer count(const QString &format) { return {Kind::Count, format}; }
         static Footer sum() { return {Kind::Sum, {}}; }
     };
 
-    QString field;
+    // Every member has a default, so a window writes only what it needs:
+    // {u"unit"_s, u"单位"_s}.
+    QString field{};
     // A title with "|" is a two-level title: the part before it is a band over
     // the neighbouring columns that share it ("库存信息|数量").
-    QString title;
-    QString format;
-    Footer footer;
+    QString title{};
+    QString format{};
+    Footer footer{};
     bool visible = true;
     int width = 0; // in pixels; 0 fits the column to its content
     bool readOnly = true;

@@ -300,6 +300,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return c.band();
     case TitleRole:
         return c.title;
+    case Qt::InitialSortOrderRole:
+        // The first click on a title sorts upwards, whatever the style says.
+        return int(Qt::AscendingOrder);
     default:
         return {};
     }
