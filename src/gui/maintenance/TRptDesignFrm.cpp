@@ -29,6 +29,8 @@ const QList<Entry> &entries()
         {u"采购单打印报表"_s, u"stockinoutrpt"_s},
         {u"其它库存变动报表"_s, u"otherchangerpt"_s},
         {u"打印条码报表"_s, u"barcoderpt"_s},
+        // The receipt too, so a shop can change its receipt's text and layout.
+        {u"前台小票报表"_s, u"pos"_s},
     };
     return list;
 }
