@@ -39,9 +39,10 @@ public:
 
     ~Workbook()
     {
-        // Closing is what writes the file; after a failure it only frees.
+        // Only reached without close() after a failure: free without writing
+        // a half-made file.
         if (m_book)
-            workbook_close(m_book);
+            lxw_workbook_free(m_book);
     }
 
     Workbook(const Workbook &) = delete;

@@ -443,6 +443,24 @@ private slots:
         QVERIFY(QFile::exists(file));
     }
 
+    // Excel keeps at most 255 characters in a text cell; a character outside
+    // the basic plane is not cut in half.
+    void xlsCutsLongTextAtTheLabelLimit()
+    {
+        GridSnapshot grid;
+        grid.columns.append({u"备注"_s, 0});
+        const QString longText(300, u'中');
+        const QString wide = QString(254, u'中') + QString::fromUcs4(U"\U00020000") + u"尾"_s;
+        for (const QString &text : {longText, wide})
+            grid.rows.append({{DisplayFormat::Kind::Text, text, 0, {}}});
+        const QString file = path(u"long.xls"_s);
+        GridExport::write(grid, file, ExportFormat::Xls);
+        const XlsSheet sheet = readXls(file);
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        QCOMPARE(sheet.texts.at(1).at(0), longText.left(255));
+        QCOMPARE(sheet.texts.at(2).at(0), QString(254, u'中'));
+    }
+
     void xlsxCells()
     {
         const QString file = path(u"grid.xlsx"_s);
