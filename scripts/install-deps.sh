@@ -11,7 +11,7 @@ packages=(
   libxlsxwriter-dev libfreexl-dev libzint-dev
   postgresql postgresql-contrib
   xvfb xauth fonts-noto-cjk
-  poppler-utils zbar-tools
+  poppler-utils zbar-tools unzip
 )
 
 missing=()

@@ -17,8 +17,8 @@ public:
     static QString date(const QDate &day);
 
     // x written with n decimals and read back, halves rounded away from zero,
-    // judged on the exact stored value (so 1.005, stored just below, gives
-    // 1.00). x = 0 or n < 0 gives x unchanged.
+    // judged on the value's 15 significant digits (so 3 × 1.15, stored as
+    // 3.4499…, gives 3.45 as the shop expects). x = 0 or n < 0 gives x.
     static double round(int decimals, double x);
 };
 

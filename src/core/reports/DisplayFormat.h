@@ -6,15 +6,8 @@
 namespace smpos {
 
 // The display formats of grids, footers and exports: "￥0.00", "0.0",
-// "#,##0.00", "0条记录", "共有记录：0条".
-//
-// A format is a picture of up to three sections split by ";" (positive,
-// negative, zero). "0" is a digit that always shows, "#" one that shows when
-// needed, the first "." places the decimal point, a "," among the digits
-// groups the whole part in thousands; text in '…' or "…" and any other
-// character is copied where it stands. A negative value without its own
-// section gets a "-" in front. Rounding is decimal, half away from zero, on the
-// value's 15 significant digits, so 3 × 1.15 (stored as 3.4499…) shows as 3.45.
+// "#,##0.00", "0条记录", "共有记录：0条". Numbers go through NumberFormat,
+// which holds the picture language and the rounding rule.
 class DisplayFormat
 {
 public:

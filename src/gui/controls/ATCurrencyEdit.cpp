@@ -1,7 +1,7 @@
 #include "controls/ATCurrencyEdit.h"
 
 #include "app/Prompt.h"
-#include "controls/FloatFormat.h"
+#include "text/NumberFormat.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -26,9 +26,9 @@ namespace {
 QString plainNumber(const QString &text)
 {
     QString s = text.trimmed();
-    s.remove(FloatFormat::groupSeparator());
+    s.remove(NumberFormat::groupSeparator());
     s.replace(u',', u'.');
-    s.replace(FloatFormat::decimalSeparator(), u"."_s);
+    s.replace(NumberFormat::decimalSeparator(), u"."_s);
     return s;
 }
 
@@ -184,14 +184,14 @@ QString ATCurrencyEdit::editText(double value) const
     if (m_zeroEmpty && value == 0)
         return QString();
     const QString picture = decimals() > 0 ? u"0."_s + QString(decimals(), u'#') : u"0"_s;
-    return FloatFormat::format(picture, value);
+    return NumberFormat::format(picture, value);
 }
 
 QString ATCurrencyEdit::shownText() const
 {
     if (m_editing)
         return text();
-    return FloatFormat::format(m_displayFormat, value());
+    return NumberFormat::format(m_displayFormat, value());
 }
 
 bool ATCurrencyEdit::groupsWhileEditing() const
@@ -203,7 +203,7 @@ void ATCurrencyEdit::regroup()
 {
     if (!groupsWhileEditing())
         return;
-    const QString group = FloatFormat::groupSeparator();
+    const QString group = NumberFormat::groupSeparator();
     const QString t = text();
     // The caret stays behind the same character, counted without separators.
     const qsizetype before = t.left(cursorPosition()).remove(group).size();
@@ -275,8 +275,8 @@ void ATCurrencyEdit::keyPressEvent(QKeyEvent *event)
     if (isTyped(event)) {
         QString typed = event->text();
         event->accept();
-        typed.replace(u'.', FloatFormat::decimalSeparator());
-        typed.replace(u',', FloatFormat::decimalSeparator());
+        typed.replace(u'.', NumberFormat::decimalSeparator());
+        typed.replace(u',', NumberFormat::decimalSeparator());
         QString result = text();
         if (hasSelectedText())
             result.remove(selectionStart(), selectedText().size());

@@ -1,6 +1,6 @@
 #include "controls/VelNumEdit.h"
 
-#include "controls/FloatFormat.h"
+#include "text/NumberFormat.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -52,7 +52,7 @@ double VelNumEdit::value() const
     switch (m_valueType) {
     case vtFloat: {
         QString plain = t;
-        plain.replace(FloatFormat::decimalSeparator(), u"."_s);
+        plain.replace(NumberFormat::decimalSeparator(), u"."_s);
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::RejectGroupSeparator);
         const double v = c.toDouble(plain, &ok);
@@ -93,7 +93,7 @@ QString VelNumEdit::textFor(double value) const
 {
     switch (m_valueType) {
     case vtFloat:
-        return FloatFormat::fixed(value, decimals());
+        return NumberFormat::fixed(value, decimals());
     case vtHex: {
         const qint64 n = roundToInt64(value);
         const quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
@@ -103,7 +103,7 @@ QString VelNumEdit::textFor(double value) const
     case vtInteger:
         break;
     }
-    return FloatFormat::fixed(value, 0);
+    return NumberFormat::fixed(value, 0);
 }
 
 void VelNumEdit::setValueType(ValueType type)
@@ -163,8 +163,8 @@ bool VelNumEdit::accepts(QChar c) const
         rest.remove(selectionStart(), selectedText().size());
     switch (m_valueType) {
     case vtFloat:
-        if (QString(c) == FloatFormat::decimalSeparator())
-            return !rest.contains(FloatFormat::decimalSeparator());
+        if (QString(c) == NumberFormat::decimalSeparator())
+            return !rest.contains(NumberFormat::decimalSeparator());
         if (c == u'e' || c == u'E')
             return !rest.contains(u'e', Qt::CaseInsensitive);
         return false;
@@ -181,12 +181,12 @@ bool VelNumEdit::typeIntoFullDecimals(QChar c)
     if (m_valueType != vtFloat || hasSelectedText() || isReadOnly())
         return false;
     const QString t = text();
-    const qsizetype separator = t.indexOf(FloatFormat::decimalSeparator());
+    const qsizetype separator = t.indexOf(NumberFormat::decimalSeparator());
     if (separator < 0 || digitsAfter(t, separator) < decimals())
         return false;
     const int caret = cursorPosition();
     if (caret <= separator) {
-        if (QString(c) != FloatFormat::decimalSeparator())
+        if (QString(c) != NumberFormat::decimalSeparator())
             return false;
         setCursorPosition(int(separator) + 1);
         return true;
@@ -235,7 +235,7 @@ void VelNumEdit::focusOutEvent(QFocusEvent *event)
     bool rewrite = checkValue(current) != current;
     if (m_valueType == vtFloat) {
         const QString t = text();
-        const qsizetype separator = t.indexOf(FloatFormat::decimalSeparator());
+        const qsizetype separator = t.indexOf(NumberFormat::decimalSeparator());
         rewrite = rewrite || (separator >= 0 && digitsAfter(t, separator) > decimals());
     }
     if (rewrite)

@@ -1,6 +1,6 @@
 #include "reports/TemplateLayout.h"
 
-#include "controls/FloatFormat.h"
+#include "text/NumberFormat.h"
 #include "reports/TemplateBarcode.h"
 
 #include <QFileInfo>
@@ -95,7 +95,7 @@ QString display(const QVariant &value, const ReportTemplate::Object &object)
     }
     if (isNumber(value)) {
         if (!object.format.isEmpty())
-            return FloatFormat::format(object.format, value.toDouble());
+            return NumberFormat::format(object.format, value.toDouble());
         return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
                    ? plainNumber(value.toDouble())
                    : value.toString();
@@ -105,7 +105,7 @@ QString display(const QVariant &value, const ReportTemplate::Object &object)
         bool ok = false;
         const double number = text.trimmed().toDouble(&ok);
         if (ok)
-            return FloatFormat::format(object.format, number);
+            return NumberFormat::format(object.format, number);
     }
     if (!object.dateFormat.isEmpty()) {
         const QDateTime when = storedDate(text);

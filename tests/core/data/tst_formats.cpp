@@ -21,7 +21,9 @@ private slots:
         QTest::newRow("exact half goes up") << 0 << 2.5 << 3.0;
         QTest::newRow("exact half of a negative goes down") << 0 << -2.5 << -3.0;
         QTest::newRow("exact half at two places") << 2 << 0.125 << 0.13;
-        QTest::newRow("1.005 is stored below the half") << 2 << 1.005 << 1.0;
+        QTest::newRow("1.005 on its 15 digits is a half") << 2 << 1.005 << 1.01;
+        QTest::newRow("3 x 1.15 is 3.45, not the binary 3.4499") << 2 << 3 * 1.15 << 3.45;
+        QTest::newRow("just below the half") << 2 << 1.0049999 << 1.0;
         QTest::newRow("2.345 is stored above the half") << 2 << 2.345 << 2.35;
         QTest::newRow("carry through nines") << 2 << 9.995000001 << 10.0;
         QTest::newRow("whole number") << 0 << 1234.4999 << 1234.0;

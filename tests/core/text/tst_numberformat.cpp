@@ -1,11 +1,11 @@
-#include "controls/FloatFormat.h"
+#include "text/NumberFormat.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
-class TestFloatFormat : public QObject
+class TestNumberFormat : public QObject
 {
     Q_OBJECT
 
@@ -31,7 +31,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, decimals);
         QFETCH(QString, expected);
-        QCOMPARE(FloatFormat::fixed(value, decimals), expected);
+        QCOMPARE(NumberFormat::fixed(value, decimals), expected);
     }
 
     void format_data()
@@ -64,9 +64,9 @@ private slots:
         QFETCH(QString, picture);
         QFETCH(double, value);
         QFETCH(QString, expected);
-        QCOMPARE(FloatFormat::format(picture, value), expected);
+        QCOMPARE(NumberFormat::format(picture, value), expected);
     }
 };
 
-QTEST_APPLESS_MAIN(TestFloatFormat)
-#include "tst_floatformat.moc"
+QTEST_APPLESS_MAIN(TestNumberFormat)
+#include "tst_numberformat.moc"

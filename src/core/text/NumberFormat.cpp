@@ -1,4 +1,4 @@
-#include "controls/FloatFormat.h"
+#include "text/NumberFormat.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -153,7 +153,7 @@ QString group(const QString &whole)
     const qsizetype n = whole.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
-            out += FloatFormat::groupSeparator();
+            out += NumberFormat::groupSeparator();
         out += whole.at(i);
     }
     return out;
@@ -161,17 +161,17 @@ QString group(const QString &whole)
 
 } // namespace
 
-QString FloatFormat::decimalSeparator()
+QString NumberFormat::decimalSeparator()
 {
     return systemLocale().decimalPoint();
 }
 
-QString FloatFormat::groupSeparator()
+QString NumberFormat::groupSeparator()
 {
     return systemLocale().groupSeparator();
 }
 
-QString FloatFormat::fixed(double value, int decimals)
+QString NumberFormat::fixed(double value, int decimals)
 {
     decimals = qMax(0, decimals);
     const Rounded r = roundDecimal(value, decimals);
@@ -182,7 +182,19 @@ QString FloatFormat::fixed(double value, int decimals)
     return text;
 }
 
-QString FloatFormat::format(const QString &picture, double value)
+double NumberFormat::round(int decimals, double value)
+{
+    if (value == 0 || decimals < 0 || !std::isfinite(value))
+        return value;
+    const Rounded r = roundDecimal(value, decimals);
+    QString text = value < 0 ? u"-"_s : QString();
+    text += r.whole.isEmpty() ? u"0"_s : r.whole;
+    if (decimals > 0)
+        text += u'.' + r.fraction;
+    return text.toDouble();
+}
+
+QString NumberFormat::format(const QString &picture, double value)
 {
     if (picture.isEmpty())
         return QLocale::c().toString(value, 'g', 15);

@@ -4,12 +4,13 @@
 
 namespace smpos {
 
-// Number-to-text formatting for the numeric and money edits.
+// Numbers as the shop sees them: the edits, grids, footers, exports, print
+// templates and the stored amounts all round and format through here.
 //
 // Rounding is decimal and half away from zero on the value's 15 significant
 // digits, so an amount such as 3 × 1.15 (stored as 3.4499999…) shows as 3.45,
 // as the cashier expects, instead of the binary value's 3.44.
-class FloatFormat
+class NumberFormat
 {
 public:
     // The system's separators (the Chinese locale's).
@@ -19,6 +20,10 @@ public:
     // The value with exactly `decimals` decimals ("-1234.50"); no minus sign
     // when the rounded value is zero.
     static QString fixed(double value, int decimals);
+
+    // The value rounded to `decimals` places by the same rule, as a number:
+    // what an amount is stored as. 0 and negative places leave it unchanged.
+    static double round(int decimals, double value);
 
     // Formats with a picture such as ",0.00" or "￥,0.00;-￥,0.00":
     // - up to three sections split by ";": positive, negative, zero. A value
