@@ -1,5 +1,6 @@
 #include "reports/TemplateLayout.h"
 
+#include "reports/DisplayFormat.h"
 #include "text/NumberFormat.h"
 #include "reports/TemplateBarcode.h"
 
@@ -44,28 +45,6 @@ const QPaintDevice &measureDevice()
     return device;
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString plainNumber(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
 // Dates come from the database as "YYYY-MM-DD HH:MM:SS" texts.
 QDateTime storedDate(const QString &text)
 {
@@ -93,13 +72,8 @@ QString display(const QVariant &value, const ReportTemplate::Object &object)
     default:
         break;
     }
-    if (isNumber(value)) {
-        if (!object.format.isEmpty())
-            return NumberFormat::format(object.format, value.toDouble());
-        return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
-                   ? plainNumber(value.toDouble())
-                   : value.toString();
-    }
+    if (DisplayFormat::isNumeric(value))
+        return DisplayFormat::text(value, object.format);
     const QString text = value.toString();
     if (!object.format.isEmpty()) {
         bool ok = false;
