@@ -1,3 +1,5 @@
+#include "EditWindow.h"
+
 #include "ScriptedPrompt.h"
 #include "controls/ATCurrencyEdit.h"
 
@@ -12,35 +14,8 @@ using namespace Qt::StringLiterals;
 using namespace smpos;
 
 namespace {
-
-// Counts the refusal beeps instead of sounding them.
-class MoneyEdit : public ATCurrencyEdit
-{
-public:
-    using ATCurrencyEdit::ATCurrencyEdit;
-    int beeps = 0;
-
-protected:
-    void beep() override { ++beeps; }
-};
-
-// A window with the money edit between two plain edits.
-struct Window
-{
-    QWidget widget;
-    QLineEdit *first = new QLineEdit(&widget);
-    MoneyEdit *edit = new MoneyEdit(&widget);
-    QLineEdit *last = new QLineEdit(&widget);
-
-    Window()
-    {
-        auto *layout = new QVBoxLayout(&widget);
-        layout->addWidget(first);
-        layout->addWidget(edit);
-        layout->addWidget(last);
-        widget.show();
-    }
-};
+using MoneyEdit = BeepCountingEdit<ATCurrencyEdit>;
+using Window = EditWindow<ATCurrencyEdit>;
 
 using Position = ATCurrencyEdit::CurrencyPosition;
 

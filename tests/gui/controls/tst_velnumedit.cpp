@@ -1,3 +1,5 @@
+#include "EditWindow.h"
+
 #include "controls/VelNumEdit.h"
 
 #include <QClipboard>
@@ -9,37 +11,8 @@ using namespace Qt::StringLiterals;
 using namespace smpos;
 
 namespace {
-
-// Counts the refusal beeps instead of sounding them.
-class NumEdit : public VelNumEdit
-{
-public:
-    using VelNumEdit::VelNumEdit;
-    int beeps = 0;
-
-protected:
-    void beep() override { ++beeps; }
-};
-
-// A window with a plain edit, the numeric edit and another plain edit, so the
-// focus can go in and out of the numeric edit.
-struct Window
-{
-    QWidget widget;
-    QLineEdit *first = new QLineEdit(&widget);
-    NumEdit *edit = new NumEdit(&widget);
-    QLineEdit *last = new QLineEdit(&widget);
-
-    Window()
-    {
-        auto *layout = new QVBoxLayout(&widget);
-        layout->addWidget(first);
-        layout->addWidget(edit);
-        layout->addWidget(last);
-        widget.show();
-    }
-};
-
+using NumEdit = BeepCountingEdit<VelNumEdit>;
+using Window = EditWindow<VelNumEdit>;
 } // namespace
 
 class TestVelNumEdit : public QObject
