@@ -239,7 +239,6 @@ TForm1::TForm1(const QString &programFolder, QWidget *parent)
     buildMenu();
     buildStatusBar();
     showPage(1);
-    QCoreApplication::instance()->setProperty("applicationTitle", TAboutFrm::productCaption());
 }
 
 TForm1::~TForm1() = default;
