@@ -36,7 +36,8 @@ private slots:
     void stockSuffices()
     {
         int g = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             DataRoutines::stockSuffices(*m_db, u"G%1"_s.arg(g++ % 20000, 6, 10, QChar(u'0')), 1);
         }
     }
@@ -44,7 +45,8 @@ private slots:
     void weightedCostPrice()
     {
         int g = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             DataRoutines::weightedCostPrice(*m_db, u"G%1"_s.arg(g++ % 20000, 6, 10, QChar(u'0')),
                                             60, 5);
         }
@@ -53,14 +55,16 @@ private slots:
     void documentNumber()
     {
         const QDateTime when(QDate(2026, 6, 1), QTime(10, 0));
-        QBENCHMARK {
+        QBENCHMARK
+        {
             DocumentNumber::next(*m_db, DocumentNumber::purchase(), when);
         }
     }
 
     void stockOfAllGoods()
     {
-        QBENCHMARK {
+        QBENCHMARK
+        {
             m_db->query(u"select T1.goodsid,coalesce(T4.sumnum,0) as stock from goodsinfo T1 "
                         "left join (select goodsid,sum(num) as sumnum from transdetail "
                         "group by goodsid) T4 on T1.goodsid=T4.goodsid"_s);

@@ -33,8 +33,7 @@ int run(QApplication &app, bool cashierStation)
     const QString folder = ProgramFolder::resolve();
     TBaseSetCls settings(ProgramFolder::setupIni(folder), folder);
     TBaseSetCls::setCurrent(&settings);
-    ShopDatabase::Opened opened =
-        ShopDatabase::open(ConnectionSettings::fromProgramFolder(folder));
+    ShopDatabase::Opened opened = ShopDatabase::open(ConnectionSettings::fromProgramFolder(folder));
     Database::setShared(opened.db.get());
     if (!opened.upgrade.ok())
         qWarning("schema upgrade stopped at version %d: %s", opened.upgrade.toVersion,

@@ -2,7 +2,6 @@
 
 #include "text/NumberFormat.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace smpos {

@@ -39,8 +39,8 @@ void postgresDump(const ConnectionSettings &settings, const QString &file)
     QProcess dump;
     dump.setProgram(u"pg_dump"_s);
     dump.setArguments({u"--format=custom"_s, u"--no-password"_s, u"--host"_s, settings.host,
-                       u"--port"_s, QString::number(settings.port), u"--username"_s,
-                       settings.user, u"--file"_s, file, settings.database});
+                       u"--port"_s, QString::number(settings.port), u"--username"_s, settings.user,
+                       u"--file"_s, file, settings.database});
     dump.start();
     if (!dump.waitForStarted())
         throw AppError(u"无法启动 pg_dump，请安装 PostgreSQL 客户端程序！"_s);

@@ -43,8 +43,8 @@ void DesktopTools::calculator(QWidget *parent)
 void DesktopTools::notepad(QWidget *parent)
 {
     startOne(parent,
-             {u"gnome-text-editor"_s, u"gedit"_s, u"kate"_s, u"kwrite"_s, u"mousepad"_s,
-              u"pluma"_s, u"xed"_s, u"featherpad"_s, u"leafpad"_s},
+             {u"gnome-text-editor"_s, u"gedit"_s, u"kate"_s, u"kwrite"_s, u"mousepad"_s, u"pluma"_s,
+              u"xed"_s, u"featherpad"_s, u"leafpad"_s},
              u"没有找到记事本程序，请安装 gedit 或其它文本编辑器！"_s);
 }
 

@@ -337,8 +337,8 @@ void TForm1::buildPages()
     };
     int tag = 1;
     for (const auto &page : pages) {
-        auto *frame = new NavigationFrame(page.name, page.title, pageColour(tag++), page.buttons,
-                                          m_pages);
+        auto *frame =
+            new NavigationFrame(page.name, page.title, pageColour(tag++), page.buttons, m_pages);
         connect(frame, &NavigationFrame::commandRequested, this, &TForm1::runCommand);
         m_pages->addWidget(frame);
         m_frames << frame;

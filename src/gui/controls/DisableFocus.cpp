@@ -17,7 +17,8 @@ DisableFocus *filterOf(const QWidget *widget)
 }
 } // namespace
 
-DisableFocus::DisableFocus(QWidget *widget) : QObject(widget), m_previousPolicy(widget->focusPolicy())
+DisableFocus::DisableFocus(QWidget *widget)
+    : QObject(widget), m_previousPolicy(widget->focusPolicy())
 {
     setObjectName(QLatin1StringView(FilterName));
 }

@@ -18,7 +18,11 @@ class VelLabeledEdit : public QWidget
     Q_PROPERTY(bool disableFocus READ disableFocus WRITE setDisableFocus)
 
 public:
-    enum class LabelPosition { Left, Above };
+    enum class LabelPosition
+    {
+        Left,
+        Above
+    };
 
     explicit VelLabeledEdit(const QString &caption = QString(), QWidget *parent = nullptr,
                             LabelPosition position = LabelPosition::Left);

@@ -1,8 +1,8 @@
 #include "reports/TemplateLayout.h"
 
 #include "reports/DisplayFormat.h"
-#include "text/NumberFormat.h"
 #include "reports/TemplateBarcode.h"
+#include "text/NumberFormat.h"
 
 #include <QFileInfo>
 #include <QFont>

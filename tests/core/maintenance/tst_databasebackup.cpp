@@ -26,9 +26,9 @@ private:
             copy.open(true);
             QVERIFY(copy.query(u"select * from goods_category where category=:c"_s,
                                {expectedCategory}));
-            QCOMPARE(copy.query(u"PRAGMA integrity_check"_s)->value(u"integrity_check"_s)
-                         .toString(),
-                     u"ok"_s);
+            QCOMPARE(
+                copy.query(u"PRAGMA integrity_check"_s)->value(u"integrity_check"_s).toString(),
+                u"ok"_s);
         } else {
             QProcess list;
             list.start(u"pg_restore"_s, {u"--list"_s, file});
@@ -73,7 +73,8 @@ private slots:
         TestShop shop;
         shop.db().execute(u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
         shop.db().begin();
-        shop.db().execute(u"insert into goods_category(categoryid,category) values('2','未提交')"_s);
+        shop.db().execute(
+            u"insert into goods_category(categoryid,category) values('2','未提交')"_s);
         QTemporaryDir target;
         const QString file = target.filePath(u"copy.dbbak"_s);
         DatabaseBackup::copyTo(shop.settings(), file);

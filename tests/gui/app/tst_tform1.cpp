@@ -69,7 +69,8 @@ private:
 
     static int exitRows(Database &db)
     {
-        const auto rs = db.query(u"select count(*) as n from syslog where eventtype='操作员退出'"_s);
+        const auto rs =
+            db.query(u"select count(*) as n from syslog where eventtype='操作员退出'"_s);
         return rs->integer(u"n"_s);
     }
 
@@ -199,7 +200,8 @@ private slots:
         QFETCH(bool, backedUp);
         Shop s;
         Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
-        s.shop.db().execute(u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
+        s.shop.db().execute(
+            u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
         TForm1 window(s.shop.folder());
         window.show();
         QTemporaryDir backupFolder;
@@ -219,7 +221,8 @@ private slots:
         if (backedUp) {
             static const QRegularExpression name(u"^\\d{14}\\.dbbak$"_s);
             QVERIFY2(name.match(files.first()).hasMatch(), qPrintable(files.first()));
-            Database copy(ConnectionSettings::sqlite(QDir(backupFolder.path()).filePath(files.first())));
+            Database copy(
+                ConnectionSettings::sqlite(QDir(backupFolder.path()).filePath(files.first())));
             copy.open(true);
             QVERIFY(copy.query(u"select * from goods_category where category='饮料'"_s));
         }

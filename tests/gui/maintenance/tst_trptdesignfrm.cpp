@@ -90,8 +90,7 @@ private slots:
         QCOMPARE(window.ListView1->topLevelItemCount(), 4);
         const QStringList captions{u"采购单打印报表"_s, u"其它库存变动报表"_s, u"打印条码报表"_s,
                                    u"前台小票报表"_s};
-        const QStringList names{u"stockinoutrpt"_s, u"otherchangerpt"_s, u"barcoderpt"_s,
-                                u"pos"_s};
+        const QStringList names{u"stockinoutrpt"_s, u"otherchangerpt"_s, u"barcoderpt"_s, u"pos"_s};
         for (int item = 0; item < 4; ++item) {
             QCOMPARE(window.ListView1->topLevelItem(item)->text(0), captions[item]);
             QCOMPARE(window.templateFile(item),
