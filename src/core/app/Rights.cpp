@@ -35,19 +35,24 @@ QList<RightRow> Rights::load(Database &db)
     return rows;
 }
 
-QStringList Rights::treeOrder(const QList<RightRow> &rows)
+void Rights::walk(const QList<RightRow> &rows, const std::function<void(const RightRow &)> &visit)
 {
-    QStringList order;
     // Recursion depth is the depth of the tree, a handful of levels.
-    const auto walk = [&](const auto &self, const QString &parent) -> void {
+    const auto children = [&](const auto &self, const QString &parent) -> void {
         for (const RightRow &row : rows) {
             if (row.parentId == parent && row.rightId != parent) {
-                order << row.rightId;
+                visit(row);
                 self(self, row.rightId);
             }
         }
     };
-    walk(walk, u"0"_s);
+    children(children, u"0"_s);
+}
+
+QStringList Rights::treeOrder(const QList<RightRow> &rows)
+{
+    QStringList order;
+    walk(rows, [&order](const RightRow &row) { order << row.rightId; });
     return order;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace smpos {
 
 class Database;
@@ -29,8 +31,12 @@ public:
     // The rights rows in the order "rightid, parentid".
     static QList<RightRow> load(Database &db);
 
-    // Every right id in tree order (parents before their children, siblings in
-    // the order of the rows), starting from the roots whose parent is "0".
+    // Visits the rows in tree order: each root (parent "0") followed by its
+    // subtree, parents before their children, siblings in the order of the rows.
+    static void walk(const QList<RightRow> &rows,
+                     const std::function<void(const RightRow &)> &visit);
+
+    // Every right id in tree order.
     static QStringList treeOrder(const QList<RightRow> &rows);
 };
 

@@ -21,6 +21,16 @@ QString Formats::date(const QDate &day)
     return day.toString(u"yyyy-MM-dd"_s);
 }
 
+QDateTime Formats::parseDateTime(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const QDateTime when = QDateTime::fromString(trimmed, u"yyyy-MM-dd HH:mm:ss"_s);
+    if (when.isValid())
+        return when;
+    const QDate day = QDate::fromString(trimmed, u"yyyy-MM-dd"_s);
+    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+}
+
 double Formats::round(int decimals, double x)
 {
     return NumberFormat::round(decimals, x);

@@ -15,6 +15,9 @@ public:
     static QString now();
     // "YYYY-MM-DD", what date filters compare.
     static QString date(const QDate &day);
+    // A stored date text ("YYYY-MM-DD HH:MM:SS", or the date alone) read back;
+    // invalid when it is neither.
+    static QDateTime parseDateTime(const QString &text);
 
     // x written with n decimals and read back, halves rounded away from zero,
     // judged on the value's 15 significant digits (so 3 × 1.15, stored as

@@ -1,9 +1,11 @@
 #include "data/SchemaBuilder.h"
 
+#include "app/AppError.h"
 #include "app/Password.h"
 #include "app/Rights.h"
 #include "data/Database.h"
 #include "data/DbTransaction.h"
+#include "data/Formats.h"
 
 #include <QDateTime>
 
@@ -73,6 +75,19 @@ const QList<RightSeed> &SchemaBuilder::rights()
     return all;
 }
 
+void SchemaBuilder::insertRight(Database &db, int id)
+{
+    for (const RightSeed &right : rights()) {
+        if (right.id == id) {
+            db.execute(
+                u"insert into rightsinfo(rightid,rightname,parentid) values(:rid,:rn,:pid)"_s,
+                {right.id, right.name, right.parentId});
+            return;
+        }
+    }
+    throw AppError(u"没有编号为 %1 的权限"_s.arg(id));
+}
+
 void SchemaBuilder::create(Database &db, int version)
 {
     DbTransaction work(db);
@@ -92,7 +107,7 @@ void SchemaBuilder::create(Database &db, int version)
 
 void SchemaBuilder::seed(Database &db, int version)
 {
-    const QString now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    const QString now = Formats::now();
 
     db.execute(u"insert into dbverinfo(ver) values(:ver)"_s, {version});
     db.execute(u"insert into baseinfo(sec1,sec2,sec3,sec4,sec5,sec6,sec7,sec8,sec9,sec10,sec11) "
@@ -102,8 +117,7 @@ void SchemaBuilder::seed(Database &db, int version)
     for (const RightSeed &right : rights()) {
         if (right.sinceVersion > version)
             continue;
-        db.execute(u"insert into rightsinfo(rightid,rightname,parentid) values(:rid,:rn,:pid)"_s,
-                   {right.id, right.name, right.parentId});
+        insertRight(db, right.id);
         rows.append({QString::number(right.id), right.name, QString::number(right.parentId)});
     }
     // The administrator holds every right, in tree order.

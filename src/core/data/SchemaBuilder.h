@@ -33,6 +33,8 @@ public:
 
     // The rights tree: groups 100, 200, 300, 400 and every right under them.
     static const QList<RightSeed> &rights();
+    // Adds the right with that id to the rights tree.
+    static void insertRight(Database &db, int id);
 
     // What a database lacks against the definition of its version: missing
     // tables and columns, each named in one line. Empty when it is complete.

@@ -23,18 +23,6 @@ void createTable(Database &db, const QString &table)
     db.execute(SchemaBuilder::createTableSql(db.dialect(), SchemaDefinition::table(table)));
 }
 
-void insertRight(Database &db, int id)
-{
-    for (const RightSeed &right : SchemaBuilder::rights()) {
-        if (right.id == id) {
-            db.execute(
-                u"insert into rightsinfo(rightid,rightname,parentid) values(:rid,:rn,:pid)"_s,
-                {right.id, right.name, right.parentId});
-            return;
-        }
-    }
-}
-
 void setVersion(Database &db, int version)
 {
     db.execute(u"update dbverinfo set ver=:ver"_s, {version});
@@ -47,8 +35,8 @@ const std::function<void(Database &)> Steps[] = {
         setVersion(db, 2);
     },
     [](Database &db) {
-        insertRight(db, 117);
-        insertRight(db, 118);
+        SchemaBuilder::insertRight(db, 117);
+        SchemaBuilder::insertRight(db, 118);
         setVersion(db, 3);
     },
     [](Database &db) {
@@ -59,7 +47,7 @@ const std::function<void(Database &)> Steps[] = {
     [](Database &db) {
         createTable(db, u"goodsactionlog"_s);
         setVersion(db, 5);
-        insertRight(db, 119);
+        SchemaBuilder::insertRight(db, 119);
         // The administrator receives the new right; others through the rights window.
         db.execute(
             u"update workerinfo set rights=coalesce(rights,'') || :rg where workerid=:opid"_s,

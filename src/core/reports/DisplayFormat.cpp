@@ -1,5 +1,6 @@
 #include "reports/DisplayFormat.h"
 
+#include "data/Formats.h"
 #include "text/NumberFormat.h"
 
 #include <QDate>
@@ -63,9 +64,9 @@ QString DisplayFormat::text(const QVariant &value, const QString &format)
     case QMetaType::Float:
         return number(value.toDouble(), format);
     case QMetaType::QDate:
-        return value.toDate().toString(u"yyyy-MM-dd"_s);
+        return Formats::date(value.toDate());
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        return Formats::dateTime(value.toDateTime());
     case QMetaType::QTime:
         return value.toTime().toString(u"HH:mm:ss"_s);
     default:

@@ -1,5 +1,6 @@
 #include "app/CheckTree.h"
 
+#include <QHash>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -29,24 +30,19 @@ CheckTree::CheckTree(QWidget *parent) : QTreeWidget(parent)
 void CheckTree::build(const QList<RightRow> &rows)
 {
     clear();
-    addChildren(rows, u"0"_s, nullptr);
-    applyReadOnly();
-    expandAll();
-}
-
-void CheckTree::addChildren(const QList<RightRow> &rows, const QString &parentId,
-                            QTreeWidgetItem *parent)
-{
-    for (const RightRow &row : rows) {
-        if (row.parentId != parentId || row.rightId == parentId)
-            continue;
+    // Parents come before their children, so each child finds its parent node.
+    QHash<QString, QTreeWidgetItem *> nodes;
+    Rights::walk(rows, [&](const RightRow &row) {
+        QTreeWidgetItem *parent = nodes.value(row.parentId);
         auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
         node->setText(0, row.rightName);
         node->setData(0, RightIdRole, row.rightId);
         node->setFlags(NodeFlags);
         node->setCheckState(0, Qt::Unchecked);
-        addChildren(rows, row.rightId, node);
-    }
+        nodes.insert(row.rightId, node);
+    });
+    applyReadOnly();
+    expandAll();
 }
 
 void CheckTree::copyFrom(const CheckTree &other)

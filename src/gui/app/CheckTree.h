@@ -44,7 +44,6 @@ public:
     QTreeWidgetItem *findRight(const QString &rightId) const;
 
 private:
-    void addChildren(const QList<RightRow> &rows, const QString &parentId, QTreeWidgetItem *parent);
     QList<QTreeWidgetItem *> nodesInTreeOrder() const;
     void applyReadOnly();
 

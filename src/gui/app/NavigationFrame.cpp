@@ -38,34 +38,46 @@ NavigationFrame::NavigationFrame(const QString &objectName, const QString &title
     outer->addStretch(1);
     int index = 0;
     for (const Button &b : buttons) {
-        auto *button = new QToolButton(this);
-        button->setObjectName(b.objectName);
-        button->setText(b.caption);
-        button->setIcon(BadgeIcon::make(b.caption, colour));
-        button->setIconSize(QSize(48, 48));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        QToolButton *button = imageButton(this, b.objectName, b.caption, colour, b.right, 48);
         button->setMinimumSize(132, 96);
-        button->setAutoRaise(true);
-        button->setProperty(CommandProperty, b.command);
-        Tag::set(button, b.right);
+        setCommand(button, b.command);
         connect(button, &QToolButton::clicked, this,
                 [this, command = b.command] { emit commandRequested(command); });
         grid->addWidget(button, index / Columns, index % Columns);
         ++index;
     }
     grid->setColumnStretch(Columns, 1);
-    // Captions light up yellow under the mouse.
-    setStyleSheet(u"QToolButton:hover { color: #c8a000; }"_s);
+    setStyleSheet(hoverStyle());
 }
 
-QToolButton *NavigationFrame::buttonFor(const QString &command) const
+QToolButton *NavigationFrame::imageButton(QWidget *parent, const QString &objectName,
+                                          const QString &caption, const QColor &colour, int tag,
+                                          int iconSize)
 {
-    const QList<QToolButton *> buttons = findChildren<QToolButton *>();
-    for (QToolButton *b : buttons) {
-        if (b->property(CommandProperty).toString() == command)
-            return b;
-    }
-    return nullptr;
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setIcon(BadgeIcon::make(caption, colour));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    Tag::set(button, tag);
+    return button;
+}
+
+QString NavigationFrame::hoverStyle()
+{
+    return u"QToolButton:hover { color: #c8a000; }"_s;
+}
+
+QString NavigationFrame::commandOf(const QObject *object)
+{
+    return object->property(CommandProperty).toString();
+}
+
+void NavigationFrame::setCommand(QObject *object, const QString &command)
+{
+    object->setProperty(CommandProperty, command);
 }
 
 } // namespace smpos

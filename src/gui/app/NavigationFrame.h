@@ -28,8 +28,18 @@ public:
                     const QList<Button> &buttons, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
-    // The button that runs a command, or nullptr.
-    QToolButton *buttonFor(const QString &command) const;
+
+    // A large image button with its caption under a badge in the given colour;
+    // its Tag is set as given.
+    static QToolButton *imageButton(QWidget *parent, const QString &objectName,
+                                    const QString &caption, const QColor &colour, int tag,
+                                    int iconSize);
+    // Captions that light up yellow under the mouse.
+    static QString hoverStyle();
+
+    // The command a button or menu item runs (empty when none).
+    static QString commandOf(const QObject *object);
+    static void setCommand(QObject *object, const QString &command);
 
 signals:
     void commandRequested(const QString &command);

@@ -1,5 +1,6 @@
 #include "app/Prompt.h"
 
+#include "app/AppError.h"
 #include "app/DialogPrompt.h"
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,17 @@ void Prompt::information(QWidget *parent, const QString &text)
 bool Prompt::ask(QWidget *parent, const QString &text)
 {
     return current().question(parent, text, SystemTitle);
+}
+
+bool Prompt::guard(QWidget *parent, const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const AppError &e) {
+        error(parent, e.message());
+        return false;
+    }
 }
 
 } // namespace smpos

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -50,6 +51,11 @@ public:
     static void error(QWidget *parent, const QString &text);
     static void information(QWidget *parent, const QString &text);
     static bool ask(QWidget *parent, const QString &text);
+
+    // Runs a window's handler; a refusal or database error it raises is shown
+    // as an error (Qt's event loop must never see an exception). False when
+    // the handler failed.
+    static bool guard(QWidget *parent, const std::function<void()> &handler);
 };
 
 } // namespace smpos

@@ -1,6 +1,6 @@
 #include "app/TAddOperFrm.h"
+#include "app/OperatorRefusal.h"
 
-#include "app/AppError.h"
 #include "app/CheckTree.h"
 #include "app/Operators.h"
 #include "app/Prompt.h"
@@ -110,29 +110,15 @@ void TAddOperFrm::BitBtn1Click()
                                  VelLabeledEdit5->text(), Memo1->toPlainText(),
                                  VelLabeledEdit3->text(), VelLabeledEdit4->text(),
                                  CT_Rights->getRights()};
-    try {
-        const auto refusal = Operators(Database::shared()).save(mode, input);
-        if (refusal) {
-            Prompt::error(this, refusal->message);
-            switch (refusal->focus) {
-            case Operators::Field::Id:
-                VelLabeledEdit1->setFocus();
-                break;
-            case Operators::Field::Name:
-                VelLabeledEdit2->setFocus();
-                break;
-            case Operators::Field::Password:
-                VelLabeledEdit3->setFocus();
-                break;
-            default:
-                break;
-            }
-            return;
-        }
-    } catch (const AppError &e) {
-        Prompt::error(this, e.message());
+    bool refused = true;
+    Prompt::guard(this, [&] {
+        refused = showRefusal(this, Operators(Database::shared()).save(mode, input),
+                              {{Operators::Field::Id, VelLabeledEdit1},
+                               {Operators::Field::Name, VelLabeledEdit2},
+                               {Operators::Field::Password, VelLabeledEdit3}});
+    });
+    if (refused)
         return;
-    }
     if (mode == Operators::EditMode::Add) {
         // Ready for the next operator; the tree keeps its marks.
         clearInputs(this);

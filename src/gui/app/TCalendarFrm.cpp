@@ -1,5 +1,6 @@
 #include "app/TCalendarFrm.h"
 
+#include "data/Formats.h"
 #include "text/ClockText.h"
 #include "text/LunarCalendar.h"
 
@@ -42,7 +43,7 @@ void TCalendarFrm::showDay()
 {
     const QDate day = m_calendar->selectedDate();
     const QString lunar = LunarCalendar::text(day);
-    QString text = day.toString(u"yyyy-MM-dd"_s) + u' ' + ClockText::weekdayName(day);
+    QString text = Formats::date(day) + u' ' + ClockText::weekdayName(day);
     if (!lunar.isEmpty())
         text += u" 农历："_s + lunar;
     m_lunar->setText(text);

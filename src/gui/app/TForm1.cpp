@@ -1,7 +1,6 @@
 #include "app/TForm1.h"
 
 #include "app/AppError.h"
-#include "app/BadgeIcon.h"
 #include "app/DesktopTools.h"
 #include "app/NavigationFrame.h"
 #include "app/Prompt.h"
@@ -31,7 +30,6 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -208,8 +206,6 @@ const QList<MenuEntry> &menuEntries()
     return m;
 }
 
-const char *const CommandProperty = "command";
-
 // One colour per page, the exit button in red.
 QColor pageColour(int tag)
 {
@@ -270,11 +266,7 @@ void TForm1::runCommand(const QString &command)
     const auto handler = m_handlers.constFind(command);
     if (handler == m_handlers.constEnd())
         return;
-    try {
-        (*handler)();
-    } catch (const AppError &e) {
-        Prompt::error(this, e.message());
-    }
+    Prompt::guard(this, *handler);
 }
 
 void TForm1::buildLeftBar()
@@ -285,7 +277,7 @@ void TForm1::buildLeftBar()
     auto *panel2 = new QFrame(central);
     panel2->setObjectName(u"Panel2"_s);
     panel2->setFrameShape(QFrame::StyledPanel);
-    panel2->setStyleSheet(u"QToolButton:hover { color: #c8a000; }"_s);
+    panel2->setStyleSheet(NavigationFrame::hoverStyle());
     auto *bar = new QVBoxLayout(panel2);
     const struct
     {
@@ -297,17 +289,12 @@ void TForm1::buildLeftBar()
     };
     int number = 1;
     for (const auto &entry : left) {
-        auto *button = new QToolButton(panel2);
-        button->setObjectName(u"fcImageBtn%1"_s.arg(number++));
-        button->setText(entry.caption);
-        button->setIcon(BadgeIcon::make(entry.caption, pageColour(entry.tag)));
-        button->setIconSize(QSize(40, 40));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        QToolButton *button =
+            NavigationFrame::imageButton(panel2, u"fcImageBtn%1"_s.arg(number++), entry.caption,
+                                         pageColour(entry.tag), entry.tag, 40);
         button->setMinimumSize(110, 80);
         button->setCheckable(entry.tag != 0);
         button->setAutoExclusive(entry.tag != 0);
-        button->setAutoRaise(true);
-        Tag::set(button, entry.tag);
         connect(button, &QToolButton::clicked, this,
                 [this, tag = entry.tag] { fcImageBtn1Click(tag); });
         bar->addWidget(button);
@@ -360,7 +347,7 @@ void TForm1::buildMenu()
         }
         QAction *item = menu->addAction(entry.caption);
         Tag::set(item, entry.right);
-        item->setProperty(CommandProperty, entry.command);
+        NavigationFrame::setCommand(item, entry.command);
         if (entry.command == u"relogin"_s)
             item->setObjectName(u"N17"_s);
         connect(item, &QAction::triggered, this,
@@ -436,12 +423,12 @@ void TForm1::applyRights()
     for (NavigationFrame *frame : std::as_const(m_frames)) {
         const QList<QToolButton *> buttons = frame->findChildren<QToolButton *>();
         for (QToolButton *b : buttons) {
-            if (!isAvailable(b->property(CommandProperty).toString()))
+            if (!isAvailable(NavigationFrame::commandOf(b)))
                 b->setEnabled(false);
         }
     }
     for (QAction *item : std::as_const(m_menuItems)) {
-        if (!isAvailable(item->property(CommandProperty).toString()))
+        if (!isAvailable(NavigationFrame::commandOf(item)))
             item->setEnabled(false);
     }
 }

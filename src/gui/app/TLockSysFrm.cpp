@@ -1,6 +1,5 @@
 #include "app/TLockSysFrm.h"
 
-#include "app/AppError.h"
 #include "app/Operators.h"
 #include "app/Prompt.h"
 #include "app/Session.h"
@@ -48,13 +47,11 @@ TLockSysFrm::TLockSysFrm(QWidget *parent)
 void TLockSysFrm::done(int result)
 {
     bool unlocked = false;
-    try {
-        unlocked =
-            Operators(Database::shared()).unlocks(Session::operatorId(), LabeledEdit1->text());
-    } catch (const AppError &e) {
-        Prompt::error(this, e.message());
+    if (!Prompt::guard(this, [&] {
+            unlocked =
+                Operators(Database::shared()).unlocks(Session::operatorId(), LabeledEdit1->text());
+        }))
         return;
-    }
     if (!unlocked) {
         Prompt::current().message(this, u"操作员密码输入不正确！"_s, u"注意"_s,
                                   Prompt::Icon::Error);

@@ -1,6 +1,6 @@
 #include "app/TLoginFrm.h"
+#include "app/OperatorRefusal.h"
 
-#include "app/AppError.h"
 #include "app/Operators.h"
 #include "app/Prompt.h"
 #include "data/Database.h"
@@ -56,31 +56,24 @@ TLoginFrm::TLoginFrm(QWidget *parent)
 void TLoginFrm::fillOperators()
 {
     ComboBox1->clear();
-    try {
+    // Without the list nobody can log in; "登录" then refuses.
+    Prompt::guard(this, [this] {
         for (const Operators::Entry &entry : Operators(Database::shared()).activeOperators())
             ComboBox1->addItem(entry.name, entry.id);
-    } catch (const AppError &e) {
-        // Without the list nobody can log in; "登录" then refuses.
-        Prompt::error(this, e.message());
-    }
+    });
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
 }
 
 void TLoginFrm::BitBtn1Click()
 {
     const Operators::Entry entry{ComboBox1->currentData().toString(), ComboBox1->currentText()};
-    try {
-        const auto refusal = Operators(Database::shared()).login(entry, Edit1->text());
-        if (refusal) {
-            Prompt::error(this, refusal->message);
-            if (refusal->focus == Operators::Field::Password)
-                Edit1->setFocus();
-            return;
-        }
-    } catch (const AppError &e) {
-        Prompt::error(this, e.message());
+    bool refused = true;
+    Prompt::guard(this, [&] {
+        refused = showRefusal(this, Operators(Database::shared()).login(entry, Edit1->text()),
+                              {{Operators::Field::Password, Edit1}});
+    });
+    if (refused)
         return;
-    }
     setWindowTitle(u"正在登录....."_s);
     accept();
 }

@@ -1,6 +1,6 @@
 #include "app/TModPswFrm.h"
+#include "app/OperatorRefusal.h"
 
-#include "app/AppError.h"
 #include "app/Operators.h"
 #include "app/Prompt.h"
 #include "app/Session.h"
@@ -49,23 +49,17 @@ TModPswFrm::TModPswFrm(const QString &operatorId, QWidget *parent)
 
 void TModPswFrm::BitBtn1Click()
 {
-    try {
-        const auto refusal = Operators(Database::shared())
-                                 .changePassword(m_operatorId, LabeledEdit1->text(),
-                                                 LabeledEdit2->text(), LabeledEdit3->text());
-        if (refusal) {
-            Prompt::error(this, refusal->message);
-            if (refusal->focus == Operators::Field::OldPassword)
-                LabeledEdit1->setFocus();
-            else if (refusal->focus == Operators::Field::NewPassword)
-                LabeledEdit2->setFocus();
-            return;
-        }
-    } catch (const AppError &e) {
-        Prompt::error(this, e.message());
-        return;
-    }
-    accept();
+    bool refused = true;
+    Prompt::guard(this, [&] {
+        refused = showRefusal(this,
+                              Operators(Database::shared())
+                                  .changePassword(m_operatorId, LabeledEdit1->text(),
+                                                  LabeledEdit2->text(), LabeledEdit3->text()),
+                              {{Operators::Field::OldPassword, LabeledEdit1},
+                               {Operators::Field::NewPassword, LabeledEdit2}});
+    });
+    if (!refused)
+        accept();
 }
 
 } // namespace smpos

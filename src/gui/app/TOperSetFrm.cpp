@@ -1,6 +1,5 @@
 #include "app/TOperSetFrm.h"
 
-#include "app/AppError.h"
 #include "app/CheckTree.h"
 #include "app/Operators.h"
 #include "app/Prompt.h"
@@ -70,28 +69,19 @@ TOperSetFrm::TOperSetFrm(QWidget *parent)
     resize(900, 560);
 
     connect(ToolButton1, &QToolButton::clicked, this,
-            [this] { guarded([this] { ToolButton1Click(); }); });
+            [this] { Prompt::guard(this, [this] { ToolButton1Click(); }); });
     connect(ToolButton4, &QToolButton::clicked, this,
-            [this] { guarded([this] { ToolButton4Click(); }); });
+            [this] { Prompt::guard(this, [this] { ToolButton4Click(); }); });
     connect(ToolButton2, &QToolButton::clicked, this,
-            [this] { guarded([this] { ToolButton2Click(); }); });
+            [this] { Prompt::guard(this, [this] { ToolButton2Click(); }); });
     connect(ToolButton3, &QToolButton::clicked, this,
-            [this] { guarded([this] { ToolButton3Click(); }); });
+            [this] { Prompt::guard(this, [this] { ToolButton3Click(); }); });
     connect(ToolButton5, &QToolButton::clicked, this, &QDialog::reject);
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TOperSetFrm::syncEnableButton);
 
     requery();
     CheckTree1->build(Rights::load(Database::shared()));
-}
-
-void TOperSetFrm::guarded(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const AppError &e) {
-        Prompt::error(this, e.message());
-    }
 }
 
 void TOperSetFrm::requery()
@@ -149,7 +139,8 @@ void TOperSetFrm::ToolButton4Click()
 void TOperSetFrm::openEditor(int mode, const QString &id)
 {
     TAddOperFrm editor(mode, id, *CheckTree1, this);
-    connect(&editor, &TAddOperFrm::saved, this, [this] { guarded([this] { requery(); }); });
+    connect(&editor, &TAddOperFrm::saved, this,
+            [this] { Prompt::guard(this, [this] { requery(); }); });
     Prompt::current().exec(editor);
 }
 

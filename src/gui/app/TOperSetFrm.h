@@ -55,7 +55,6 @@ private:
     void ToolButton3Click();
     void syncEnableButton();
     void openEditor(int mode, const QString &id);
-    void guarded(const std::function<void()> &handler);
 
     QStandardItemModel *m_model;
     // True while the enable button stands for "启用".

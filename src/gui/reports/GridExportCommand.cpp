@@ -1,6 +1,5 @@
 #include "reports/GridExportCommand.h"
 
-#include "app/AppError.h"
 #include "app/Prompt.h"
 #include "reports/DataGrid.h"
 #include "reports/GridExport.h"
@@ -26,12 +25,8 @@ QString GridExportCommand::run(DataGrid &grid, QWidget *parent)
         return {};
     const auto format = ExportFormat(std::max<qsizetype>(0, choices.indexOf(selected)));
     const QString fileName = GridExport::fileNameFor(chosen, format);
-    try {
-        GridExport::write(grid.snapshot(), fileName, format);
-    } catch (const AppError &e) {
-        Prompt::error(parent, e.message());
+    if (!Prompt::guard(parent, [&] { GridExport::write(grid.snapshot(), fileName, format); }))
         return {};
-    }
     return fileName;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/TemplateLayout.h"
 
+#include "data/Formats.h"
 #include "reports/DisplayFormat.h"
 #include "reports/TemplateBarcode.h"
 #include "text/NumberFormat.h"
@@ -45,30 +46,22 @@ const QPaintDevice &measureDevice()
     return device;
 }
 
-// Dates come from the database as "YYYY-MM-DD HH:MM:SS" texts.
-QDateTime storedDate(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    QDateTime when = QDateTime::fromString(trimmed, u"yyyy-MM-dd HH:mm:ss"_s);
-    if (!when.isValid())
-        when = QDateTime(QDate::fromString(trimmed, u"yyyy-MM-dd"_s), QTime(0, 0));
-    return when;
-}
-
 QString display(const QVariant &value, const ReportTemplate::Object &object)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    const QString &dateFormat = object.dateFormat;
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().toString(object.dateFormat.isEmpty() ? u"yyyy-MM-dd"_s
-                                                                   : object.dateFormat);
     case QMetaType::QTime:
-        return value.toTime().toString(object.dateFormat.isEmpty() ? u"HH:mm:ss"_s
-                                                                   : object.dateFormat);
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(object.dateFormat.isEmpty() ? u"yyyy-MM-dd HH:mm:ss"_s
-                                                                       : object.dateFormat);
+        if (dateFormat.isEmpty())
+            return DisplayFormat::text(value);
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(dateFormat);
+        if (value.typeId() == QMetaType::QTime)
+            return value.toTime().toString(dateFormat);
+        return value.toDateTime().toString(dateFormat);
     default:
         break;
     }
@@ -81,10 +74,11 @@ QString display(const QVariant &value, const ReportTemplate::Object &object)
         if (ok)
             return NumberFormat::format(object.format, number);
     }
-    if (!object.dateFormat.isEmpty()) {
-        const QDateTime when = storedDate(text);
+    if (!dateFormat.isEmpty()) {
+        // Dates come from the database as "YYYY-MM-DD HH:MM:SS" texts.
+        const QDateTime when = Formats::parseDateTime(text);
         if (when.isValid())
-            return when.toString(object.dateFormat);
+            return when.toString(dateFormat);
     }
     return text;
 }
