@@ -1,6 +1,6 @@
 #include "LargeShop.h"
 
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 #include "data/DocumentNumber.h"

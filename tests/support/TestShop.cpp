@@ -1,7 +1,7 @@
 #include "TestShop.h"
 
-#include "app/AppError.h"
-#include "app/ProgramFolder.h"
+#include "base/AppError.h"
+#include "base/ProgramFolder.h"
 #include "data/SchemaBuilder.h"
 
 #include <QCoreApplication>

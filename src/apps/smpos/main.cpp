@@ -1,5 +1,5 @@
-#include "app/AppError.h"
-#include "app/ProgramFolder.h"
+#include "base/AppError.h"
+#include "base/ProgramFolder.h"
 #include "app/Prompt.h"
 #include "app/SingleInstance.h"
 #include "app/TBaseSetCls.h"

@@ -1,7 +1,7 @@
 #include "AdminCommands.h"
 
-#include "app/AppError.h"
-#include "app/ProgramFolder.h"
+#include "base/AppError.h"
+#include "base/ProgramFolder.h"
 #include "data/Database.h"
 #include "data/SchemaBuilder.h"
 #include "data/ShopDatabase.h"

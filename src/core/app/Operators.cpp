@@ -1,7 +1,7 @@
 #include "app/Operators.h"
 
-#include "app/Password.h"
-#include "app/Rights.h"
+#include "base/Password.h"
+#include "data/Rights.h"
 #include "app/Session.h"
 #include "data/Database.h"
 #include "data/SysLog.h"
@@ -59,23 +59,18 @@ std::optional<Operators::Refusal> Operators::login(const Entry &entry, const QSt
 {
     if (entry.id.isEmpty())
         return refuse(u"没有可登录的操作员！"_s);
-    const auto rs =
-        m_db.query(u"select psw,rights from workerinfo where workerid=:wid"_s, {entry.id});
+    const auto rs = m_db.query(
+        u"select psw,rights,isoper from workerinfo where workerid=:wid"_s, {entry.id});
+    // The list may have been filled before the operator was disabled.
+    if (rs && !rs->boolean(u"isoper"_s))
+        return refuse(u"该操作员已停用，不能登录！"_s);
     if (!rs || !Password::verify(rs->text(u"psw"_s), typed))
         return refuse(u"对不起，密码错误！"_s, Field::Password);
 
-    // The log row carries the new operator's id, so the session changes first;
-    // a failed log write leaves the previous operator logged in.
-    const QString previousId = Session::operatorId();
-    const QString previousName = Session::operatorName();
-    const QStringList previousRights = Session::rights();
+    // The log row comes first: when it cannot be written the previous
+    // operator stays logged in.
+    SysLog::write(m_db, entry.id, u"操作员登录"_s, u"【"_s + entry.name + u"】登录！"_s);
     Session::login(entry.id, entry.name, Rights::parse(rs->text(u"rights"_s)));
-    try {
-        SysLog::write(m_db, u"操作员登录"_s, u"【"_s + entry.name + u"】登录！"_s);
-    } catch (...) {
-        Session::login(previousId, previousName, previousRights);
-        throw;
-    }
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #include "app/TBaseSetCls.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "data/Database.h"
 
 #include <QDir>

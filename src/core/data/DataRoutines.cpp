@@ -1,7 +1,7 @@
 #include "data/DataRoutines.h"
 
 #include "data/Database.h"
-#include "data/Formats.h"
+#include "text/Formats.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "data/Database.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "data/SqlParameters.h"
 
 #include <QDir>

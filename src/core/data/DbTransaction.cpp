@@ -1,6 +1,6 @@
 #include "data/DbTransaction.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "data/Database.h"
 
 namespace smpos {

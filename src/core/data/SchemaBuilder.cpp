@@ -1,11 +1,11 @@
 #include "data/SchemaBuilder.h"
 
-#include "app/AppError.h"
-#include "app/Password.h"
-#include "app/Rights.h"
+#include "base/AppError.h"
+#include "base/Password.h"
+#include "data/Rights.h"
 #include "data/Database.h"
 #include "data/DbTransaction.h"
-#include "data/Formats.h"
+#include "text/Formats.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "data/SchemaDefinition.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 using namespace Qt::StringLiterals;
 

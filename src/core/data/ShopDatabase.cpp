@@ -1,6 +1,6 @@
 #include "data/ShopDatabase.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "data/Database.h"
 #include "data/SchemaBuilder.h"
 

@@ -1,18 +1,18 @@
 #include "data/SysLog.h"
 
-#include "app/Session.h"
 #include "data/Database.h"
-#include "data/Formats.h"
+#include "text/Formats.h"
 
 using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-void SysLog::write(Database &db, const QString &eventType, const QString &content)
+void SysLog::write(Database &db, const QString &operatorId, const QString &eventType,
+                   const QString &content)
 {
     db.execute(u"insert into syslog(eventdate,eventtype,eventcontent,operid) "
                "values(:ed,:et,:ec,:opid)"_s,
-               {Formats::now(), eventType, content, Session::operatorId()});
+               {Formats::now(), eventType, content, operatorId});
 }
 
 } // namespace smpos

@@ -10,8 +10,10 @@ class Database;
 class SysLog
 {
 public:
-    // Writes one row stamped with the current time and operator; errors propagate.
-    static void write(Database &db, const QString &eventType, const QString &content);
+    // Writes one row stamped with the current time and the given operator;
+    // errors propagate.
+    static void write(Database &db, const QString &operatorId, const QString &eventType,
+                      const QString &content);
 };
 
 } // namespace smpos

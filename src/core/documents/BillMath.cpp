@@ -1,6 +1,6 @@
 #include "documents/BillMath.h"
 
-#include "data/Formats.h"
+#include "text/Formats.h"
 
 namespace smpos {
 

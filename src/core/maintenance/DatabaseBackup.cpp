@@ -1,6 +1,6 @@
 #include "maintenance/DatabaseBackup.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "data/Database.h"
 
 #include <QDir>

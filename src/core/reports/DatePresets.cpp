@@ -1,6 +1,6 @@
 #include "reports/DatePresets.h"
 
-#include "data/Formats.h"
+#include "text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "reports/DisplayFormat.h"
 
-#include "data/Formats.h"
+#include "text/Formats.h"
 #include "text/NumberFormat.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "reports/GridExport.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "reports/XlsWriter.h"
 #include "reports/XlsxWriter.h"
 

@@ -1,6 +1,6 @@
 #include "reports/LineTable.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "reports/DisplayFormat.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #include "reports/XlsWriter.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "reports/CompoundFile.h"
 
 #include <QtEndian>

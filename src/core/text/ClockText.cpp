@@ -1,6 +1,6 @@
 #include "text/ClockText.h"
 
-#include "data/Formats.h"
+#include "text/Formats.h"
 #include "text/LunarCalendar.h"
 
 using namespace Qt::StringLiterals;

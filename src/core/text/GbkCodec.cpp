@@ -1,6 +1,6 @@
 #include "text/GbkCodec.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Rights.h"
+#include "data/Rights.h"
 
 #include <QTreeWidget>
 

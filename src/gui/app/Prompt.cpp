@@ -1,6 +1,6 @@
 #include "app/Prompt.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/DialogPrompt.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #include "app/TCalendarFrm.h"
 
-#include "data/Formats.h"
+#include "text/Formats.h"
 #include "text/ClockText.h"
 #include "text/LunarCalendar.h"
 

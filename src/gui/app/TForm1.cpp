@@ -1,6 +1,6 @@
 #include "app/TForm1.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/DesktopTools.h"
 #include "app/NavigationFrame.h"
 #include "app/Prompt.h"
@@ -552,7 +552,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     m_clock->stop();
     try {
-        SysLog::write(Database::shared(), u"操作员退出"_s,
+        SysLog::write(Database::shared(), Session::operatorId(), u"操作员退出"_s,
                       u"【"_s + Session::operatorName() + u"】退出系统！"_s);
     } catch (const AppError &e) {
         qWarning("exit log row not written: %s", qPrintable(e.message()));

@@ -3,7 +3,7 @@
 #include "app/CheckTree.h"
 #include "app/Operators.h"
 #include "app/Prompt.h"
-#include "app/Rights.h"
+#include "data/Rights.h"
 #include "app/TAddOperFrm.h"
 #include "data/Database.h"
 

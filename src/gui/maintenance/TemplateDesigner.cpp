@@ -1,6 +1,6 @@
 #include "maintenance/TemplateDesigner.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Prompt.h"
 #include "maintenance/TemplateSamples.h"
 #include "reports/PrintTemplate.h"

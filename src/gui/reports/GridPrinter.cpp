@@ -1,6 +1,6 @@
 #include "reports/GridPrinter.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Prompt.h"
 #include "reports/GridExport.h"
 

@@ -1,7 +1,7 @@
 #include "reports/ReportTemplate.h"
 
-#include "app/AppError.h"
-#include "app/ProgramFolder.h"
+#include "base/AppError.h"
+#include "base/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

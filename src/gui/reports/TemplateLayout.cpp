@@ -1,6 +1,6 @@
 #include "reports/TemplateLayout.h"
 
-#include "data/Formats.h"
+#include "text/Formats.h"
 #include "reports/DisplayFormat.h"
 #include "reports/TemplateBarcode.h"
 #include "text/NumberFormat.h"

@@ -1,6 +1,6 @@
 #include "TestShop.h"
 
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "data/SchemaBuilder.h"
 
 #include <QFile>

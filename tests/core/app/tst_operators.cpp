@@ -1,8 +1,8 @@
 #include "TestShop.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Operators.h"
-#include "app/Password.h"
+#include "base/Password.h"
 #include "app/Session.h"
 
 #include <QtTest>
@@ -142,6 +142,11 @@ private slots:
         const auto gone = ops.login({u"404"_s, u"不在了"_s}, QString());
         QVERIFY(gone);
         QCOMPARE(gone->message, u"对不起，密码错误！"_s);
+        // Disabled after the login list was filled: the right password is not enough.
+        addOperator(shop.db(), u"008"_s, u"停用者"_s, u""_s, false);
+        const auto disabled = ops.login({u"008"_s, u"停用者"_s}, QString());
+        QVERIFY(disabled);
+        QCOMPARE(disabled->message, u"该操作员已停用，不能登录！"_s);
         QVERIFY(Session::operatorId().isEmpty());
         QCOMPARE(logRows(shop.db()), 0);
     }

@@ -1,6 +1,6 @@
 #include "TestShop.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "data/Database.h"
 #include "data/DbTransaction.h"
 

@@ -166,9 +166,7 @@ private slots:
     void sysLogCarriesOperatorAndTime()
     {
         TestShop shop;
-        Session::login(u"007"_s, u"收银员"_s, {});
-        SysLog::write(shop.db(), u"操作员登录"_s, u"【收银员】登录！"_s);
-        Session::reset();
+        SysLog::write(shop.db(), u"007"_s, u"操作员登录"_s, u"【收银员】登录！"_s);
         const auto rs = shop.db().query(u"select * from syslog"_s);
         QVERIFY(rs);
         QCOMPARE(rs->text(u"eventtype"_s), u"操作员登录"_s);

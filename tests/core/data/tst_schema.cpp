@@ -1,8 +1,8 @@
 #include "TestShop.h"
 
-#include "app/AppError.h"
-#include "app/Password.h"
-#include "app/Rights.h"
+#include "base/AppError.h"
+#include "base/Password.h"
+#include "data/Rights.h"
 #include "data/SchemaBuilder.h"
 #include "data/SchemaUpgrade.h"
 #include "data/ShopDatabase.h"

@@ -1,6 +1,6 @@
 #include "TestShop.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "data/ShopDatabase.h"
 #include "maintenance/DatabaseBackup.h"
 

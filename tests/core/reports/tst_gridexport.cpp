@@ -1,4 +1,4 @@
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "reports/GridExport.h"
 #include "reports/GridModel.h"
 #include "reports/RecordSetModel.h"

@@ -2,7 +2,7 @@
 #include "TestShop.h"
 
 #include "app/CheckTree.h"
-#include "app/Password.h"
+#include "base/Password.h"
 #include "app/Session.h"
 #include "app/TAddOperFrm.h"
 #include "app/TLockSysFrm.h"

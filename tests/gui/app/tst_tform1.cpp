@@ -1,7 +1,7 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "app/Rights.h"
+#include "data/Rights.h"
 #include "app/Session.h"
 #include "app/TBaseSetCls.h"
 #include "app/TExitHintFrm.h"

@@ -1,5 +1,5 @@
 #include "ScriptedPrompt.h"
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "reports/DataGrid.h"
 #include "reports/GridPrinter.h"
 

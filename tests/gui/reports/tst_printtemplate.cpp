@@ -1,6 +1,6 @@
 #include "ScriptedPrompt.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "data/RecordSet.h"
 #include "reports/PrintTemplate.h"
 #include "reports/ReportTemplate.h"

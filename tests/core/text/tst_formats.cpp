@@ -1,4 +1,4 @@
-#include "data/Formats.h"
+#include "text/Formats.h"
 #include "data/SqlParameters.h"
 
 #include <QtTest>

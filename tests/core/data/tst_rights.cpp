@@ -1,4 +1,4 @@
-#include "app/Rights.h"
+#include "data/Rights.h"
 #include "app/Session.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "app/Password.h"
+#include "base/Password.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <sodium.h>
 
