@@ -1,7 +1,7 @@
 #include "reports/TemplateLayout.h"
 
 #include "text/Formats.h"
-#include "reports/DisplayFormat.h"
+#include "grid/DisplayFormat.h"
 #include "reports/TemplateBarcode.h"
 #include "text/NumberFormat.h"
 

@@ -1,0 +1,33 @@
+#include "grid/GridExportCommand.h"
+
+#include "app/Prompt.h"
+#include "grid/DataGrid.h"
+#include "grid/GridExport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+QStringList GridExportCommand::filters()
+{
+    return {u".xls (*.xls)"_s, u".txt (*.txt)"_s, u".htm (*.htm)"_s, u".xlsx (*.xlsx)"_s};
+}
+
+QString GridExportCommand::run(DataGrid &grid, QWidget *parent)
+{
+    if (!parent)
+        parent = &grid;
+    const QStringList choices = filters();
+    QString selected = choices.first();
+    const QString chosen = Prompt::current().saveFileName(parent, u"导出数据"_s, QString(),
+                                                          choices.join(u";;"_s), &selected);
+    if (chosen.isEmpty())
+        return {};
+    const auto format = ExportFormat(std::max<qsizetype>(0, choices.indexOf(selected)));
+    const QString fileName = GridExport::fileNameFor(chosen, format);
+    if (!Prompt::guard(parent, [&] { GridExport::write(grid.snapshot(), fileName, format); }))
+        return {};
+    return fileName;
+}
+
+} // namespace smpos

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "grid/GridSnapshot.h"
+
+#include <QStringList>
+
+class QPrinter;
+class QWidget;
+
+namespace smpos {
+
+// Prints a grid as it stands: the page header's lines centred at the top of
+// every page, then the titles (repeated on each page), the rows and the
+// yellow footer row, in colour, scaled down where needed to fit the page
+// width. The user sees it in the print preview, from which he prints or saves
+// a PDF.
+class GridPrinter
+{
+public:
+    GridPrinter(GridSnapshot grid, QStringList header);
+
+    // Lays the grid out on the printer's pages and paints them; the number of
+    // pages.
+    int paint(QPrinter &printer) const;
+
+    // Raises AppError when the file cannot be written.
+    void savePdf(const QString &fileName) const;
+
+    // The print preview, through the prompt service.
+    void preview(QWidget *parent) const;
+
+    // A4 portrait, 10 mm margins, colour.
+    static void setUp(QPrinter &printer);
+
+private:
+    GridSnapshot m_grid;
+    QStringList m_header;
+};
+
+} // namespace smpos
