@@ -1,6 +1,7 @@
 #include "app/BaseForm.h"
 
 #include "app/Tag.h"
+#include "controls/VelCustomNumEdit.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -47,9 +48,8 @@ void BaseForm::clearInputs(QWidget *root)
 {
     const QList<QWidget *> widgets = root->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        // The numeric and money edits keep their number in the "value" property.
-        if (w->inherits("smpos::VelCustomNumEdit")) {
-            w->setProperty("value", 0.0);
+        if (auto *number = qobject_cast<VelCustomNumEdit *>(w)) {
+            number->setValue(0);
             continue;
         }
         if (auto *edit = qobject_cast<QLineEdit *>(w)) {
@@ -57,7 +57,7 @@ void BaseForm::clearInputs(QWidget *root)
             QWidget *owner = edit->parentWidget();
             const bool inner = qobject_cast<QAbstractSpinBox *>(owner) ||
                                qobject_cast<QComboBox *>(owner) ||
-                               (owner && owner->inherits("smpos::VelCustomNumEdit"));
+                               qobject_cast<VelCustomNumEdit *>(owner);
             if (!inner)
                 edit->clear();
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {

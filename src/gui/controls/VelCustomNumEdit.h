@@ -8,8 +8,7 @@
 namespace smpos {
 
 // The common base of the numeric and money edits. The windows read and write
-// the number through `value`; BaseForm::clearInputs() finds these edits by
-// this class name and sets that property to 0.
+// the number through `value`; BaseForm::clearInputs() sets it to 0.
 //
 // Every way the user can change the text (keys, paste, drop, middle click,
 // the context menu) passes through here, so the subclasses can hold their

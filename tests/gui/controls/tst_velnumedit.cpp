@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(edit.increment(), 1.0);
         QVERIFY(edit.arrowKeys());
         QVERIFY(edit.editorEnabled());
-        QVERIFY(edit.inherits("smpos::VelCustomNumEdit"));
+        QVERIFY(qobject_cast<VelCustomNumEdit *>(&edit));
     }
 
     void writesValue_data()
