@@ -2,7 +2,7 @@
 #include "base/ProgramFolder.h"
 #include "app/Prompt.h"
 #include "app/SingleInstance.h"
-#include "app/TBaseSetCls.h"
+#include "app/StationSettings.h"
 #include "app/TForm1.h"
 #include "app/TLoginFrm.h"
 #include "data/Database.h"
@@ -31,8 +31,8 @@ void useChineseFont(QApplication &app)
 int run(QApplication &app, bool cashierStation)
 {
     const QString folder = ProgramFolder::resolve();
-    TBaseSetCls settings(ProgramFolder::setupIni(folder), folder);
-    TBaseSetCls::setCurrent(&settings);
+    StationSettings settings(ProgramFolder::setupIni(folder), folder);
+    StationSettings::setCurrent(&settings);
     ShopDatabase::Opened opened = ShopDatabase::open(ConnectionSettings::fromProgramFolder(folder));
     Database::setShared(opened.db.get());
     if (!opened.upgrade.ok())
@@ -58,7 +58,7 @@ int run(QApplication &app, bool cashierStation)
         }
     }
     Database::setShared(nullptr);
-    TBaseSetCls::setCurrent(nullptr);
+    StationSettings::setCurrent(nullptr);
     return exitCode;
 }
 } // namespace

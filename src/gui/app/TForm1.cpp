@@ -6,7 +6,7 @@
 #include "app/Prompt.h"
 #include "app/Session.h"
 #include "app/TAboutFrm.h"
-#include "app/TBaseSetCls.h"
+#include "app/StationSettings.h"
 #include "app/TCalendarFrm.h"
 #include "app/TExitHintFrm.h"
 #include "app/TLoginFrm.h"
@@ -456,7 +456,7 @@ void TForm1::fcImageBtn1Click(int tag)
 
 void TForm1::showEvent(QShowEvent *event)
 {
-    TBaseSetCls &settings = TBaseSetCls::current();
+    StationSettings &settings = StationSettings::current();
     settings.reload();
     m_panels[1]->setText(u"当前操作员："_s + Session::operatorName());
     m_panels[2]->setText(settings.sec2);
@@ -472,7 +472,7 @@ void TForm1::changeEvent(QEvent *event)
     // The first activation only.
     m_activated = true;
     setWindowState(windowState() | Qt::WindowMaximized);
-    if (TBaseSetCls::current().AutoRemind) {
+    if (StationSettings::current().AutoRemind) {
         QTimer::singleShot(0, this, [this] {
             if (QAction *remind = menuItem(u"每日提醒"_s); remind && remind->isEnabled())
                 remind->trigger();
@@ -531,7 +531,7 @@ void TForm1::backupOnExit(const QString &folder)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    const TBaseSetCls &settings = TBaseSetCls::current();
+    const StationSettings &settings = StationSettings::current();
     switch (settings.ExitHint) {
     case 0:
         backupOnExit(settings.backpath);

@@ -2,7 +2,7 @@
 
 #include "app/PrinterList.h"
 #include "app/Prompt.h"
-#include "app/TBaseSetCls.h"
+#include "app/StationSettings.h"
 #include "app/Tag.h"
 #include "controls/ATCurrencyEdit.h"
 #include "controls/VelLabeledEdit.h"
@@ -110,7 +110,7 @@ void takePort(const QComboBox *box, int &index, QString &device)
 } // namespace
 
 TSysSetFrm::TSysSetFrm(QWidget *parent)
-    : BaseForm(parent), m_settings(TBaseSetCls::current()), m_printerNames(&PrinterList::names)
+    : BaseForm(parent), m_settings(StationSettings::current()), m_printerNames(&PrinterList::names)
 {
     setObjectName(u"TSysSetFrm"_s);
     setWindowTitle(u"系统设置"_s);
@@ -186,7 +186,7 @@ QWidget *TSysSetFrm::createSystemPage()
     auto *display = new QHBoxLayout;
     CheckBox17 = checkBox(u"CheckBox17"_s, u"启用顾客显示屏"_s, page);
     m_displayPortLabel = named(new QLabel(u"顾客显示屏端口："_s, page), u"LblDspLedPort"_s);
-    ComboBox9 = portBox(u"ComboBox9"_s, TBaseSetCls::serialPortNames(), page);
+    ComboBox9 = portBox(u"ComboBox9"_s, StationSettings::serialPortNames(), page);
     m_displayPortLabel->setBuddy(ComboBox9);
     display->addWidget(CheckBox17);
     display->addSpacing(16);
@@ -320,7 +320,7 @@ QWidget *TSysSetFrm::createPrintPage()
     auto *typeLabel = named(new QLabel(u"钱箱接口类型："_s, m_drawer), u"LblPortType"_s);
     ComboBox6 = comboBox(u"ComboBox6"_s, {u"并口(LPT)"_s, u"指定程序"_s, u"其它方式"_s}, m_drawer);
     m_portLabel = named(new QLabel(u"钱箱端口："_s, m_drawer), u"LblPort"_s);
-    ComboBox7 = portBox(u"ComboBox7"_s, TBaseSetCls::parallelPortNames(), m_drawer);
+    ComboBox7 = portBox(u"ComboBox7"_s, StationSettings::parallelPortNames(), m_drawer);
     m_portNote =
         named(new QLabel(u"（住：目前支持ESC/POS标准指令集）"_s, m_drawer), u"LblPortNote"_s);
     m_programLabel = named(new QLabel(u"程序路径："_s, m_drawer), u"LblProgram"_s);
@@ -403,7 +403,7 @@ void TSysSetFrm::FormShow()
         box->addItems(printers);
     }
 
-    TBaseSetCls &s = m_settings;
+    StationSettings &s = m_settings;
     s.loadIni();
     CheckBox1->setChecked(s.CashierModPrice);
     CheckBox2->setChecked(s.CashierModRebate);
@@ -494,7 +494,7 @@ void TSysSetFrm::fillParallelPorts()
     const int index = ComboBox7->currentIndex();
     const QString text = ComboBox7->currentText();
     ComboBox7->clear();
-    ComboBox7->addItems(TBaseSetCls::parallelPortNames());
+    ComboBox7->addItems(StationSettings::parallelPortNames());
     ComboBox7->setCurrentIndex(qMax(index, 0));
     if (!text.isEmpty() && ComboBox7->findText(text) < 0)
         ComboBox7->setEditText(text);
@@ -534,7 +534,7 @@ void TSysSetFrm::BrowseBackPathClick()
 
 void TSysSetFrm::takeOver()
 {
-    TBaseSetCls &s = m_settings;
+    StationSettings &s = m_settings;
     s.CashierModPrice = CheckBox1->isChecked();
     s.CashierModRebate = CheckBox2->isChecked();
     s.QKSale = CheckBox3->isChecked();
@@ -588,7 +588,7 @@ void TSysSetFrm::BitBtn1Click()
     // Checked before anything is taken over, so that a refused layout followed
     // by "取消" leaves the running program's settings as they were.
     const QString refusal =
-        TBaseSetCls::scaleLabelRefusal(SpinEdit3->value(), SpinEdit4->value(), SpinEdit6->value(),
+        StationSettings::scaleLabelRefusal(SpinEdit3->value(), SpinEdit4->value(), SpinEdit6->value(),
                                        SpinEdit5->value(), ComboBox8->currentText());
     if (!refusal.isEmpty()) {
         Prompt::error(this, refusal);

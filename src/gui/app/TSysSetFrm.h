@@ -17,11 +17,11 @@ class QSpinBox;
 namespace smpos {
 
 class ATCurrencyEdit;
-class TBaseSetCls;
+class StationSettings;
 class VelLabeledEdit;
 
 // "系统设置": edits this till's setup.ini keys and the shop data of baseinfo,
-// both held by the program's settings object (TBaseSetCls::current()).
+// both held by the program's settings object (StationSettings::current()).
 class TSysSetFrm : public BaseForm
 {
     Q_OBJECT
@@ -57,7 +57,7 @@ private:
     void fillParallelPorts();
     void takeOver();
 
-    TBaseSetCls &m_settings;
+    StationSettings &m_settings;
     std::function<QStringList()> m_printerNames;
 
     // 系统设置

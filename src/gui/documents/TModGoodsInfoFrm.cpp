@@ -1,6 +1,6 @@
 #include "documents/TModGoodsInfoFrm.h"
 
-#include "app/TBaseSetCls.h"
+#include "app/StationSettings.h"
 #include "controls/ATCurrencyEdit.h"
 #include "documents/BillMath.h"
 
@@ -27,7 +27,7 @@ TModGoodsInfoFrm::TModGoodsInfoFrm(QWidget *parent)
     BitBtn1->setObjectName(u"BitBtn1"_s);
     BitBtn2->setObjectName(u"BitBtn2"_s);
 
-    const int decimals = TBaseSetCls::hasCurrent() ? TBaseSetCls::current().XiaoshuW : 2;
+    const int decimals = StationSettings::hasCurrent() ? StationSettings::current().XiaoshuW : 2;
     Cne_Num->setDecimals(decimals);
     ATC_price->setDecimals(decimals);
     ATC_price2->setDecimals(decimals);

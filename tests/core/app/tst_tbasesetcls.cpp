@@ -1,7 +1,7 @@
 #include "TestShop.h"
 
 #include "base/AppError.h"
-#include "app/TBaseSetCls.h"
+#include "app/StationSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,19 +18,19 @@ namespace {
 // under a wrong name shows up against the file.
 struct Access
 {
-    std::function<QVariant(const TBaseSetCls &)> get;
-    std::function<void(TBaseSetCls &, const QVariant &)> set;
+    std::function<QVariant(const StationSettings &)> get;
+    std::function<void(StationSettings &, const QVariant &)> set;
 };
 
-template <typename V> Access field(V TBaseSetCls::*member)
+template <typename V> Access field(V StationSettings::*member)
 {
-    return {[member](const TBaseSetCls &s) { return QVariant::fromValue(s.*member); },
-            [member](TBaseSetCls &s, const QVariant &v) { s.*member = v.value<V>(); }};
+    return {[member](const StationSettings &s) { return QVariant::fromValue(s.*member); },
+            [member](StationSettings &s, const QVariant &v) { s.*member = v.value<V>(); }};
 }
 
 const QHash<QString, Access> &fields()
 {
-    using T = TBaseSetCls;
+    using T = StationSettings;
     static const QHash<QString, Access> all{
         {u"CashierModRebate"_s, field(&T::CashierModRebate)},
         {u"CashierModPrice"_s, field(&T::CashierModPrice)},
@@ -154,9 +154,9 @@ private slots:
         row(u"MemAutoUpgrade"_s, false, true, u"1"_s);
         row(u"SmallPrtIdx"_s, 0, 2, u"2"_s);
         row(u"NormalPrtIdx"_s, 0, 1, u"1"_s);
-        row(u"SmallTitle"_s, TBaseSetCls::defaultSmallTitle(), u"东街店/欢迎光临"_s,
+        row(u"SmallTitle"_s, StationSettings::defaultSmallTitle(), u"东街店/欢迎光临"_s,
             u"东街店/欢迎光临"_s);
-        row(u"SmallFoot"_s, TBaseSetCls::defaultSmallFoot(), u"多谢/再会"_s, u"多谢/再会"_s);
+        row(u"SmallFoot"_s, StationSettings::defaultSmallFoot(), u"多谢/再会"_s, u"多谢/再会"_s);
         row(u"bUsedMoneyBox"_s, false, true, u"1"_s);
         row(u"PortType"_s, 0, 1, u"1"_s);
         row(u"PortIdx"_s, 0, 2, u"2"_s);
@@ -191,7 +191,7 @@ private slots:
         };
         const QString ini = dir.filePath(u"setup.ini"_s);
         {
-            TBaseSetCls settings(ini);
+            StationSettings settings(ini);
             settings.loadIni();
             QCOMPARE(access.get(settings), inFolder(defaultValue));
             access.set(settings, inFolder(other));
@@ -199,7 +199,7 @@ private slots:
         }
         QCOMPARE(rawValue(ini, key), inFolder(written).toString());
 
-        TBaseSetCls again(ini);
+        StationSettings again(ini);
         again.loadIni();
         QCOMPARE(access.get(again), inFolder(other));
     }
@@ -235,7 +235,7 @@ private slots:
         QTemporaryDir dir;
         const QString ini = dir.filePath(u"setup.ini"_s);
         writeFile(ini, u"[setup]\n%1=%2\n"_s.arg(key, text));
-        TBaseSetCls settings(ini);
+        StationSettings settings(ini);
         settings.loadIni();
         QCOMPARE(fields()[key].get(settings), expected);
     }
@@ -244,7 +244,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString ini = dir.filePath(u"setup.ini"_s);
-        TBaseSetCls settings(ini);
+        StationSettings settings(ini);
         settings.loadIni();
         QVERIFY(!QFile::exists(ini));
         QVERIFY(settings.saveIni());
@@ -256,7 +256,7 @@ private slots:
         QTemporaryDir dir;
         const QString ini = dir.filePath(u"setup.ini"_s);
         writeFile(ini, u"[setup]\nNoInstantEnquiry=1\n"_s);
-        TBaseSetCls settings(ini);
+        StationSettings settings(ini);
         settings.loadIni();
         QVERIFY(settings.NoInstantEnquiry);
 
@@ -279,7 +279,7 @@ private slots:
         QTemporaryDir dir;
         const QString ini = dir.filePath(u"setup.ini"_s);
         writeFile(ini, u"[database]\ndriver=postgresql\nhost=192.168.1.10\n"_s);
-        TBaseSetCls settings(ini);
+        StationSettings settings(ini);
         settings.loadIni();
         QVERIFY(settings.saveIni());
         QCOMPARE(rawValue(ini, u"driver"_s, u"database"_s), u"postgresql"_s);
@@ -291,7 +291,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString ini = dir.filePath(u"setup.ini"_s);
-        TBaseSetCls settings(ini);
+        StationSettings settings(ini);
         settings.loadIni();
         QCOMPARE(settings.XiaoshuW, 2);
         writeFile(ini, u"[setup]\nXiaoshuW=4\n"_s);
@@ -304,13 +304,13 @@ private slots:
         QTemporaryDir dir;
         const QString ini = dir.filePath(u"setup.ini"_s);
         {
-            TBaseSetCls settings(ini);
+            StationSettings settings(ini);
             settings.loadIni();
             QVERIFY(QDir(dir.filePath(u"dbbak"_s)).exists());
         }
         const QString nested = dir.filePath(u"a/b/c"_s);
         writeFile(ini, u"[setup]\nbackpath=%1\n"_s.arg(nested));
-        TBaseSetCls settings(ini);
+        StationSettings settings(ini);
         settings.loadIni();
         QVERIFY(QDir(nested).exists());
 
@@ -353,7 +353,7 @@ private slots:
         QFETCH(int, xs);
         QFETCH(QString, name);
         QFETCH(QString, refusal);
-        QCOMPARE(TBaseSetCls::scaleLabelRefusal(count, num, zs, xs, name), refusal);
+        QCOMPARE(StationSettings::scaleLabelRefusal(count, num, zs, xs, name), refusal);
     }
 
     void devices_data()
@@ -375,7 +375,7 @@ private slots:
         QFETCH(QString, drawer);
         QFETCH(QString, display);
         QTemporaryDir dir;
-        TBaseSetCls settings(dir.filePath(u"setup.ini"_s));
+        StationSettings settings(dir.filePath(u"setup.ini"_s));
         settings.PortIdx = index;
         settings.PortDevice = typed;
         settings.DspLedPort = index;
@@ -391,11 +391,11 @@ private slots:
         const QStringList values{u"01号收银台"_s, u"东街超市"_s, u"王五"_s,       u"100000"_s,
                                  u"东街1号"_s,    u"010-1234"_s, u"010-5678"_s,   u"工商银行"_s,
                                  u"6222"_s,       u"9111"_s,     u"O'Neil 的店"_s};
-        TBaseSetCls settings(dir.filePath(u"setup.ini"_s));
+        StationSettings settings(dir.filePath(u"setup.ini"_s));
         settings.setShopData(values);
         QVERIFY(settings.saveShopData(shop.db()));
 
-        TBaseSetCls again(dir.filePath(u"setup.ini"_s));
+        StationSettings again(dir.filePath(u"setup.ini"_s));
         again.loadShopData(shop.db());
         QCOMPARE(again.shopData(), values);
         QCOMPARE(again.sec2, u"东街超市"_s);
@@ -410,7 +410,7 @@ private slots:
         QTemporaryDir dir;
         const QStringList previous{u"1"_s, u"2"_s, u"3"_s, u"4"_s,  u"5"_s, u"6"_s,
                                    u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s};
-        TBaseSetCls settings(dir.filePath(u"setup.ini"_s));
+        StationSettings settings(dir.filePath(u"setup.ini"_s));
         settings.setShopData(previous);
         {
             TestShop noTables(smpos::SchemaDefinition::CurrentVersion, TestShop::Tables::None);
@@ -431,7 +431,7 @@ private slots:
         QTemporaryDir dir;
         const QString ini = dir.filePath(u"setup.ini"_s);
         writeFile(ini, u"[setup]\nQKSale=1\n"_s);
-        TBaseSetCls settings(ini);
+        StationSettings settings(ini);
         Database::setShared(&shop.db());
         settings.reload();
         Database::setShared(nullptr);
@@ -441,16 +441,16 @@ private slots:
 
     void currentIsTheInstalledObject()
     {
-        QVERIFY(!TBaseSetCls::hasCurrent());
-        QVERIFY_THROWS_EXCEPTION(AppError, TBaseSetCls::current());
+        QVERIFY(!StationSettings::hasCurrent());
+        QVERIFY_THROWS_EXCEPTION(AppError, StationSettings::current());
         QTemporaryDir dir;
         {
-            TBaseSetCls settings(dir.filePath(u"setup.ini"_s));
-            TBaseSetCls::setCurrent(&settings);
-            QCOMPARE(&TBaseSetCls::current(), &settings);
+            StationSettings settings(dir.filePath(u"setup.ini"_s));
+            StationSettings::setCurrent(&settings);
+            QCOMPARE(&StationSettings::current(), &settings);
         }
         // An object that is gone is never handed out.
-        QVERIFY(!TBaseSetCls::hasCurrent());
+        QVERIFY(!StationSettings::hasCurrent());
     }
 };
 

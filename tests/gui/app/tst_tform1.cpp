@@ -3,7 +3,7 @@
 
 #include "data/Rights.h"
 #include "app/Session.h"
-#include "app/TBaseSetCls.h"
+#include "app/StationSettings.h"
 #include "app/TExitHintFrm.h"
 #include "app/TForm1.h"
 #include "app/TLoginFrm.h"
@@ -30,18 +30,18 @@ private:
     struct Shop
     {
         TestShop shop;
-        TBaseSetCls settings;
+        StationSettings settings;
         ScriptedPrompt prompt;
 
         Shop() : settings(shop.folder() + u"/setup.ini"_s, shop.folder())
         {
             Database::setShared(&shop.db());
-            TBaseSetCls::setCurrent(&settings);
+            StationSettings::setCurrent(&settings);
         }
         ~Shop()
         {
             Session::reset();
-            TBaseSetCls::setCurrent(nullptr);
+            StationSettings::setCurrent(nullptr);
             Database::setShared(nullptr);
         }
     };

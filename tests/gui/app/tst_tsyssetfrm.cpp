@@ -1,7 +1,7 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "app/TBaseSetCls.h"
+#include "app/StationSettings.h"
 #include "app/TSysSetFrm.h"
 #include "controls/ATCurrencyEdit.h"
 #include "controls/VelLabeledEdit.h"
@@ -165,8 +165,8 @@ struct Fixture
                 throw std::runtime_error("cannot write setup.ini");
             file.write(iniText(keys).toUtf8());
         }
-        settings = std::make_unique<TBaseSetCls>(ini);
-        TBaseSetCls::setCurrent(settings.get());
+        settings = std::make_unique<StationSettings>(ini);
+        StationSettings::setCurrent(settings.get());
         Database::setShared(&shop.db());
         form = std::make_unique<TSysSetFrm>();
         form->setPrinterSource([printers] { return printers; });
@@ -176,7 +176,7 @@ struct Fixture
     ~Fixture()
     {
         form.reset();
-        TBaseSetCls::setCurrent(nullptr);
+        StationSettings::setCurrent(nullptr);
         Database::setShared(nullptr);
     }
 
@@ -193,7 +193,7 @@ struct Fixture
     TestShop shop;
     QTemporaryDir dir;
     QString ini;
-    std::unique_ptr<TBaseSetCls> settings;
+    std::unique_ptr<StationSettings> settings;
     ScriptedPrompt prompt;
     std::unique_ptr<TSysSetFrm> form;
 };

@@ -1,6 +1,6 @@
 #include "ScriptedPrompt.h"
 
-#include "app/TBaseSetCls.h"
+#include "app/StationSettings.h"
 #include "controls/ATCurrencyEdit.h"
 #include "documents/TModGoodsInfoFrm.h"
 #include "documents/TReckonFrm.h"
@@ -21,7 +21,7 @@ class TestBillDialogs : public QObject
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TBaseSetCls> m_settings;
+    std::unique_ptr<StationSettings> m_settings;
 
     static void typeInto(ATCurrencyEdit *edit, const QString &text)
     {
@@ -33,13 +33,13 @@ private:
 private slots:
     void init()
     {
-        m_settings = std::make_unique<TBaseSetCls>(m_dir.filePath(u"setup.ini"_s), m_dir.path());
-        TBaseSetCls::setCurrent(m_settings.get());
+        m_settings = std::make_unique<StationSettings>(m_dir.filePath(u"setup.ini"_s), m_dir.path());
+        StationSettings::setCurrent(m_settings.get());
     }
 
     void cleanup()
     {
-        TBaseSetCls::setCurrent(nullptr);
+        StationSettings::setCurrent(nullptr);
         m_settings.reset();
     }
 

@@ -1,4 +1,4 @@
-#include "app/TBaseSetCls.h"
+#include "app/StationSettings.h"
 
 #include "base/AppError.h"
 #include "data/Database.h"
@@ -15,14 +15,14 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-TBaseSetCls *s_current = nullptr;
+StationSettings *s_current = nullptr;
 
 const QString Section = u"setup"_s;
 const QString BackPathKey = u"backpath"_s;
 const QString SearchModeKey = u"NoInstantEnquiry"_s;
 
-using Field = std::variant<bool TBaseSetCls::*, int TBaseSetCls::*, double TBaseSetCls::*,
-                           QString TBaseSetCls::*>;
+using Field = std::variant<bool StationSettings::*, int StationSettings::*, double StationSettings::*,
+                           QString StationSettings::*>;
 
 struct Key
 {
@@ -36,7 +36,7 @@ struct Key
 // so a key cannot be read under one name and written under another.
 const QList<Key> &keys()
 {
-    using T = TBaseSetCls;
+    using T = StationSettings;
     static const QList<Key> all{
         {u"CashierModRebate"_s, &T::CashierModRebate, false},
         {u"CashierModPrice"_s, &T::CashierModPrice, false},
@@ -64,8 +64,8 @@ const QList<Key> &keys()
         {u"MemAutoUpgrade"_s, &T::MemAutoUpgrade, false},
         {u"SmallPrtIdx"_s, &T::SmallPrtIdx, 0},
         {u"NormalPrtIdx"_s, &T::NormalPrtIdx, 0},
-        {u"SmallTitle"_s, &T::SmallTitle, TBaseSetCls::defaultSmallTitle()},
-        {u"SmallFoot"_s, &T::SmallFoot, TBaseSetCls::defaultSmallFoot()},
+        {u"SmallTitle"_s, &T::SmallTitle, StationSettings::defaultSmallTitle()},
+        {u"SmallFoot"_s, &T::SmallFoot, StationSettings::defaultSmallFoot()},
         {u"bUsedMoneyBox"_s, &T::bUsedMoneyBox, false},
         {u"PortType"_s, &T::PortType, 0},
         {u"PortIdx"_s, &T::PortIdx, 0},
@@ -86,9 +86,9 @@ const QList<Key> &keys()
     return all;
 }
 
-const std::array<QString TBaseSetCls::*, 11> &shopFields()
+const std::array<QString StationSettings::*, 11> &shopFields()
 {
-    using T = TBaseSetCls;
+    using T = StationSettings;
     static const std::array<QString T::*, 11> fields{&T::sec1, &T::sec2,  &T::sec3, &T::sec4,
                                                      &T::sec5, &T::sec6,  &T::sec7, &T::sec8,
                                                      &T::sec9, &T::sec10, &T::sec11};
@@ -123,7 +123,7 @@ QString readText(const QVariant &stored, const QString &fallback)
 
 // Sets one field from what the file holds; nothing stored, or a number that
 // does not read as one, gives the default.
-void assign(TBaseSetCls &settings, const Key &key, const QVariant &stored,
+void assign(StationSettings &settings, const Key &key, const QVariant &stored,
             const QString &defaultBackPath)
 {
     const QVariant fallback = key.name == BackPathKey ? QVariant(defaultBackPath) : key.fallback;
@@ -144,36 +144,36 @@ void assign(TBaseSetCls &settings, const Key &key, const QVariant &stored,
 }
 } // namespace
 
-TBaseSetCls::TBaseSetCls(const QString &iniPath, const QString &programFolder)
+StationSettings::StationSettings(const QString &iniPath, const QString &programFolder)
     : m_programFolder(programFolder.isEmpty() ? QFileInfo(iniPath).absolutePath() : programFolder),
       m_ini(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
 {
     restoreDefaults();
 }
 
-TBaseSetCls::~TBaseSetCls()
+StationSettings::~StationSettings()
 {
     if (s_current == this)
         s_current = nullptr;
 }
 
-QString TBaseSetCls::iniPath() const
+QString StationSettings::iniPath() const
 {
     return m_ini->fileName();
 }
 
-QString TBaseSetCls::defaultBackPath() const
+QString StationSettings::defaultBackPath() const
 {
     return QDir(m_programFolder).filePath(u"dbbak"_s);
 }
 
-void TBaseSetCls::restoreDefaults()
+void StationSettings::restoreDefaults()
 {
     for (const Key &key : keys())
         assign(*this, key, QVariant(), defaultBackPath());
 }
 
-void TBaseSetCls::loadIni()
+void StationSettings::loadIni()
 {
     // Another copy or the administrator may have changed the file since.
     m_ini->sync();
@@ -187,7 +187,7 @@ void TBaseSetCls::loadIni()
 }
 
 namespace {
-void writeKey(QSettings &ini, const TBaseSetCls &settings, const Key &key)
+void writeKey(QSettings &ini, const StationSettings &settings, const Key &key)
 {
     std::visit(
         [&](auto member) {
@@ -205,7 +205,7 @@ void writeKey(QSettings &ini, const TBaseSetCls &settings, const Key &key)
 }
 } // namespace
 
-bool TBaseSetCls::saveIni()
+bool StationSettings::saveIni()
 {
     m_ini->beginGroup(Section);
     for (const Key &key : keys()) {
@@ -217,7 +217,7 @@ bool TBaseSetCls::saveIni()
     return m_ini->status() != QSettings::AccessError;
 }
 
-bool TBaseSetCls::saveSearchMode()
+bool StationSettings::saveSearchMode()
 {
     m_ini->beginGroup(Section);
     for (const Key &key : keys()) {
@@ -229,7 +229,7 @@ bool TBaseSetCls::saveSearchMode()
     return m_ini->status() != QSettings::AccessError;
 }
 
-void TBaseSetCls::loadShopData(Database &db)
+void StationSettings::loadShopData(Database &db)
 {
     try {
         const RecordSetPtr rows = db.query(u"select * from baseinfo"_s);
@@ -244,7 +244,7 @@ void TBaseSetCls::loadShopData(Database &db)
     }
 }
 
-bool TBaseSetCls::saveShopData(Database &db)
+bool StationSettings::saveShopData(Database &db)
 {
     try {
         db.execute(u"update baseinfo set sec1=:sec1,sec2=:sec2,sec3=:sec3,sec4=:sec4,sec5=:sec5,"
@@ -256,60 +256,60 @@ bool TBaseSetCls::saveShopData(Database &db)
     }
 }
 
-void TBaseSetCls::reload()
+void StationSettings::reload()
 {
     loadIni();
     if (Database::hasShared())
         loadShopData(Database::shared());
 }
 
-QStringList TBaseSetCls::shopData() const
+QStringList StationSettings::shopData() const
 {
     QStringList values;
-    for (QString TBaseSetCls::*field : shopFields())
+    for (QString StationSettings::*field : shopFields())
         values << this->*field;
     return values;
 }
 
-void TBaseSetCls::setShopData(const QStringList &values)
+void StationSettings::setShopData(const QStringList &values)
 {
     for (int i = 0; i < int(shopFields().size()); ++i)
         this->*shopFields()[i] = values.value(i);
 }
 
-QString TBaseSetCls::drawerDevice() const
+QString StationSettings::drawerDevice() const
 {
     const QString typed = PortDevice.trimmed();
     return typed.isEmpty() ? parallelPortDevice(PortIdx) : typed;
 }
 
-QString TBaseSetCls::displayDevice() const
+QString StationSettings::displayDevice() const
 {
     const QString typed = DspLedDevice.trimmed();
     return typed.isEmpty() ? serialPortDevice(DspLedPort) : typed;
 }
 
-QStringList TBaseSetCls::parallelPortNames()
+QStringList StationSettings::parallelPortNames()
 {
     return {u"LPT1"_s, u"LPT2"_s, u"LPT3"_s};
 }
 
-QStringList TBaseSetCls::serialPortNames()
+QStringList StationSettings::serialPortNames()
 {
     return {u"COM1"_s, u"COM2"_s, u"COM3"_s, u"COM4"_s};
 }
 
-QString TBaseSetCls::parallelPortDevice(int index)
+QString StationSettings::parallelPortDevice(int index)
 {
     return u"/dev/lp%1"_s.arg(qMax(index, 0));
 }
 
-QString TBaseSetCls::serialPortDevice(int index)
+QString StationSettings::serialPortDevice(int index)
 {
     return u"/dev/ttyS%1"_s.arg(qMax(index, 0));
 }
 
-QString TBaseSetCls::scaleLabelRefusal(int goodsBarCount, int goodsBarNum, int integerDigits,
+QString StationSettings::scaleLabelRefusal(int goodsBarCount, int goodsBarNum, int integerDigits,
                                        int decimalDigits, const QString &valueName)
 {
     if (goodsBarNum < integerDigits + decimalDigits)
@@ -319,29 +319,29 @@ QString TBaseSetCls::scaleLabelRefusal(int goodsBarCount, int goodsBarNum, int i
     return QString();
 }
 
-QString TBaseSetCls::defaultSmallTitle()
+QString StationSettings::defaultSmallTitle()
 {
     return u"欢迎使用栖木超市POS销售系统/栖木软件/www.qimu.example"_s;
 }
 
-QString TBaseSetCls::defaultSmallFoot()
+QString StationSettings::defaultSmallFoot()
 {
     return u"谢谢惠顾！请当面点清钱物并保留此单作为退换货依据。"_s;
 }
 
-TBaseSetCls &TBaseSetCls::current()
+StationSettings &StationSettings::current()
 {
     if (!s_current)
         throw AppError(u"系统设置尚未载入！"_s);
     return *s_current;
 }
 
-bool TBaseSetCls::hasCurrent()
+bool StationSettings::hasCurrent()
 {
     return s_current != nullptr;
 }
 
-void TBaseSetCls::setCurrent(TBaseSetCls *settings)
+void StationSettings::setCurrent(StationSettings *settings)
 {
     s_current = settings;
 }

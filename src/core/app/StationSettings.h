@@ -16,15 +16,15 @@ class Database;
 // differ; the shop data (sec1..sec11) lives in the one row of baseinfo, shared
 // by all tills. The program keeps one object for its whole run (current());
 // windows read its fields directly and reload it only where the design says so.
-class TBaseSetCls
+class StationSettings
 {
 public:
     // iniPath: the setup.ini to read and write. The default backup folder is
     // "dbbak" in programFolder, which defaults to the folder of iniPath.
-    explicit TBaseSetCls(const QString &iniPath, const QString &programFolder = QString());
-    ~TBaseSetCls();
-    TBaseSetCls(const TBaseSetCls &) = delete;
-    TBaseSetCls &operator=(const TBaseSetCls &) = delete;
+    explicit StationSettings(const QString &iniPath, const QString &programFolder = QString());
+    ~StationSettings();
+    StationSettings(const StationSettings &) = delete;
+    StationSettings &operator=(const StationSettings &) = delete;
 
     QString iniPath() const;
     const QString &programFolder() const { return m_programFolder; }
@@ -75,9 +75,9 @@ public:
     static QString defaultSmallFoot();
 
     // The program's one settings object.
-    static TBaseSetCls &current();
+    static StationSettings &current();
     static bool hasCurrent();
-    static void setCurrent(TBaseSetCls *settings);
+    static void setCurrent(StationSettings *settings);
 
     // [setup] keys, named as in the file, with their defaults in brackets.
     bool CashierModRebate{};     // cashier may change a line's discount [0]
