@@ -3,7 +3,7 @@
 #include "app/Prompt.h"
 #include "app/SingleInstance.h"
 #include "app/StationSettings.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/TLoginFrm.h"
 #include "data/Database.h"
 #include "data/ShopDatabase.h"
@@ -42,7 +42,7 @@ int run(QApplication &app, bool cashierStation)
 
     int exitCode = 0;
     {
-        TForm1 mainWindow(folder);
+        MainWindow mainWindow(folder);
         TLoginFrm login;
         if (Prompt::current().exec(login) == QDialog::Accepted) {
             if (cashierStation) {

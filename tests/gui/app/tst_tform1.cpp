@@ -5,7 +5,7 @@
 #include "app/Session.h"
 #include "app/StationSettings.h"
 #include "app/TExitHintFrm.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "app/TLoginFrm.h"
 #include "data/SchemaBuilder.h"
 
@@ -56,7 +56,7 @@ private:
         return rights;
     }
 
-    static QToolButton *pageButton(TForm1 &window, const QString &frame, const QString &button)
+    static QToolButton *pageButton(MainWindow &window, const QString &frame, const QString &button)
     {
         QWidget *page = window.findChild<QWidget *>(frame);
         return page ? page->findChild<QToolButton *>(button) : nullptr;
@@ -89,7 +89,7 @@ private slots:
         QFETCH(bool, settingsEnabled);
         Shop s;
         Session::login(u"001"_s, u"收银员"_s, allRightsBut(missing << u"101"_s));
-        TForm1 window(s.shop.folder());
+        MainWindow window(s.shop.folder());
         window.show();
 
         // Without 101 the sale command is off on the page and in the menu.
@@ -115,7 +115,7 @@ private slots:
     {
         Shop s;
         Session::login(u"001"_s, u"收银员"_s, allRightsBut({u"115"_s}));
-        TForm1 window(s.shop.folder());
+        MainWindow window(s.shop.folder());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.menuItem(u"销售开单 F9"_s)->isEnabled());
@@ -141,7 +141,7 @@ private slots:
         QFETCH(QString, title);
         Shop s;
         Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
-        TForm1 window(s.shop.folder());
+        MainWindow window(s.shop.folder());
         window.runCommand(command);
         QCOMPARE(s.prompt.shown.size(), 1);
         QCOMPARE(s.prompt.shown.first().kind, u"dialog"_s);
@@ -151,7 +151,7 @@ private slots:
     void clockShowsDateWeekdayAndLunarDate()
     {
         Shop s;
-        TForm1 window(s.shop.folder());
+        MainWindow window(s.shop.folder());
         window.Timer1Timer();
         static const QRegularExpression clock(
             u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d 星期. 农历：.+$"_s);
@@ -163,7 +163,7 @@ private slots:
     {
         Shop s;
         Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
-        TForm1 window(s.shop.folder());
+        MainWindow window(s.shop.folder());
         window.show();
         QVERIFY(window.menuItem(u"系统设置"_s)->isEnabled());
         s.prompt.dialogs.enqueue([](QDialog &) {
@@ -202,7 +202,7 @@ private slots:
         Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
         s.shop.db().execute(
             u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
-        TForm1 window(s.shop.folder());
+        MainWindow window(s.shop.folder());
         window.show();
         QTemporaryDir backupFolder;
         s.settings.ExitHint = exitHint;
@@ -234,7 +234,7 @@ private slots:
     void exitDialogBacksUpToTheFolderItShows()
     {
         Shop s;
-        TForm1 window(s.shop.folder());
+        MainWindow window(s.shop.folder());
         window.show();
         QTemporaryDir configured, chosen;
         s.settings.ExitHint = 2;

@@ -20,13 +20,13 @@ class NavigationFrame;
 // shows the clock with the lunar date and the logged-in operator. Every
 // command opens its window modally. Commands whose windows the program does
 // not have yet stay disabled whatever the operator's rights.
-class TForm1 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(const QString &programFolder, QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(const QString &programFolder, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Runs a command by its key ("settings", "operators", ...), as its button
     // or menu item would.

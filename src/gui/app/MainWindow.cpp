@@ -1,4 +1,4 @@
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 
 #include "base/AppError.h"
 #include "app/DesktopTools.h"
@@ -223,7 +223,7 @@ template <class Window, class... Args> void showWindow(QWidget *parent, Args &&.
 }
 } // namespace
 
-TForm1::TForm1(const QString &programFolder, QWidget *parent)
+MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent), m_programFolder(programFolder)
 {
     setObjectName(u"Form1"_s);
@@ -237,9 +237,9 @@ TForm1::TForm1(const QString &programFolder, QWidget *parent)
     showPage(1);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::registerCommands()
+void MainWindow::registerCommands()
 {
     m_handlers.insert(u"settings"_s, [this] { showWindow<TSysSetFrm>(this); });
     m_handlers.insert(u"operators"_s, [this] { showWindow<TOperSetFrm>(this); });
@@ -256,12 +256,12 @@ void TForm1::registerCommands()
     m_handlers.insert(u"about"_s, [this] { showWindow<TAboutFrm>(this); });
 }
 
-bool TForm1::isAvailable(const QString &command) const
+bool MainWindow::isAvailable(const QString &command) const
 {
     return m_handlers.contains(command);
 }
 
-void TForm1::runCommand(const QString &command)
+void MainWindow::runCommand(const QString &command)
 {
     const auto handler = m_handlers.constFind(command);
     if (handler == m_handlers.constEnd())
@@ -269,7 +269,7 @@ void TForm1::runCommand(const QString &command)
     Prompt::guard(this, *handler);
 }
 
-void TForm1::buildLeftBar()
+void MainWindow::buildLeftBar()
 {
     auto *central = new QWidget(this);
     auto *row = new QHBoxLayout(central);
@@ -309,7 +309,7 @@ void TForm1::buildLeftBar()
     setCentralWidget(central);
 }
 
-void TForm1::buildPages()
+void MainWindow::buildPages()
 {
     const struct
     {
@@ -326,13 +326,13 @@ void TForm1::buildPages()
     for (const auto &page : pages) {
         auto *frame =
             new NavigationFrame(page.name, page.title, pageColour(tag++), page.buttons, m_pages);
-        connect(frame, &NavigationFrame::commandRequested, this, &TForm1::runCommand);
+        connect(frame, &NavigationFrame::commandRequested, this, &MainWindow::runCommand);
         m_pages->addWidget(frame);
         m_frames << frame;
     }
 }
 
-void TForm1::buildMenu()
+void MainWindow::buildMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"MainMenu1"_s);
@@ -373,7 +373,7 @@ void TForm1::buildMenu()
     }
 }
 
-void TForm1::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setObjectName(u"StatusBar1"_s);
@@ -392,17 +392,17 @@ void TForm1::buildStatusBar()
     m_clock = new QTimer(this);
     m_clock->setObjectName(u"Timer1"_s);
     m_clock->setInterval(1000);
-    connect(m_clock, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(m_clock, &QTimer::timeout, this, &MainWindow::Timer1Timer);
     m_clock->start();
     Timer1Timer();
 }
 
-void TForm1::Timer1Timer()
+void MainWindow::Timer1Timer()
 {
     m_panels[0]->setText(ClockText::format(QDateTime::currentDateTime()));
 }
 
-QAction *TForm1::menuItem(const QString &caption) const
+QAction *MainWindow::menuItem(const QString &caption) const
 {
     for (QAction *item : m_menuItems) {
         if (item->text() == caption)
@@ -411,12 +411,12 @@ QAction *TForm1::menuItem(const QString &caption) const
     return nullptr;
 }
 
-QLabel *TForm1::statusPanel(int index) const
+QLabel *MainWindow::statusPanel(int index) const
 {
     return m_panels.value(index - 1);
 }
 
-void TForm1::applyRights()
+void MainWindow::applyRights()
 {
     Tag::applyRights(this);
     // A command without its window stays off, whatever the rights say.
@@ -433,7 +433,7 @@ void TForm1::applyRights()
     }
 }
 
-void TForm1::showPage(int tag)
+void MainWindow::showPage(int tag)
 {
     if (tag < 1 || tag > m_frames.size())
         return;
@@ -441,12 +441,12 @@ void TForm1::showPage(int tag)
     m_leftButtons[tag - 1]->setChecked(true);
 }
 
-QWidget *TForm1::currentPage() const
+QWidget *MainWindow::currentPage() const
 {
     return m_pages->currentWidget();
 }
 
-void TForm1::fcImageBtn1Click(int tag)
+void MainWindow::fcImageBtn1Click(int tag)
 {
     if (tag == 0)
         close();
@@ -454,7 +454,7 @@ void TForm1::fcImageBtn1Click(int tag)
         showPage(tag);
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     StationSettings &settings = StationSettings::current();
     settings.reload();
@@ -464,7 +464,7 @@ void TForm1::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
-void TForm1::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || m_activated)
@@ -480,7 +480,7 @@ void TForm1::changeEvent(QEvent *event)
     }
 }
 
-void TForm1::N17Click(QWidget *sender)
+void MainWindow::N17Click(QWidget *sender)
 {
     const bool fromSaleWindow = sender != nullptr;
     if (!fromSaleWindow)
@@ -494,7 +494,7 @@ void TForm1::N17Click(QWidget *sender)
         show();
 }
 
-void TForm1::backupOnExit(const QString &folder)
+void MainWindow::backupOnExit(const QString &folder)
 {
     Database &db = Database::shared();
     const ConnectionSettings settings = db.settings();
@@ -529,7 +529,7 @@ void TForm1::backupOnExit(const QString &folder)
         qWarning("exit backup failed: %s", qPrintable(failure));
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     const StationSettings &settings = StationSettings::current();
     switch (settings.ExitHint) {
