@@ -12,7 +12,7 @@
 #include "app/TLoginFrm.h"
 #include "app/TModPswFrm.h"
 #include "app/TOperSetFrm.h"
-#include "app/TSysSetFrm.h"
+#include "app/SettingsDialog.h"
 #include "app/Tag.h"
 #include "data/Database.h"
 #include "data/SysLog.h"
@@ -241,7 +241,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::registerCommands()
 {
-    m_handlers.insert(u"settings"_s, [this] { showWindow<TSysSetFrm>(this); });
+    m_handlers.insert(u"settings"_s, [this] { showWindow<SettingsDialog>(this); });
     m_handlers.insert(u"operators"_s, [this] { showWindow<TOperSetFrm>(this); });
     m_handlers.insert(u"reportDesign"_s,
                       [this] { showWindow<TRptDesignFrm>(this, m_programFolder); });

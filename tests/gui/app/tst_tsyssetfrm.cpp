@@ -2,7 +2,7 @@
 #include "TestShop.h"
 
 #include "app/StationSettings.h"
-#include "app/TSysSetFrm.h"
+#include "app/SettingsDialog.h"
 #include "controls/ATCurrencyEdit.h"
 #include "controls/VelLabeledEdit.h"
 
@@ -168,7 +168,7 @@ struct Fixture
         settings = std::make_unique<StationSettings>(ini);
         StationSettings::setCurrent(settings.get());
         Database::setShared(&shop.db());
-        form = std::make_unique<TSysSetFrm>();
+        form = std::make_unique<SettingsDialog>();
         form->setPrinterSource([printers] { return printers; });
         form->show();
     }
@@ -195,7 +195,7 @@ struct Fixture
     QString ini;
     std::unique_ptr<StationSettings> settings;
     ScriptedPrompt prompt;
-    std::unique_ptr<TSysSetFrm> form;
+    std::unique_ptr<SettingsDialog> form;
 };
 
 QMap<QString, QString> storedKeys()

@@ -22,12 +22,12 @@ class VelLabeledEdit;
 
 // "系统设置": edits this till's setup.ini keys and the shop data of baseinfo,
 // both held by the program's settings object (StationSettings::current()).
-class TSysSetFrm : public BaseForm
+class SettingsDialog : public BaseForm
 {
     Q_OBJECT
 
 public:
-    explicit TSysSetFrm(QWidget *parent = nullptr);
+    explicit SettingsDialog(QWidget *parent = nullptr);
 
     // Where the two printer lists come from: the system's printers unless a
     // caller chooses otherwise.

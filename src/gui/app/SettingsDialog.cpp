@@ -1,4 +1,4 @@
-#include "app/TSysSetFrm.h"
+#include "app/SettingsDialog.h"
 
 #include "app/PrinterList.h"
 #include "app/Prompt.h"
@@ -109,7 +109,7 @@ void takePort(const QComboBox *box, int &index, QString &device)
 }
 } // namespace
 
-TSysSetFrm::TSysSetFrm(QWidget *parent)
+SettingsDialog::SettingsDialog(QWidget *parent)
     : BaseForm(parent), m_settings(StationSettings::current()), m_printerNames(&PrinterList::names)
 {
     setObjectName(u"TSysSetFrm"_s);
@@ -129,7 +129,7 @@ TSysSetFrm::TSysSetFrm(QWidget *parent)
         button->setAutoDefault(false);
     moveOnEnter({LabeledEdit1->lineEdit(), m_smallTitle, m_smallFoot, ButtonEdit1,
                  m_scaleFlag->lineEdit()});
-    connect(BitBtn1, &QPushButton::clicked, this, &TSysSetFrm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &SettingsDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -141,20 +141,20 @@ TSysSetFrm::TSysSetFrm(QWidget *parent)
     layout->addLayout(buttons);
     resize(600, 520);
 
-    connect(CheckBox6, &QCheckBox::toggled, this, &TSysSetFrm::applyPointsEnabling);
-    connect(CheckBox7, &QCheckBox::toggled, this, &TSysSetFrm::applyPointsEnabling);
-    connect(CheckBox17, &QCheckBox::toggled, this, &TSysSetFrm::applyDisplayEnabling);
+    connect(CheckBox6, &QCheckBox::toggled, this, &SettingsDialog::applyPointsEnabling);
+    connect(CheckBox7, &QCheckBox::toggled, this, &SettingsDialog::applyPointsEnabling);
+    connect(CheckBox17, &QCheckBox::toggled, this, &SettingsDialog::applyDisplayEnabling);
     // Only the user's click resets the interface type; loading the box does not.
-    connect(CheckBox9, &QCheckBox::clicked, this, &TSysSetFrm::CheckBox9Click);
-    connect(ComboBox6, &QComboBox::currentIndexChanged, this, &TSysSetFrm::ComboBox6Change);
+    connect(CheckBox9, &QCheckBox::clicked, this, &SettingsDialog::CheckBox9Click);
+    connect(ComboBox6, &QComboBox::currentIndexChanged, this, &SettingsDialog::ComboBox6Change);
 }
 
-void TSysSetFrm::setPrinterSource(std::function<QStringList()> source)
+void SettingsDialog::setPrinterSource(std::function<QStringList()> source)
 {
     m_printerNames = std::move(source);
 }
 
-QWidget *TSysSetFrm::createSystemPage()
+QWidget *SettingsDialog::createSystemPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -205,7 +205,7 @@ QWidget *TSysSetFrm::createSystemPage()
     auto *backupRow = new QHBoxLayout;
     LabeledEdit1 = named(new VelLabeledEdit(u"备份数据存放目录："_s, page), u"LabeledEdit1"_s);
     auto *browse = named(new QPushButton(u"浏览"_s, page), u"BtnBrowse"_s);
-    connect(browse, &QPushButton::clicked, this, &TSysSetFrm::BrowseBackPathClick);
+    connect(browse, &QPushButton::clicked, this, &SettingsDialog::BrowseBackPathClick);
     backupRow->addWidget(LabeledEdit1, 1);
     backupRow->addWidget(browse);
     layout->addLayout(backupRow);
@@ -218,7 +218,7 @@ QWidget *TSysSetFrm::createSystemPage()
     return page;
 }
 
-QWidget *TSysSetFrm::createShopPage()
+QWidget *SettingsDialog::createShopPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -242,7 +242,7 @@ QWidget *TSysSetFrm::createShopPage()
     return page;
 }
 
-QWidget *TSysSetFrm::createMemberPage()
+QWidget *SettingsDialog::createMemberPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -286,7 +286,7 @@ QWidget *TSysSetFrm::createMemberPage()
     return page;
 }
 
-QWidget *TSysSetFrm::createPrintPage()
+QWidget *SettingsDialog::createPrintPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -328,7 +328,7 @@ QWidget *TSysSetFrm::createPrintPage()
     QAction *pick = ButtonEdit1->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
                                            QLineEdit::TrailingPosition);
     pick->setObjectName(u"ButtonEdit1Button"_s);
-    connect(pick, &QAction::triggered, this, &TSysSetFrm::ButtonEdit1ButtonClick);
+    connect(pick, &QAction::triggered, this, &SettingsDialog::ButtonEdit1ButtonClick);
     Tag::set(m_programLabel, ProgramTag);
     Tag::set(ButtonEdit1, ProgramTag);
     typeLabel->setBuddy(ComboBox6);
@@ -347,7 +347,7 @@ QWidget *TSysSetFrm::createPrintPage()
     return page;
 }
 
-QWidget *TSysSetFrm::createScalePage()
+QWidget *SettingsDialog::createScalePage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -387,7 +387,7 @@ QWidget *TSysSetFrm::createScalePage()
     return page;
 }
 
-void TSysSetFrm::showEvent(QShowEvent *event)
+void SettingsDialog::showEvent(QShowEvent *event)
 {
     BaseForm::showEvent(event);
     // A window restored from the task bar is not opened anew.
@@ -395,7 +395,7 @@ void TSysSetFrm::showEvent(QShowEvent *event)
         FormShow();
 }
 
-void TSysSetFrm::FormShow()
+void SettingsDialog::FormShow()
 {
     const QStringList printers = m_printerNames();
     for (QComboBox *box : {ComboBox4, ComboBox5}) {
@@ -459,19 +459,19 @@ void TSysSetFrm::FormShow()
     applyDisplayEnabling();
 }
 
-void TSysSetFrm::applyPointsEnabling()
+void SettingsDialog::applyPointsEnabling()
 {
     setChildrenEnabled(m_rebatePoints, CheckBox6->isChecked());
     setChildrenEnabled(m_fillPoints, CheckBox7->isChecked());
 }
 
-void TSysSetFrm::applyDisplayEnabling()
+void SettingsDialog::applyDisplayEnabling()
 {
     m_displayPortLabel->setEnabled(CheckBox17->isChecked());
     ComboBox9->setEnabled(CheckBox17->isChecked());
 }
 
-void TSysSetFrm::applyDrawerEnabling()
+void SettingsDialog::applyDrawerEnabling()
 {
     const bool on = CheckBox9->isChecked();
     const QList<QWidget *> children = m_drawer->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -482,14 +482,14 @@ void TSysSetFrm::applyDrawerEnabling()
     }
 }
 
-void TSysSetFrm::CheckBox9Click()
+void SettingsDialog::CheckBox9Click()
 {
     applyDrawerEnabling();
     ComboBox6->setCurrentIndex(ParallelPort);
     ComboBox6Change();
 }
 
-void TSysSetFrm::fillParallelPorts()
+void SettingsDialog::fillParallelPorts()
 {
     const int index = ComboBox7->currentIndex();
     const QString text = ComboBox7->currentText();
@@ -500,7 +500,7 @@ void TSysSetFrm::fillParallelPorts()
         ComboBox7->setEditText(text);
 }
 
-void TSysSetFrm::ComboBox6Change()
+void SettingsDialog::ComboBox6Change()
 {
     // With the drawer off the whole group stays disabled, whatever the type.
     const bool on = CheckBox9->isChecked();
@@ -516,7 +516,7 @@ void TSysSetFrm::ComboBox6Change()
     ButtonEdit1->setEnabled(program);
 }
 
-void TSysSetFrm::ButtonEdit1ButtonClick()
+void SettingsDialog::ButtonEdit1ButtonClick()
 {
     const QString file =
         Prompt::current().openFileName(this, QString(), ButtonEdit1->text(), u"程序文件 (*)"_s);
@@ -524,7 +524,7 @@ void TSysSetFrm::ButtonEdit1ButtonClick()
         ButtonEdit1->setText(file);
 }
 
-void TSysSetFrm::BrowseBackPathClick()
+void SettingsDialog::BrowseBackPathClick()
 {
     const QString folder =
         Prompt::current().folder(this, u"请选择数据备份路径："_s, LabeledEdit1->text());
@@ -532,7 +532,7 @@ void TSysSetFrm::BrowseBackPathClick()
         LabeledEdit1->setText(folder);
 }
 
-void TSysSetFrm::takeOver()
+void SettingsDialog::takeOver()
 {
     StationSettings &s = m_settings;
     s.CashierModPrice = CheckBox1->isChecked();
@@ -583,7 +583,7 @@ void TSysSetFrm::takeOver()
     s.setShopData(shop);
 }
 
-void TSysSetFrm::BitBtn1Click()
+void SettingsDialog::BitBtn1Click()
 {
     // Checked before anything is taken over, so that a refused layout followed
     // by "取消" leaves the running program's settings as they were.
