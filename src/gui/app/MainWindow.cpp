@@ -5,7 +5,7 @@
 #include "app/NavigationFrame.h"
 #include "app/Prompt.h"
 #include "app/Session.h"
-#include "app/TAboutFrm.h"
+#include "app/AboutDialog.h"
 #include "app/StationSettings.h"
 #include "app/TCalendarFrm.h"
 #include "app/TExitHintFrm.h"
@@ -227,7 +227,7 @@ MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent), m_programFolder(programFolder)
 {
     setObjectName(u"Form1"_s);
-    setWindowTitle(TAboutFrm::productCaption());
+    setWindowTitle(AboutDialog::productCaption());
     setMinimumSize(900, 700);
     registerCommands();
     buildLeftBar();
@@ -253,7 +253,7 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"notepad"_s, [this] { DesktopTools::notepad(this); });
     m_handlers.insert(u"calendar"_s, [this] { showWindow<TCalendarFrm>(this); });
     m_handlers.insert(u"help"_s, [this] { DesktopTools::help(this, m_programFolder); });
-    m_handlers.insert(u"about"_s, [this] { showWindow<TAboutFrm>(this); });
+    m_handlers.insert(u"about"_s, [this] { showWindow<AboutDialog>(this); });
 }
 
 bool MainWindow::isAvailable(const QString &command) const
@@ -388,7 +388,7 @@ void MainWindow::buildStatusBar()
         bar->addWidget(panel, widths[i] > 0 ? 0 : 1);
         m_panels << panel;
     }
-    m_panels[3]->setText(TAboutFrm::ownerNotice());
+    m_panels[3]->setText(AboutDialog::ownerNotice());
     m_clock = new QTimer(this);
     m_clock->setObjectName(u"Timer1"_s);
     m_clock->setInterval(1000);

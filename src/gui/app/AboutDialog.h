@@ -4,12 +4,12 @@
 
 namespace smpos {
 
-class TAboutFrm : public BaseForm
+class AboutDialog : public BaseForm
 {
     Q_OBJECT
 
 public:
-    explicit TAboutFrm(QWidget *parent = nullptr);
+    explicit AboutDialog(QWidget *parent = nullptr);
 
     // The caption of the main window and of the application.
     static QString productCaption();

@@ -1,4 +1,4 @@
-#include "app/TAboutFrm.h"
+#include "app/AboutDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,17 +9,17 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-QString TAboutFrm::productCaption()
+QString AboutDialog::productCaption()
 {
     return u"栖木超市POS销售系统--标准版 V9.7"_s;
 }
 
-QString TAboutFrm::ownerNotice()
+QString AboutDialog::ownerNotice()
 {
     return u"栖木软件 版权所有"_s;
 }
 
-TAboutFrm::TAboutFrm(QWidget *parent) : BaseForm(parent)
+AboutDialog::AboutDialog(QWidget *parent) : BaseForm(parent)
 {
     setObjectName(u"TAboutFrm"_s);
     setWindowTitle(u"关于软件"_s);
