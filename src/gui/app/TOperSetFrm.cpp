@@ -4,7 +4,7 @@
 #include "app/Operators.h"
 #include "app/Prompt.h"
 #include "data/Rights.h"
-#include "app/TAddOperFrm.h"
+#include "app/OperatorEditDialog.h"
 #include "data/Database.h"
 
 #include <QGroupBox>
@@ -126,20 +126,20 @@ void TOperSetFrm::syncEnableButton()
 
 void TOperSetFrm::ToolButton1Click()
 {
-    openEditor(TAddOperFrm::Add, QString());
+    openEditor(OperatorEditDialog::Add, QString());
 }
 
 void TOperSetFrm::ToolButton4Click()
 {
     const QString id = selectedId();
     if (!id.isEmpty())
-        openEditor(TAddOperFrm::Edit, id);
+        openEditor(OperatorEditDialog::Edit, id);
 }
 
 void TOperSetFrm::openEditor(int mode, const QString &id)
 {
-    TAddOperFrm editor(mode, id, *CheckTree1, this);
-    connect(&editor, &TAddOperFrm::saved, this,
+    OperatorEditDialog editor(mode, id, *CheckTree1, this);
+    connect(&editor, &OperatorEditDialog::saved, this,
             [this] { Prompt::guard(this, [this] { requery(); }); });
     Prompt::current().exec(editor);
 }

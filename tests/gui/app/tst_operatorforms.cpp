@@ -4,7 +4,7 @@
 #include "app/CheckTree.h"
 #include "base/Password.h"
 #include "app/Session.h"
-#include "app/TAddOperFrm.h"
+#include "app/OperatorEditDialog.h"
 #include "app/TLockSysFrm.h"
 #include "app/TLoginFrm.h"
 #include "app/TModPswFrm.h"
@@ -251,7 +251,7 @@ private slots:
         TOperSetFrm list;
         selectOperator(list, u"000"_s);
         prompt.dialogs.enqueue([&](QDialog &dialog) {
-            auto &editor = static_cast<TAddOperFrm &>(dialog);
+            auto &editor = static_cast<OperatorEditDialog &>(dialog);
             [&] {
                 QCOMPARE(editor.tag(), 1);
                 QCOMPARE(editor.VelLabeledEdit1->text(), u"000"_s);
@@ -292,7 +292,7 @@ private slots:
         list.CheckTree1->findRight(u"101"_s)->setCheckState(0, Qt::Checked);
         int gridRowsAtMessage = -1;
         prompt.dialogs.enqueue([&](QDialog &dialog) {
-            auto &editor = static_cast<TAddOperFrm &>(dialog);
+            auto &editor = static_cast<OperatorEditDialog &>(dialog);
             showActive(editor);
             [&] {
                 QCOMPARE(editor.tag(), 0);
@@ -306,7 +306,7 @@ private slots:
             editor.VelLabeledEdit4->setText(u" a b "_s);
             editor.VelLabeledEdit5->setText(u"555"_s);
             editor.Memo1->setPlainText(u"晚班"_s);
-            connect(&editor, &TAddOperFrm::saved, this,
+            connect(&editor, &OperatorEditDialog::saved, this,
                     [&] { gridRowsAtMessage = list.DBGridEh1->model()->rowCount(); });
             QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
             [&] {
@@ -364,8 +364,8 @@ private slots:
         QFETCH(QString, focus);
         ScriptedPrompt prompt;
         CheckTree rights;
-        TAddOperFrm editor(mode, id, rights);
-        QSignalSpy saved(&editor, &TAddOperFrm::saved);
+        OperatorEditDialog editor(mode, id, rights);
+        QSignalSpy saved(&editor, &OperatorEditDialog::saved);
         showActive(editor);
         if (mode == 0)
             editor.VelLabeledEdit1->setText(id);
@@ -389,8 +389,8 @@ private slots:
         ScriptedPrompt prompt;
         CheckTree rights;
         rights.build(Rights::load(db()));
-        TAddOperFrm editor(TAddOperFrm::Edit, u"001"_s, rights);
-        QSignalSpy saved(&editor, &TAddOperFrm::saved);
+        OperatorEditDialog editor(OperatorEditDialog::Edit, u"001"_s, rights);
+        QSignalSpy saved(&editor, &OperatorEditDialog::saved);
         QCOMPARE(editor.CT_Rights->getRights(), u"101\r\n102"_s);
         QVERIFY(!editor.CT_Rights->isReadOnly());
         QVERIFY(!editor.VelLabeledEdit2->isReadOnly());

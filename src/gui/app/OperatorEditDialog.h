@@ -14,7 +14,7 @@ class VelLabeledEdit;
 // "添加操作员": adds operators one after the other (Tag 0) or edits one (Tag 1).
 // Its rights tree starts as a copy of the list window's, so the marks set
 // there preset a new operator's rights.
-class TAddOperFrm : public BaseForm
+class OperatorEditDialog : public BaseForm
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ public:
 
     // In edit mode the operator's row is read at once; raises DbError when it
     // cannot be.
-    TAddOperFrm(int mode, const QString &operatorId, const CheckTree &rights,
+    OperatorEditDialog(int mode, const QString &operatorId, const CheckTree &rights,
                 QWidget *parent = nullptr);
 
     VelLabeledEdit *VelLabeledEdit1; // 操作员编号

@@ -1,4 +1,4 @@
-#include "app/TAddOperFrm.h"
+#include "app/OperatorEditDialog.h"
 #include "app/OperatorRefusal.h"
 
 #include "app/CheckTree.h"
@@ -30,7 +30,7 @@ void makeReadOnly(VelLabeledEdit *edit)
 }
 } // namespace
 
-TAddOperFrm::TAddOperFrm(int mode, const QString &operatorId, const CheckTree &rights,
+OperatorEditDialog::OperatorEditDialog(int mode, const QString &operatorId, const CheckTree &rights,
                          QWidget *parent)
     : BaseForm(parent), VelLabeledEdit1(new VelLabeledEdit(u"操作员编号："_s, this)),
       VelLabeledEdit2(new VelLabeledEdit(u"操作员名称："_s, this)),
@@ -77,7 +77,7 @@ TAddOperFrm::TAddOperFrm(int mode, const QString &operatorId, const CheckTree &r
     moveOnEnter({VelLabeledEdit1->lineEdit(), VelLabeledEdit2->lineEdit(),
                  VelLabeledEdit3->lineEdit(), VelLabeledEdit4->lineEdit(),
                  VelLabeledEdit5->lineEdit()});
-    connect(BitBtn1, &QPushButton::clicked, this, &TAddOperFrm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &OperatorEditDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     CT_Rights->copyFrom(rights);
@@ -85,7 +85,7 @@ TAddOperFrm::TAddOperFrm(int mode, const QString &operatorId, const CheckTree &r
         load();
 }
 
-void TAddOperFrm::load()
+void OperatorEditDialog::load()
 {
     VelLabeledEdit1->setText(m_operatorId);
     makeReadOnly(VelLabeledEdit1);
@@ -103,7 +103,7 @@ void TAddOperFrm::load()
     CT_Rights->setReadOnly(admin);
 }
 
-void TAddOperFrm::BitBtn1Click()
+void OperatorEditDialog::BitBtn1Click()
 {
     const auto mode = tag() == Edit ? Operators::EditMode::Edit : Operators::EditMode::Add;
     const Operators::Input input{VelLabeledEdit1->text(), VelLabeledEdit2->text(),
