@@ -7,7 +7,7 @@
 #include "app/Session.h"
 #include "app/AboutDialog.h"
 #include "app/StationSettings.h"
-#include "app/TCalendarFrm.h"
+#include "app/CalendarDialog.h"
 #include "app/TExitHintFrm.h"
 #include "app/TLoginFrm.h"
 #include "app/TModPswFrm.h"
@@ -251,7 +251,7 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"exit"_s, [this] { close(); });
     m_handlers.insert(u"calculator"_s, [this] { DesktopTools::calculator(this); });
     m_handlers.insert(u"notepad"_s, [this] { DesktopTools::notepad(this); });
-    m_handlers.insert(u"calendar"_s, [this] { showWindow<TCalendarFrm>(this); });
+    m_handlers.insert(u"calendar"_s, [this] { showWindow<CalendarDialog>(this); });
     m_handlers.insert(u"help"_s, [this] { DesktopTools::help(this, m_programFolder); });
     m_handlers.insert(u"about"_s, [this] { showWindow<AboutDialog>(this); });
 }

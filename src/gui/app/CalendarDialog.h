@@ -8,12 +8,12 @@ class QLabel;
 namespace smpos {
 
 // The perpetual calendar: the month grid with the lunar date of the chosen day.
-class TCalendarFrm : public BaseForm
+class CalendarDialog : public BaseForm
 {
     Q_OBJECT
 
 public:
-    explicit TCalendarFrm(QWidget *parent = nullptr);
+    explicit CalendarDialog(QWidget *parent = nullptr);
 
     QCalendarWidget *calendar() const { return m_calendar; }
     QString lunarText() const;

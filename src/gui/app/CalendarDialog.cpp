@@ -1,4 +1,4 @@
-#include "app/TCalendarFrm.h"
+#include "app/CalendarDialog.h"
 
 #include "text/Formats.h"
 #include "text/ClockText.h"
@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-TCalendarFrm::TCalendarFrm(QWidget *parent)
+CalendarDialog::CalendarDialog(QWidget *parent)
     : BaseForm(parent), m_calendar(new QCalendarWidget(this)), m_lunar(new QLabel(this))
 {
     setObjectName(u"TCalendarFrm"_s);
@@ -30,16 +30,16 @@ TCalendarFrm::TCalendarFrm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_calendar);
     layout->addWidget(m_lunar);
-    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &TCalendarFrm::showDay);
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &CalendarDialog::showDay);
     showDay();
 }
 
-QString TCalendarFrm::lunarText() const
+QString CalendarDialog::lunarText() const
 {
     return m_lunar->text();
 }
 
-void TCalendarFrm::showDay()
+void CalendarDialog::showDay()
 {
     const QDate day = m_calendar->selectedDate();
     const QString lunar = LunarCalendar::text(day);
