@@ -8,7 +8,7 @@
 #include "app/AboutDialog.h"
 #include "app/StationSettings.h"
 #include "app/CalendarDialog.h"
-#include "app/TExitHintFrm.h"
+#include "app/ExitDialog.h"
 #include "app/TLoginFrm.h"
 #include "app/TModPswFrm.h"
 #include "app/TOperSetFrm.h"
@@ -537,11 +537,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
         backupOnExit(settings.backpath);
         break;
     case 2: {
-        TExitHintFrm hint(settings.backpath, this);
+        ExitDialog hint(settings.backpath, this);
         const int result = Prompt::current().exec(hint);
         if (result == QDialog::Accepted) {
             backupOnExit(hint.backupFolder());
-        } else if (result != TExitHintFrm::Ignore) {
+        } else if (result != ExitDialog::Ignore) {
             event->ignore();
             return;
         }

@@ -4,7 +4,7 @@
 #include "data/Rights.h"
 #include "app/Session.h"
 #include "app/StationSettings.h"
-#include "app/TExitHintFrm.h"
+#include "app/ExitDialog.h"
 #include "app/MainWindow.h"
 #include "app/TLoginFrm.h"
 #include "data/SchemaBuilder.h"
@@ -188,7 +188,7 @@ private slots:
         QTest::newRow("0 backs up without asking") << 0 << -1 << true << true;
         QTest::newRow("1 just exits") << 1 << -1 << true << false;
         QTest::newRow("2, backup and exit") << 2 << int(QDialog::Accepted) << true << true;
-        QTest::newRow("2, exit") << 2 << TExitHintFrm::Ignore << true << false;
+        QTest::newRow("2, exit") << 2 << ExitDialog::Ignore << true << false;
         QTest::newRow("2, cancel") << 2 << int(QDialog::Rejected) << false << false;
     }
 

@@ -10,7 +10,7 @@ class VelLabeledEdit;
 
 // Asked on exit when the shop wants to be asked: back up and exit, exit
 // without a backup, or stay.
-class TExitHintFrm : public BaseForm
+class ExitDialog : public BaseForm
 {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ public:
     // Result codes: Accepted = back up and exit, Ignore = exit, Rejected = stay.
     static constexpr int Ignore = 2;
 
-    TExitHintFrm(const QString &backupFolder, QWidget *parent = nullptr);
+    ExitDialog(const QString &backupFolder, QWidget *parent = nullptr);
 
     QString backupFolder() const;
 

@@ -1,4 +1,4 @@
-#include "app/TExitHintFrm.h"
+#include "app/ExitDialog.h"
 
 #include "app/Prompt.h"
 #include "controls/VelLabeledEdit.h"
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-TExitHintFrm::TExitHintFrm(const QString &backupFolder, QWidget *parent)
+ExitDialog::ExitDialog(const QString &backupFolder, QWidget *parent)
     : BaseForm(parent), m_folder(new VelLabeledEdit(u"备份路径："_s, this))
 {
     setObjectName(u"TExitHintFrm"_s);
@@ -32,7 +32,7 @@ TExitHintFrm::TExitHintFrm(const QString &backupFolder, QWidget *parent)
     auto *browse = new QToolButton(this);
     browse->setObjectName(u"SpeedButton1"_s);
     browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    connect(browse, &QToolButton::clicked, this, &TExitHintFrm::chooseFolder);
+    connect(browse, &QToolButton::clicked, this, &ExitDialog::chooseFolder);
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(browse);
     layout->addLayout(folderRow);
@@ -55,12 +55,12 @@ TExitHintFrm::TExitHintFrm(const QString &backupFolder, QWidget *parent)
     layout->addLayout(buttons);
 }
 
-QString TExitHintFrm::backupFolder() const
+QString ExitDialog::backupFolder() const
 {
     return m_folder->text();
 }
 
-void TExitHintFrm::chooseFolder()
+void ExitDialog::chooseFolder()
 {
     const QString folder =
         Prompt::current().folder(this, u"请选择数据备份路径："_s, m_folder->text());
