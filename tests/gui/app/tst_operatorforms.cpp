@@ -5,7 +5,7 @@
 #include "base/Password.h"
 #include "app/Session.h"
 #include "app/OperatorEditDialog.h"
-#include "app/TLockSysFrm.h"
+#include "app/LockScreenDialog.h"
 #include "app/TLoginFrm.h"
 #include "app/TModPswFrm.h"
 #include "app/TOperSetFrm.h"
@@ -507,7 +507,7 @@ private slots:
         Session::login(operatorId, u"某人"_s, {});
         ScriptedPrompt prompt;
         prompt.dialogs.enqueue([&](QDialog &dialog) {
-            auto &lock = static_cast<TLockSysFrm &>(dialog);
+            auto &lock = static_cast<LockScreenDialog &>(dialog);
             showActive(lock);
             lock.LabeledEdit1->setText(typed);
             if (how == u"button"_s)
@@ -519,7 +519,7 @@ private slots:
             [&] { QCOMPARE(lock.isVisible(), !unlocked); }();
             return lock.result();
         });
-        TLockSysFrm lock;
+        LockScreenDialog lock;
         QCOMPARE(lock.windowTitle(), u"系统锁屏"_s);
         const int result = Prompt::current().exec(lock);
         QCOMPARE(result == QDialog::Accepted, unlocked);
@@ -536,7 +536,7 @@ private slots:
     {
         Session::login(u"001"_s, u"收银员"_s, {});
         ScriptedPrompt prompt;
-        TLockSysFrm lock;
+        LockScreenDialog lock;
         showActive(lock);
         lock.LabeledEdit1->setText(u"wrong"_s);
         QTest::keyClick(lock.LabeledEdit1->lineEdit(), Qt::Key_Return);

@@ -12,12 +12,12 @@ class VelLabeledEdit;
 // "系统锁屏": locks the sale screen until the logged-in operator types his
 // password and presses "解锁". The close box and Esc never unlock, even with
 // the right password typed.
-class TLockSysFrm : public BaseForm
+class LockScreenDialog : public BaseForm
 {
     Q_OBJECT
 
 public:
-    explicit TLockSysFrm(QWidget *parent = nullptr);
+    explicit LockScreenDialog(QWidget *parent = nullptr);
 
     // Every way of closing ends here; only Accepted from "解锁" with the right
     // password gets through.

@@ -1,4 +1,4 @@
-#include "app/TLockSysFrm.h"
+#include "app/LockScreenDialog.h"
 
 #include "app/Operators.h"
 #include "app/Prompt.h"
@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-TLockSysFrm::TLockSysFrm(QWidget *parent)
+LockScreenDialog::LockScreenDialog(QWidget *parent)
     : BaseForm(parent), Label1(new QLabel(u"系统处于锁定状态!"_s, this)),
       LabeledEdit1(new VelLabeledEdit(u"请输入密码："_s, this)),
       BitBtn1(new QPushButton(u"解锁"_s, this))
@@ -44,7 +44,7 @@ TLockSysFrm::TLockSysFrm(QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TLockSysFrm::done(int result)
+void LockScreenDialog::done(int result)
 {
     bool unlocked = false;
     if (!Prompt::guard(this, [&] {
