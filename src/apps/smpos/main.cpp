@@ -4,7 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/StationSettings.h"
 #include "app/MainWindow.h"
-#include "app/TLoginFrm.h"
+#include "app/LoginDialog.h"
 #include "data/Database.h"
 #include "data/ShopDatabase.h"
 
@@ -43,7 +43,7 @@ int run(QApplication &app, bool cashierStation)
     int exitCode = 0;
     {
         MainWindow mainWindow(folder);
-        TLoginFrm login;
+        LoginDialog login;
         if (Prompt::current().exec(login) == QDialog::Accepted) {
             if (cashierStation) {
                 if (mainWindow.isAvailable(u"pos"_s))

@@ -9,7 +9,7 @@
 #include "app/StationSettings.h"
 #include "app/CalendarDialog.h"
 #include "app/ExitDialog.h"
-#include "app/TLoginFrm.h"
+#include "app/LoginDialog.h"
 #include "app/TModPswFrm.h"
 #include "app/TOperSetFrm.h"
 #include "app/SettingsDialog.h"
@@ -485,7 +485,7 @@ void MainWindow::N17Click(QWidget *sender)
     const bool fromSaleWindow = sender != nullptr;
     if (!fromSaleWindow)
         hide();
-    TLoginFrm login(this);
+    LoginDialog login(this);
     if (Prompt::current().exec(login) == QDialog::Accepted) {
         applyRights();
         m_leftButtons[0]->click();

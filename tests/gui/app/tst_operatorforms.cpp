@@ -6,7 +6,7 @@
 #include "app/Session.h"
 #include "app/OperatorEditDialog.h"
 #include "app/LockScreenDialog.h"
-#include "app/TLoginFrm.h"
+#include "app/LoginDialog.h"
 #include "app/TModPswFrm.h"
 #include "app/TOperSetFrm.h"
 #include "controls/VelLabeledEdit.h"
@@ -101,7 +101,7 @@ private slots:
 
     void loginListsActiveOperators()
     {
-        TLoginFrm login;
+        LoginDialog login;
         QStringList names;
         for (int i = 0; i < login.ComboBox1->count(); ++i)
             names << login.ComboBox1->itemText(i);
@@ -132,7 +132,7 @@ private slots:
         QFETCH(bool, accepted);
         ScriptedPrompt prompt;
         prompt.dialogs.enqueue([&](QDialog &dialog) {
-            auto &login = static_cast<TLoginFrm &>(dialog);
+            auto &login = static_cast<LoginDialog &>(dialog);
             showActive(login);
             login.ComboBox1->setCurrentIndex(login.ComboBox1->findText(name));
             login.Edit1->setText(typed);
@@ -146,7 +146,7 @@ private slots:
             return login.result();
         });
         Session::login(u"009"_s, u"上一位"_s, {u"999"_s});
-        TLoginFrm login;
+        LoginDialog login;
         const int result = Prompt::current().exec(login);
         QCOMPARE(result == QDialog::Accepted, accepted);
         if (accepted) {
@@ -170,7 +170,7 @@ private slots:
     {
         db().execute(u"update workerinfo set isoper=false"_s);
         ScriptedPrompt prompt;
-        TLoginFrm login;
+        LoginDialog login;
         QCOMPARE(login.ComboBox1->count(), 0);
         QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
         QCOMPARE(login.result(), int(QDialog::Rejected));

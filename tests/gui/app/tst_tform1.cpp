@@ -6,7 +6,7 @@
 #include "app/StationSettings.h"
 #include "app/ExitDialog.h"
 #include "app/MainWindow.h"
-#include "app/TLoginFrm.h"
+#include "app/LoginDialog.h"
 #include "data/SchemaBuilder.h"
 
 #include <QAction>

@@ -11,12 +11,12 @@ namespace smpos {
 // "操作员登录": asks for an active operator and his password. Accepted means
 // the session now belongs to that operator; a cancelled or failed login keeps
 // the previous one.
-class TLoginFrm : public BaseForm
+class LoginDialog : public BaseForm
 {
     Q_OBJECT
 
 public:
-    explicit TLoginFrm(QWidget *parent = nullptr);
+    explicit LoginDialog(QWidget *parent = nullptr);
 
     QComboBox *ComboBox1;
     QLineEdit *Edit1;

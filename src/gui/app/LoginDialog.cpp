@@ -1,4 +1,4 @@
-#include "app/TLoginFrm.h"
+#include "app/LoginDialog.h"
 #include "app/OperatorRefusal.h"
 
 #include "app/Operators.h"
@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-TLoginFrm::TLoginFrm(QWidget *parent)
+LoginDialog::LoginDialog(QWidget *parent)
     : BaseForm(parent), ComboBox1(new QComboBox(this)), Edit1(new QLineEdit(this)),
       BitBtn1(new QPushButton(u"登录"_s, this)), BitBtn2(new QPushButton(u"取消"_s, this))
 {
@@ -47,13 +47,13 @@ TLoginFrm::TLoginFrm(QWidget *parent)
     setTabOrder(BitBtn1, BitBtn2);
 
     moveOnEnter({ComboBox1, Edit1});
-    connect(BitBtn1, &QPushButton::clicked, this, &TLoginFrm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &LoginDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     fillOperators();
 }
 
-void TLoginFrm::fillOperators()
+void LoginDialog::fillOperators()
 {
     ComboBox1->clear();
     // Without the list nobody can log in; "登录" then refuses.
@@ -64,7 +64,7 @@ void TLoginFrm::fillOperators()
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
 }
 
-void TLoginFrm::BitBtn1Click()
+void LoginDialog::BitBtn1Click()
 {
     const Operators::Entry entry{ComboBox1->currentData().toString(), ComboBox1->currentText()};
     bool refused = true;
