@@ -10,7 +10,7 @@
 #include "app/CalendarDialog.h"
 #include "app/ExitDialog.h"
 #include "app/LoginDialog.h"
-#include "app/TModPswFrm.h"
+#include "app/PasswordChangeDialog.h"
 #include "app/TOperSetFrm.h"
 #include "app/SettingsDialog.h"
 #include "app/Tag.h"
@@ -246,7 +246,7 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"reportDesign"_s,
                       [this] { showWindow<TRptDesignFrm>(this, m_programFolder); });
     m_handlers.insert(u"password"_s,
-                      [this] { showWindow<TModPswFrm>(this, Session::operatorId()); });
+                      [this] { showWindow<PasswordChangeDialog>(this, Session::operatorId()); });
     m_handlers.insert(u"relogin"_s, [this] { N17Click(); });
     m_handlers.insert(u"exit"_s, [this] { close(); });
     m_handlers.insert(u"calculator"_s, [this] { DesktopTools::calculator(this); });

@@ -7,7 +7,7 @@
 #include "app/OperatorEditDialog.h"
 #include "app/LockScreenDialog.h"
 #include "app/LoginDialog.h"
-#include "app/TModPswFrm.h"
+#include "app/PasswordChangeDialog.h"
 #include "app/TOperSetFrm.h"
 #include "controls/VelLabeledEdit.h"
 
@@ -434,7 +434,7 @@ private slots:
         db().execute(u"update workerinfo set psw=:psw where workerid='001'"_s,
                      {Password::hash(u"pw"_s)});
         ScriptedPrompt prompt;
-        TModPswFrm form(u"001"_s);
+        PasswordChangeDialog form(u"001"_s);
         QCOMPARE(form.windowTitle(), u"修改密码"_s);
         showActive(form);
         form.LabeledEdit1->setText(oldPsw);
@@ -463,7 +463,7 @@ private slots:
                      {Password::hash(u"pw"_s)});
         Session::login(u"001"_s, u"收银员"_s, {});
         ScriptedPrompt prompt;
-        TModPswFrm form;
+        PasswordChangeDialog form;
         form.LabeledEdit1->setText(u"pw"_s);
         form.LabeledEdit2->setText(u"z"_s);
         form.LabeledEdit3->setText(u"z"_s);

@@ -1,4 +1,4 @@
-#include "app/TModPswFrm.h"
+#include "app/PasswordChangeDialog.h"
 #include "app/OperatorRefusal.h"
 
 #include "app/Operators.h"
@@ -15,9 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-TModPswFrm::TModPswFrm(QWidget *parent) : TModPswFrm(Session::operatorId(), parent) {}
+PasswordChangeDialog::PasswordChangeDialog(QWidget *parent) : PasswordChangeDialog(Session::operatorId(), parent) {}
 
-TModPswFrm::TModPswFrm(const QString &operatorId, QWidget *parent)
+PasswordChangeDialog::PasswordChangeDialog(const QString &operatorId, QWidget *parent)
     : BaseForm(parent), LabeledEdit1(new VelLabeledEdit(u"原始密码："_s, this)),
       LabeledEdit2(new VelLabeledEdit(u"新 密 码："_s, this)),
       LabeledEdit3(new VelLabeledEdit(u"密码确认："_s, this)),
@@ -43,11 +43,11 @@ TModPswFrm::TModPswFrm(const QString &operatorId, QWidget *parent)
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TModPswFrm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &PasswordChangeDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TModPswFrm::BitBtn1Click()
+void PasswordChangeDialog::BitBtn1Click()
 {
     bool refused = true;
     Prompt::guard(this, [&] {

@@ -9,14 +9,14 @@ namespace smpos {
 class VelLabeledEdit;
 
 // "修改密码": an operator changes his own password, proving the old one first.
-class TModPswFrm : public BaseForm
+class PasswordChangeDialog : public BaseForm
 {
     Q_OBJECT
 
 public:
     // For the logged-in operator.
-    explicit TModPswFrm(QWidget *parent = nullptr);
-    TModPswFrm(const QString &operatorId, QWidget *parent = nullptr);
+    explicit PasswordChangeDialog(QWidget *parent = nullptr);
+    PasswordChangeDialog(const QString &operatorId, QWidget *parent = nullptr);
 
     VelLabeledEdit *LabeledEdit1; // 原始密码
     VelLabeledEdit *LabeledEdit2; // 新 密 码
