@@ -11,7 +11,7 @@
 #include "app/ExitDialog.h"
 #include "app/LoginDialog.h"
 #include "app/PasswordChangeDialog.h"
-#include "app/TOperSetFrm.h"
+#include "app/OperatorsWindow.h"
 #include "app/SettingsDialog.h"
 #include "app/Tag.h"
 #include "data/Database.h"
@@ -242,7 +242,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::registerCommands()
 {
     m_handlers.insert(u"settings"_s, [this] { showWindow<SettingsDialog>(this); });
-    m_handlers.insert(u"operators"_s, [this] { showWindow<TOperSetFrm>(this); });
+    m_handlers.insert(u"operators"_s, [this] { showWindow<OperatorsWindow>(this); });
     m_handlers.insert(u"reportDesign"_s,
                       [this] { showWindow<TRptDesignFrm>(this, m_programFolder); });
     m_handlers.insert(u"password"_s,

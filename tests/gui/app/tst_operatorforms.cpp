@@ -8,7 +8,7 @@
 #include "app/LockScreenDialog.h"
 #include "app/LoginDialog.h"
 #include "app/PasswordChangeDialog.h"
-#include "app/TOperSetFrm.h"
+#include "app/OperatorsWindow.h"
 #include "controls/VelLabeledEdit.h"
 
 #include <QComboBox>
@@ -60,7 +60,7 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    static void selectOperator(TOperSetFrm &list, const QString &id)
+    static void selectOperator(OperatorsWindow &list, const QString &id)
     {
         auto *model = list.DBGridEh1->model();
         for (int row = 0; row < model->rowCount(); ++row) {
@@ -72,7 +72,7 @@ private:
         QFAIL("operator not in the grid");
     }
 
-    static QStringList gridIds(TOperSetFrm &list)
+    static QStringList gridIds(OperatorsWindow &list)
     {
         QStringList ids;
         auto *model = list.DBGridEh1->model();
@@ -183,7 +183,7 @@ private slots:
     void administratorIsProtectedInTheList()
     {
         ScriptedPrompt prompt;
-        TOperSetFrm list;
+        OperatorsWindow list;
         selectOperator(list, u"000"_s);
         QTest::mouseClick(list.ToolButton3, Qt::LeftButton);
         QTest::mouseClick(list.ToolButton2, Qt::LeftButton);
@@ -198,7 +198,7 @@ private slots:
     void disableAndEnable()
     {
         ScriptedPrompt prompt;
-        TOperSetFrm list;
+        OperatorsWindow list;
         selectOperator(list, u"001"_s);
         QCOMPARE(list.ToolButton3->text(), u"停用"_s);
         prompt.answers << false << true;
@@ -227,7 +227,7 @@ private slots:
         db().execute(u"insert into transinfo(transcode,transtype,transdate,operid) "
                      "values('XS202612120001','销售','2026-12-12 09:00:00','001')"_s);
         ScriptedPrompt prompt;
-        TOperSetFrm list;
+        OperatorsWindow list;
         selectOperator(list, u"001"_s);
         QTest::mouseClick(list.ToolButton2, Qt::LeftButton);
         QCOMPARE(prompt.lastText(), u"此操作员已经产生记录不能删除！"_s);
@@ -248,7 +248,7 @@ private slots:
     {
         const QString rights = column(u"000"_s, u"rights"_s);
         ScriptedPrompt prompt;
-        TOperSetFrm list;
+        OperatorsWindow list;
         selectOperator(list, u"000"_s);
         prompt.dialogs.enqueue([&](QDialog &dialog) {
             auto &editor = static_cast<OperatorEditDialog &>(dialog);
@@ -288,7 +288,7 @@ private slots:
     void addingFromTheListPresetsRights()
     {
         ScriptedPrompt prompt;
-        TOperSetFrm list;
+        OperatorsWindow list;
         list.CheckTree1->findRight(u"101"_s)->setCheckState(0, Qt::Checked);
         int gridRowsAtMessage = -1;
         prompt.dialogs.enqueue([&](QDialog &dialog) {

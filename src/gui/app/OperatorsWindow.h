@@ -15,13 +15,13 @@ class CheckTree;
 
 // "操作员设置": the operators with their state, and the rights tree whose check
 // marks preset a new operator's rights.
-class TOperSetFrm : public BaseForm
+class OperatorsWindow : public BaseForm
 {
     Q_OBJECT
 
 public:
     // Reads the operators and the rights rows; raises DbError when it cannot.
-    explicit TOperSetFrm(QWidget *parent = nullptr);
+    explicit OperatorsWindow(QWidget *parent = nullptr);
 
     // Fills the grid again, keeping the selected operator when he is still there.
     void requery();

@@ -1,4 +1,4 @@
-#include "app/TOperSetFrm.h"
+#include "app/OperatorsWindow.h"
 
 #include "app/CheckTree.h"
 #include "app/Operators.h"
@@ -30,7 +30,7 @@ QToolButton *toolButton(const QString &name, const QString &caption, QWidget *pa
 }
 } // namespace
 
-TOperSetFrm::TOperSetFrm(QWidget *parent)
+OperatorsWindow::OperatorsWindow(QWidget *parent)
     : BaseForm(parent), ToolButton1(toolButton(u"ToolButton1"_s, u"添加"_s, this)),
       ToolButton4(toolButton(u"ToolButton4"_s, u"修改"_s, this)),
       ToolButton2(toolButton(u"ToolButton2"_s, u"删除"_s, this)),
@@ -78,13 +78,13 @@ TOperSetFrm::TOperSetFrm(QWidget *parent)
             [this] { Prompt::guard(this, [this] { ToolButton3Click(); }); });
     connect(ToolButton5, &QToolButton::clicked, this, &QDialog::reject);
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TOperSetFrm::syncEnableButton);
+            &OperatorsWindow::syncEnableButton);
 
     requery();
     CheckTree1->build(Rights::load(Database::shared()));
 }
 
-void TOperSetFrm::requery()
+void OperatorsWindow::requery()
 {
     const QString keep = selectedId();
     const QList<Operators::Record> records = Operators(Database::shared()).all();
@@ -103,20 +103,20 @@ void TOperSetFrm::requery()
     syncEnableButton();
 }
 
-QString TOperSetFrm::selectedId() const
+QString OperatorsWindow::selectedId() const
 {
     const QModelIndex current = DBGridEh1->currentIndex();
     return current.isValid() ? m_model->item(current.row(), IdColumn)->text() : QString();
 }
 
-QString TOperSetFrm::selectedName() const
+QString OperatorsWindow::selectedName() const
 {
     const QModelIndex current = DBGridEh1->currentIndex();
     return current.isValid() ? m_model->item(current.row(), NameColumn)->text() : QString();
 }
 
 // The button offers the opposite of the selected operator's state.
-void TOperSetFrm::syncEnableButton()
+void OperatorsWindow::syncEnableButton()
 {
     const QModelIndex current = DBGridEh1->currentIndex();
     m_enableMode = current.isValid() &&
@@ -124,19 +124,19 @@ void TOperSetFrm::syncEnableButton()
     ToolButton3->setText(m_enableMode ? u"启用"_s : u"停用"_s);
 }
 
-void TOperSetFrm::ToolButton1Click()
+void OperatorsWindow::ToolButton1Click()
 {
     openEditor(OperatorEditDialog::Add, QString());
 }
 
-void TOperSetFrm::ToolButton4Click()
+void OperatorsWindow::ToolButton4Click()
 {
     const QString id = selectedId();
     if (!id.isEmpty())
         openEditor(OperatorEditDialog::Edit, id);
 }
 
-void TOperSetFrm::openEditor(int mode, const QString &id)
+void OperatorsWindow::openEditor(int mode, const QString &id)
 {
     OperatorEditDialog editor(mode, id, *CheckTree1, this);
     connect(&editor, &OperatorEditDialog::saved, this,
@@ -144,7 +144,7 @@ void TOperSetFrm::openEditor(int mode, const QString &id)
     Prompt::current().exec(editor);
 }
 
-void TOperSetFrm::ToolButton2Click()
+void OperatorsWindow::ToolButton2Click()
 {
     const QString id = selectedId();
     if (id.isEmpty())
@@ -160,7 +160,7 @@ void TOperSetFrm::ToolButton2Click()
     requery();
 }
 
-void TOperSetFrm::ToolButton3Click()
+void OperatorsWindow::ToolButton3Click()
 {
     const QString id = selectedId();
     if (id.isEmpty())
