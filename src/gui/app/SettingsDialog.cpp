@@ -4,7 +4,7 @@
 #include "app/Prompt.h"
 #include "app/StationSettings.h"
 #include "app/Tag.h"
-#include "controls/ATCurrencyEdit.h"
+#include "controls/MoneyEdit.h"
 #include "controls/VelLabeledEdit.h"
 #include "data/Database.h"
 
@@ -255,13 +255,13 @@ QWidget *SettingsDialog::createMemberPage()
     layout->addLayout(modeRow);
 
     // One points rule: "每消费 [money] 元，积 [points] 分".
-    const auto rule = [page](const QString &name, const QString &verb, ATCurrencyEdit *&money,
+    const auto rule = [page](const QString &name, const QString &verb, MoneyEdit *&money,
                              QSpinBox *&points, const QString &moneyName,
                              const QString &pointsName) {
         auto *group = new QGroupBox(name, page);
         auto *row = new QHBoxLayout(group);
         row->addWidget(new QLabel(verb, group));
-        money = named(new ATCurrencyEdit(group), moneyName);
+        money = named(new MoneyEdit(group), moneyName);
         row->addWidget(money);
         row->addWidget(new QLabel(u"元，积"_s, group));
         points = spinBox(pointsName, 0, 1000000, group);

@@ -16,7 +16,7 @@ class QSpinBox;
 
 namespace smpos {
 
-class ATCurrencyEdit;
+class MoneyEdit;
 class StationSettings;
 class VelLabeledEdit;
 
@@ -85,11 +85,11 @@ private:
     QComboBox *ComboBox3;
     QCheckBox *CheckBox6;
     QGroupBox *m_rebatePoints;
-    ATCurrencyEdit *ATCurrencyEdit1;
+    MoneyEdit *ATCurrencyEdit1;
     QSpinBox *SpinEdit1;
     QCheckBox *CheckBox7;
     QGroupBox *m_fillPoints;
-    ATCurrencyEdit *ATCurrencyEdit2;
+    MoneyEdit *ATCurrencyEdit2;
     QSpinBox *SpinEdit2;
     QCheckBox *CheckBox8;
 

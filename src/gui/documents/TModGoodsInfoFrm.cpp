@@ -1,7 +1,7 @@
 #include "documents/TModGoodsInfoFrm.h"
 
 #include "app/StationSettings.h"
-#include "controls/ATCurrencyEdit.h"
+#include "controls/MoneyEdit.h"
 #include "documents/BillMath.h"
 
 #include <QFormLayout>
@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 TModGoodsInfoFrm::TModGoodsInfoFrm(QWidget *parent)
-    : BaseForm(parent), Cne_Num(new ATCurrencyEdit(this)), Cne_rabate(new ATCurrencyEdit(this)),
-      ATC_price(new ATCurrencyEdit(this)), ATC_price2(new ATCurrencyEdit(this)),
+    : BaseForm(parent), Cne_Num(new MoneyEdit(this)), Cne_rabate(new MoneyEdit(this)),
+      ATC_price(new MoneyEdit(this)), ATC_price2(new MoneyEdit(this)),
       BitBtn1(new QPushButton(u"确定"_s, this)), BitBtn2(new QPushButton(u"取消"_s, this))
 {
     setObjectName(u"TModGoodsInfoFrm"_s);
@@ -33,7 +33,7 @@ TModGoodsInfoFrm::TModGoodsInfoFrm(QWidget *parent)
     ATC_price2->setDecimals(decimals);
     Cne_rabate->setDecimals(2);
     Cne_rabate->setRange(0, 1); // a discount never raises the price
-    for (ATCurrencyEdit *number : {Cne_Num, Cne_rabate}) {
+    for (MoneyEdit *number : {Cne_Num, Cne_rabate}) {
         number->setDisplayFormat(u"0.%1"_s.arg(QString(number->decimals(), u'0')));
         number->setZeroEmpty(false);
     }
@@ -52,9 +52,9 @@ TModGoodsInfoFrm::TModGoodsInfoFrm(QWidget *parent)
     layout->addLayout(buttons);
 
     moveOnEnter({Cne_Num, Cne_rabate, ATC_price, ATC_price2});
-    connect(ATC_price, &ATCurrencyEdit::changed, this, &TModGoodsInfoFrm::priceChanged);
-    connect(Cne_rabate, &ATCurrencyEdit::changed, this, &TModGoodsInfoFrm::discountChanged);
-    connect(ATC_price2, &ATCurrencyEdit::changed, this, &TModGoodsInfoFrm::unitPriceChanged);
+    connect(ATC_price, &MoneyEdit::changed, this, &TModGoodsInfoFrm::priceChanged);
+    connect(Cne_rabate, &MoneyEdit::changed, this, &TModGoodsInfoFrm::discountChanged);
+    connect(ATC_price2, &MoneyEdit::changed, this, &TModGoodsInfoFrm::unitPriceChanged);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

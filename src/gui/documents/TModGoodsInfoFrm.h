@@ -6,7 +6,7 @@ class QPushButton;
 
 namespace smpos {
 
-class ATCurrencyEdit;
+class MoneyEdit;
 
 // Changes the quantity, discount and price of one bill line. Price, discount
 // and discounted unit price follow each other as the user types.
@@ -20,10 +20,10 @@ public:
     // Fills the four boxes from the line.
     void setLine(double quantity, double discount, double price, double unitPrice);
 
-    ATCurrencyEdit *Cne_Num;
-    ATCurrencyEdit *Cne_rabate;
-    ATCurrencyEdit *ATC_price;
-    ATCurrencyEdit *ATC_price2;
+    MoneyEdit *Cne_Num;
+    MoneyEdit *Cne_rabate;
+    MoneyEdit *ATC_price;
+    MoneyEdit *ATC_price2;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
 

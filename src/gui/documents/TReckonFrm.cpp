@@ -2,7 +2,7 @@
 
 #include "app/Prompt.h"
 #include "app/StationSettings.h"
-#include "controls/ATCurrencyEdit.h"
+#include "controls/MoneyEdit.h"
 #include "documents/BillMath.h"
 
 #include <QCheckBox>
@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 TReckonFrm::TReckonFrm(QWidget *parent)
-    : BaseForm(parent), ATCurrencyEdit1(new ATCurrencyEdit(this)),
-      ATCurrencyEdit2(new ATCurrencyEdit(this)), ATCurrencyEdit3(new ATCurrencyEdit(this)),
+    : BaseForm(parent), ATCurrencyEdit1(new MoneyEdit(this)),
+      ATCurrencyEdit2(new MoneyEdit(this)), ATCurrencyEdit3(new MoneyEdit(this)),
       CheckBox1(new QCheckBox(u"本单据剩余金额为欠款"_s, this)),
       BitBtn1(new QPushButton(u"确定"_s, this)), BitBtn2(new QPushButton(u"退出"_s, this)),
       m_dueLabel(new QLabel(this)), m_paidLabel(new QLabel(this))
@@ -32,7 +32,7 @@ TReckonFrm::TReckonFrm(QWidget *parent)
     BitBtn2->setObjectName(u"BitBtn2"_s);
 
     // The amount due and the change are displays: the focus passes them by.
-    for (ATCurrencyEdit *display : {ATCurrencyEdit1, ATCurrencyEdit3}) {
+    for (MoneyEdit *display : {ATCurrencyEdit1, ATCurrencyEdit3}) {
         display->setReadOnly(true);
         display->setDisableFocus(true);
     }
@@ -50,8 +50,8 @@ TReckonFrm::TReckonFrm(QWidget *parent)
     layout->addWidget(CheckBox1);
     layout->addLayout(buttons);
 
-    connect(ATCurrencyEdit1, &ATCurrencyEdit::changed, this, &TReckonFrm::updateChange);
-    connect(ATCurrencyEdit2, &ATCurrencyEdit::changed, this, &TReckonFrm::updateChange);
+    connect(ATCurrencyEdit1, &MoneyEdit::changed, this, &TReckonFrm::updateChange);
+    connect(ATCurrencyEdit2, &MoneyEdit::changed, this, &TReckonFrm::updateChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TReckonFrm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     moveOnEnter({ATCurrencyEdit2});

@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace smpos {
 
-class ATCurrencyEdit;
+class MoneyEdit;
 
 // Asks how much was received (Tag 0) or paid (Tag 1) when a bill is saved.
 // The caller sets the amount due and the Tag, shows it and, on OK, reads the
@@ -24,9 +24,9 @@ public:
     double amountPaid() const;
     bool restIsOwed() const;
 
-    ATCurrencyEdit *ATCurrencyEdit1; // amount due
-    ATCurrencyEdit *ATCurrencyEdit2; // amount paid
-    ATCurrencyEdit *ATCurrencyEdit3; // change
+    MoneyEdit *ATCurrencyEdit1; // amount due
+    MoneyEdit *ATCurrencyEdit2; // amount paid
+    MoneyEdit *ATCurrencyEdit3; // change
     QCheckBox *CheckBox1;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;

@@ -3,7 +3,7 @@
 
 #include "app/StationSettings.h"
 #include "app/SettingsDialog.h"
-#include "controls/ATCurrencyEdit.h"
+#include "controls/MoneyEdit.h"
 #include "controls/VelLabeledEdit.h"
 
 #include <QAction>
@@ -118,7 +118,7 @@ QString rawValue(const QString &path, const QString &key)
 
 QVariant valueOf(QWidget *w)
 {
-    if (auto *money = qobject_cast<ATCurrencyEdit *>(w))
+    if (auto *money = qobject_cast<MoneyEdit *>(w))
         return money->value();
     if (auto *box = qobject_cast<QCheckBox *>(w))
         return box->isChecked();
@@ -135,7 +135,7 @@ QVariant valueOf(QWidget *w)
 
 void setValueOf(QWidget *w, const QVariant &value)
 {
-    if (auto *money = qobject_cast<ATCurrencyEdit *>(w))
+    if (auto *money = qobject_cast<MoneyEdit *>(w))
         money->setValue(value.toDouble());
     else if (auto *box = qobject_cast<QCheckBox *>(w))
         box->setChecked(value.toBool());

@@ -1,7 +1,7 @@
 #include "EditWindow.h"
 
 #include "ScriptedPrompt.h"
-#include "controls/ATCurrencyEdit.h"
+#include "controls/MoneyEdit.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -14,10 +14,10 @@ using namespace Qt::StringLiterals;
 using namespace smpos;
 
 namespace {
-using MoneyEdit = BeepCountingEdit<ATCurrencyEdit>;
-using Window = EditWindow<ATCurrencyEdit>;
+using MoneyEdit = BeepCountingEdit<MoneyEdit>;
+using Window = EditWindow<MoneyEdit>;
 
-using Position = ATCurrencyEdit::CurrencyPosition;
+using Position = MoneyEdit::CurrencyPosition;
 
 // The box around the dark (text) pixels inside the frame of a painted edit.
 QRect inkBounds(const QImage &image)
@@ -62,12 +62,12 @@ private slots:
         QFETCH(QString, symbol);
         QFETCH(Position, position);
         QFETCH(QString, format);
-        QCOMPARE(ATCurrencyEdit::currencyFormat(decimals, symbol, position), format);
+        QCOMPARE(MoneyEdit::currencyFormat(decimals, symbol, position), format);
     }
 
     void decimalPlacesRebuildTheFormat()
     {
-        ATCurrencyEdit edit;
+        MoneyEdit edit;
         QCOMPARE(edit.displayFormat(), u"￥,0.00;-￥,0.00"_s);
         QCOMPARE(edit.decimals(), 2);
         QCOMPARE(edit.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -124,7 +124,7 @@ private slots:
         // same formatted text.
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
-        auto *edit = new ATCurrencyEdit(&window);
+        auto *edit = new MoneyEdit(&window);
         auto *plain = new QLineEdit(u"￥1,234.50"_s, &window);
         layout->addWidget(edit);
         layout->addWidget(plain);
@@ -221,7 +221,7 @@ private slots:
         QFETCH(double, maxValue);
         QFETCH(double, given);
         QFETCH(double, value);
-        ATCurrencyEdit edit;
+        MoneyEdit edit;
         edit.setRange(minValue, maxValue);
         edit.setValue(given);
         QCOMPARE(edit.value(), value);
@@ -251,10 +251,10 @@ private slots:
         QFETCH(QString, given);
         QFETCH(double, value);
         QFETCH(QString, text);
-        ATCurrencyEdit edit;
+        MoneyEdit edit;
         edit.setRange(minValue, maxValue);
         edit.setValue(7);
-        QSignalSpy changed(&edit, &ATCurrencyEdit::changed);
+        QSignalSpy changed(&edit, &MoneyEdit::changed);
         edit.setText(given);
         QCOMPARE(edit.value(), value);
         QCOMPARE(edit.text(), text);
@@ -312,7 +312,7 @@ private slots:
     {
         QDialog dialog;
         auto *layout = new QVBoxLayout(&dialog);
-        auto *edit = new ATCurrencyEdit(&dialog);
+        auto *edit = new MoneyEdit(&dialog);
         auto *ok = new QPushButton(u"确定"_s, &dialog);
         layout->addWidget(edit);
         layout->addWidget(ok);
@@ -331,7 +331,7 @@ private slots:
     {
         QDialog dialog;
         auto *layout = new QVBoxLayout(&dialog);
-        auto *edit = new ATCurrencyEdit(&dialog);
+        auto *edit = new MoneyEdit(&dialog);
         layout->addWidget(edit);
         edit->setValue(5);
         dialog.show();
@@ -372,7 +372,7 @@ private slots:
         edit.setRange(0, maxValue);
         edit.setValue(7);
         edit.selectAll();
-        QSignalSpy changed(&edit, &ATCurrencyEdit::changed);
+        QSignalSpy changed(&edit, &MoneyEdit::changed);
         QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit.text(), text);
         QCOMPARE(edit.selectedText(), selected);

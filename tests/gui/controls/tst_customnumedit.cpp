@@ -1,5 +1,5 @@
 #include "app/BaseForm.h"
-#include "controls/ATCurrencyEdit.h"
+#include "controls/MoneyEdit.h"
 #include "controls/VelNumEdit.h"
 
 #include <QVBoxLayout>
@@ -25,7 +25,7 @@ private slots:
         QTest::newRow("numeric edit")
             << EditFactory([](QWidget *parent) { return new VelNumEdit(parent); });
         QTest::newRow("money edit")
-            << EditFactory([](QWidget *parent) { return new ATCurrencyEdit(parent); });
+            << EditFactory([](QWidget *parent) { return new MoneyEdit(parent); });
     }
 
     void disableFocusKeepsTheFocusAway()
@@ -66,7 +66,7 @@ private slots:
         auto *number = new VelNumEdit(&form);
         number->setValueType(VelNumEdit::vtFloat);
         number->setValue(3.5);
-        auto *money = new ATCurrencyEdit(&form);
+        auto *money = new MoneyEdit(&form);
         money->setValue(12.5);
         auto *plain = new QLineEdit(u"x"_s, &form);
 

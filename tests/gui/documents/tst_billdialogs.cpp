@@ -1,7 +1,7 @@
 #include "ScriptedPrompt.h"
 
 #include "app/StationSettings.h"
-#include "controls/ATCurrencyEdit.h"
+#include "controls/MoneyEdit.h"
 #include "documents/TModGoodsInfoFrm.h"
 #include "documents/TReckonFrm.h"
 
@@ -23,7 +23,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<StationSettings> m_settings;
 
-    static void typeInto(ATCurrencyEdit *edit, const QString &text)
+    static void typeInto(MoneyEdit *edit, const QString &text)
     {
         edit->setFocus();
         edit->selectAll();

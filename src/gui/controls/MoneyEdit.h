@@ -7,7 +7,7 @@ namespace smpos {
 // Money edit. While it has the focus the text is the plain amount ("12.5",
 // empty for 0); without the focus it paints the amount in its display format
 // ("￥12.50"). text() is always the plain amount.
-class ATCurrencyEdit : public VelCustomNumEdit
+class MoneyEdit : public VelCustomNumEdit
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText USER true)
@@ -33,7 +33,7 @@ public:
     static QString currencyFormat(int decimals, const QString &symbol = systemCurrencySymbol(),
                                   CurrencyPosition position = CurrencyPosition::Before);
 
-    explicit ATCurrencyEdit(QWidget *parent = nullptr);
+    explicit MoneyEdit(QWidget *parent = nullptr);
 
     // The amount in the text, with the range rule applied.
     double value() const override;

@@ -1,4 +1,4 @@
-#include "controls/ATCurrencyEdit.h"
+#include "controls/MoneyEdit.h"
 
 #include "app/Prompt.h"
 #include "text/NumberFormat.h"
@@ -34,12 +34,12 @@ QString plainNumber(const QString &text)
 
 } // namespace
 
-QString ATCurrencyEdit::systemCurrencySymbol()
+QString MoneyEdit::systemCurrencySymbol()
 {
     return u"￥"_s;
 }
 
-QString ATCurrencyEdit::currencyFormat(int decimals, const QString &symbol,
+QString MoneyEdit::currencyFormat(int decimals, const QString &symbol,
                                        CurrencyPosition position)
 {
     const QString number = u",0."_s + QString(qMax(0, decimals), u'0');
@@ -63,14 +63,14 @@ QString ATCurrencyEdit::currencyFormat(int decimals, const QString &symbol,
     return format + u";-"_s + format;
 }
 
-ATCurrencyEdit::ATCurrencyEdit(QWidget *parent)
+MoneyEdit::MoneyEdit(QWidget *parent)
     : VelCustomNumEdit(parent), m_displayFormat(currencyFormat(systemCurrencyDecimals()))
 {
     setDecimals(systemCurrencyDecimals());
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-bool ATCurrencyEdit::readAmount(const QString &text, double *amount)
+bool MoneyEdit::readAmount(const QString &text, double *amount)
 {
     const QString s = plainNumber(text);
     if (s.isEmpty()) {
@@ -92,7 +92,7 @@ bool ATCurrencyEdit::readAmount(const QString &text, double *amount)
     return true;
 }
 
-bool ATCurrencyEdit::acceptable(const QString &text) const
+bool MoneyEdit::acceptable(const QString &text) const
 {
     double amount = 0;
     if (!readAmount(text, &amount))
@@ -112,13 +112,13 @@ bool ATCurrencyEdit::acceptable(const QString &text) const
     return true;
 }
 
-void ATCurrencyEdit::refuse()
+void MoneyEdit::refuse()
 {
     if (m_beepOnError)
         beep();
 }
 
-double ATCurrencyEdit::value() const
+double MoneyEdit::value() const
 {
     double amount = 0;
     if (!readAmount(text(), &amount))
@@ -126,7 +126,7 @@ double ATCurrencyEdit::value() const
     return checkValue(amount) + 0.0; // no -0
 }
 
-void ATCurrencyEdit::setValue(double value)
+void MoneyEdit::setValue(double value)
 {
     m_value = checkValue(value) + 0.0;
     QLineEdit::setText(editText(m_value));
@@ -135,7 +135,7 @@ void ATCurrencyEdit::setValue(double value)
     update();
 }
 
-double ATCurrencyEdit::checkValue(double value) const
+double MoneyEdit::checkValue(double value) const
 {
     const double lo = minValue();
     const double hi = maxValue();
@@ -151,19 +151,19 @@ double ATCurrencyEdit::checkValue(double value) const
     return value;
 }
 
-void ATCurrencyEdit::setText(const QString &text)
+void MoneyEdit::setText(const QString &text)
 {
     double amount = 0;
     setValue(readAmount(text, &amount) ? amount : minValue());
 }
 
-void ATCurrencyEdit::setDisplayFormat(const QString &format)
+void MoneyEdit::setDisplayFormat(const QString &format)
 {
     m_displayFormat = format;
     update();
 }
 
-void ATCurrencyEdit::setZeroEmpty(bool on)
+void MoneyEdit::setZeroEmpty(bool on)
 {
     if (on == m_zeroEmpty)
         return;
@@ -173,13 +173,13 @@ void ATCurrencyEdit::setZeroEmpty(bool on)
         regroup();
 }
 
-void ATCurrencyEdit::decimalsChanged()
+void MoneyEdit::decimalsChanged()
 {
     m_displayFormat = currencyFormat(decimals());
     setValue(value());
 }
 
-QString ATCurrencyEdit::editText(double value) const
+QString MoneyEdit::editText(double value) const
 {
     if (m_zeroEmpty && value == 0)
         return QString();
@@ -187,19 +187,19 @@ QString ATCurrencyEdit::editText(double value) const
     return NumberFormat::format(picture, value);
 }
 
-QString ATCurrencyEdit::shownText() const
+QString MoneyEdit::shownText() const
 {
     if (m_editing)
         return text();
     return NumberFormat::format(m_displayFormat, value());
 }
 
-bool ATCurrencyEdit::groupsWhileEditing() const
+bool MoneyEdit::groupsWhileEditing() const
 {
     return m_formatOnEditing && m_displayFormat.contains(u',');
 }
 
-void ATCurrencyEdit::regroup()
+void MoneyEdit::regroup()
 {
     if (!groupsWhileEditing())
         return;
@@ -231,7 +231,7 @@ void ATCurrencyEdit::regroup()
     setCursorPosition(int(caret));
 }
 
-void ATCurrencyEdit::runUserEdit(const std::function<void()> &edit)
+void MoneyEdit::runUserEdit(const std::function<void()> &edit)
 {
     const QString before = text();
     quietly(edit);
@@ -247,13 +247,13 @@ void ATCurrencyEdit::runUserEdit(const std::function<void()> &edit)
     emit changed();
 }
 
-void ATCurrencyEdit::keyPressEvent(QKeyEvent *event)
+void MoneyEdit::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
         // The window acts first (its default or cancel button), as with a
         // plain dialog key; then the key ends here.
-        QPointer<ATCurrencyEdit> self(this);
+        QPointer<MoneyEdit> self(this);
         if (QWidget *w = window(); w && w != this) {
             QKeyEvent copy(event->type(), key, event->modifiers(), event->text(),
                            event->isAutoRepeat(), event->count());
@@ -297,7 +297,7 @@ void ATCurrencyEdit::keyPressEvent(QKeyEvent *event)
         regroup();
 }
 
-void ATCurrencyEdit::focusInEvent(QFocusEvent *event)
+void MoneyEdit::focusInEvent(QFocusEvent *event)
 {
     if (!m_editing) {
         m_editing = true;
@@ -309,7 +309,7 @@ void ATCurrencyEdit::focusInEvent(QFocusEvent *event)
     update();
 }
 
-void ATCurrencyEdit::focusOutEvent(QFocusEvent *event)
+void MoneyEdit::focusOutEvent(QFocusEvent *event)
 {
     VelCustomNumEdit::focusOutEvent(event);
     // Another window or a menu taking the focus is not leaving the control.
@@ -332,13 +332,13 @@ void ATCurrencyEdit::focusOutEvent(QFocusEvent *event)
     update();
 }
 
-QString ATCurrencyEdit::rangeMessage() const
+QString MoneyEdit::rangeMessage() const
 {
     return QString::asprintf("Value must be between %.*f and %.*f", decimals(), minValue(),
                              decimals(), maxValue());
 }
 
-void ATCurrencyEdit::paintEvent(QPaintEvent *event)
+void MoneyEdit::paintEvent(QPaintEvent *event)
 {
     if (m_editing) {
         QLineEdit::paintEvent(event);
