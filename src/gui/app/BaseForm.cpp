@@ -1,7 +1,7 @@
 #include "app/BaseForm.h"
 
 #include "app/Tag.h"
-#include "controls/VelCustomNumEdit.h"
+#include "controls/NumberEditBase.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -48,7 +48,7 @@ void BaseForm::clearInputs(QWidget *root)
 {
     const QList<QWidget *> widgets = root->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        if (auto *number = qobject_cast<VelCustomNumEdit *>(w)) {
+        if (auto *number = qobject_cast<NumberEditBase *>(w)) {
             number->setValue(0);
             continue;
         }
@@ -57,7 +57,7 @@ void BaseForm::clearInputs(QWidget *root)
             QWidget *owner = edit->parentWidget();
             const bool inner = qobject_cast<QAbstractSpinBox *>(owner) ||
                                qobject_cast<QComboBox *>(owner) ||
-                               qobject_cast<VelCustomNumEdit *>(owner);
+                               qobject_cast<NumberEditBase *>(owner);
             if (!inner)
                 edit->clear();
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {

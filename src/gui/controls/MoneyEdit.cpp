@@ -64,7 +64,7 @@ QString MoneyEdit::currencyFormat(int decimals, const QString &symbol,
 }
 
 MoneyEdit::MoneyEdit(QWidget *parent)
-    : VelCustomNumEdit(parent), m_displayFormat(currencyFormat(systemCurrencyDecimals()))
+    : NumberEditBase(parent), m_displayFormat(currencyFormat(systemCurrencyDecimals()))
 {
     setDecimals(systemCurrencyDecimals());
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -292,7 +292,7 @@ void MoneyEdit::keyPressEvent(QKeyEvent *event)
         regroup();
         return;
     }
-    VelCustomNumEdit::keyPressEvent(event);
+    NumberEditBase::keyPressEvent(event);
     if (m_editing)
         regroup();
 }
@@ -305,13 +305,13 @@ void MoneyEdit::focusInEvent(QFocusEvent *event)
         writeTextQuietly(editText(m_value));
         regroup();
     }
-    VelCustomNumEdit::focusInEvent(event);
+    NumberEditBase::focusInEvent(event);
     update();
 }
 
 void MoneyEdit::focusOutEvent(QFocusEvent *event)
 {
-    VelCustomNumEdit::focusOutEvent(event);
+    NumberEditBase::focusOutEvent(event);
     // Another window or a menu taking the focus is not leaving the control.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason ||
         !m_editing) {

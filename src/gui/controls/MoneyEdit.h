@@ -1,13 +1,13 @@
 #pragma once
 
-#include "controls/VelCustomNumEdit.h"
+#include "controls/NumberEditBase.h"
 
 namespace smpos {
 
 // Money edit. While it has the focus the text is the plain amount ("12.5",
 // empty for 0); without the focus it paints the amount in its display format
 // ("￥12.50"). text() is always the plain amount.
-class MoneyEdit : public VelCustomNumEdit
+class MoneyEdit : public NumberEditBase
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText USER true)

@@ -40,7 +40,7 @@ qint64 roundToInt64(double value)
 
 } // namespace
 
-VelNumEdit::VelNumEdit(QWidget *parent) : VelCustomNumEdit(parent)
+VelNumEdit::VelNumEdit(QWidget *parent) : NumberEditBase(parent)
 {
     writeTextQuietly(u"0"_s);
 }
@@ -222,12 +222,12 @@ void VelNumEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    VelCustomNumEdit::keyPressEvent(event);
+    NumberEditBase::keyPressEvent(event);
 }
 
 void VelNumEdit::focusOutEvent(QFocusEvent *event)
 {
-    VelCustomNumEdit::focusOutEvent(event);
+    NumberEditBase::focusOutEvent(event);
     // Another window or a menu taking the focus is not leaving the control.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;

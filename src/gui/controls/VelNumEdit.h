@@ -1,13 +1,13 @@
 #pragma once
 
-#include "controls/VelCustomNumEdit.h"
+#include "controls/NumberEditBase.h"
 
 namespace smpos {
 
 // Numeric edit for whole, decimal or hexadecimal numbers. The number lives in
 // the text: value() reads it, setValue() writes it. The up and down arrow keys
 // step the value; typed keys are checked one by one.
-class VelNumEdit : public VelCustomNumEdit
+class VelNumEdit : public NumberEditBase
 {
     Q_OBJECT
     Q_PROPERTY(ValueType valueType READ valueType WRITE setValueType)

@@ -10,7 +10,7 @@
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
-using EditFactory = std::function<VelCustomNumEdit *(QWidget *)>;
+using EditFactory = std::function<NumberEditBase *(QWidget *)>;
 Q_DECLARE_METATYPE(EditFactory)
 
 // What the numeric and the money edit share through their common base.
@@ -34,7 +34,7 @@ private slots:
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         auto *first = new QLineEdit(&window);
-        VelCustomNumEdit *display = make(&window);
+        NumberEditBase *display = make(&window);
         auto *last = new QLineEdit(&window);
         layout->addWidget(first);
         layout->addWidget(display);

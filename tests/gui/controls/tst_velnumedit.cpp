@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(edit.increment(), 1.0);
         QVERIFY(edit.arrowKeys());
         QVERIFY(edit.editorEnabled());
-        QVERIFY(qobject_cast<VelCustomNumEdit *>(&edit));
+        QVERIFY(qobject_cast<NumberEditBase *>(&edit));
     }
 
     void writesValue_data()

@@ -15,7 +15,7 @@ namespace smpos {
 // input rules in one place. `changed` is the change notice the windows use:
 // it fires on a change of the text, but not when the control only reformats
 // its own text.
-class VelCustomNumEdit : public QLineEdit
+class NumberEditBase : public QLineEdit
 {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY changed)
@@ -26,7 +26,7 @@ class VelCustomNumEdit : public QLineEdit
     Q_PROPERTY(bool disableFocus READ disableFocus WRITE setDisableFocus)
 
 public:
-    ~VelCustomNumEdit() override;
+    ~NumberEditBase() override;
 
     virtual double value() const = 0;
     virtual void setValue(double value) = 0;
@@ -56,7 +56,7 @@ signals:
     void changed();
 
 protected:
-    explicit VelCustomNumEdit(QWidget *parent);
+    explicit NumberEditBase(QWidget *parent);
 
     virtual void beep();
     // Whether typing, deleting, cutting and pasting are allowed at all.

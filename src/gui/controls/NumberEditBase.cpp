@@ -1,4 +1,4 @@
-#include "controls/VelCustomNumEdit.h"
+#include "controls/NumberEditBase.h"
 
 #include "controls/DisableFocus.h"
 
@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-VelCustomNumEdit::VelCustomNumEdit(QWidget *parent) : QLineEdit(parent)
+NumberEditBase::NumberEditBase(QWidget *parent) : QLineEdit(parent)
 {
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -22,15 +22,15 @@ VelCustomNumEdit::VelCustomNumEdit(QWidget *parent) : QLineEdit(parent)
     });
 }
 
-VelCustomNumEdit::~VelCustomNumEdit() = default;
+NumberEditBase::~NumberEditBase() = default;
 
-void VelCustomNumEdit::setRange(double minValue, double maxValue)
+void NumberEditBase::setRange(double minValue, double maxValue)
 {
     m_minValue = minValue;
     m_maxValue = maxValue;
 }
 
-void VelCustomNumEdit::setDecimals(int decimals)
+void NumberEditBase::setDecimals(int decimals)
 {
     decimals = qBound(0, decimals, 255);
     if (decimals == m_decimals)
@@ -39,27 +39,27 @@ void VelCustomNumEdit::setDecimals(int decimals)
     decimalsChanged();
 }
 
-bool VelCustomNumEdit::disableFocus() const
+bool NumberEditBase::disableFocus() const
 {
     return DisableFocus::isApplied(this);
 }
 
-void VelCustomNumEdit::setDisableFocus(bool disabled)
+void NumberEditBase::setDisableFocus(bool disabled)
 {
     DisableFocus::apply(this, disabled);
 }
 
-void VelCustomNumEdit::beep()
+void NumberEditBase::beep()
 {
     QApplication::beep();
 }
 
-void VelCustomNumEdit::runUserEdit(const std::function<void()> &edit)
+void NumberEditBase::runUserEdit(const std::function<void()> &edit)
 {
     edit();
 }
 
-void VelCustomNumEdit::pasteFrom(QClipboard::Mode mode)
+void NumberEditBase::pasteFrom(QClipboard::Mode mode)
 {
     if (!editable())
         return;
@@ -71,19 +71,19 @@ void VelCustomNumEdit::pasteFrom(QClipboard::Mode mode)
     });
 }
 
-void VelCustomNumEdit::writeTextQuietly(const QString &text)
+void NumberEditBase::writeTextQuietly(const QString &text)
 {
     quietly([this, &text] { QLineEdit::setText(text); });
 }
 
-void VelCustomNumEdit::quietly(const std::function<void()> &work)
+void NumberEditBase::quietly(const std::function<void()> &work)
 {
     ++m_quiet;
     work();
     --m_quiet;
 }
 
-bool VelCustomNumEdit::isTyped(const QKeyEvent *event)
+bool NumberEditBase::isTyped(const QKeyEvent *event)
 {
     const QString text = event->text();
     if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
@@ -95,7 +95,7 @@ bool VelCustomNumEdit::isTyped(const QKeyEvent *event)
     return true;
 }
 
-void VelCustomNumEdit::keyPressEvent(QKeyEvent *event)
+void NumberEditBase::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {
         pasteFrom(QClipboard::Clipboard);
@@ -120,7 +120,7 @@ void VelCustomNumEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
-void VelCustomNumEdit::inputMethodEvent(QInputMethodEvent *event)
+void NumberEditBase::inputMethodEvent(QInputMethodEvent *event)
 {
     // An input method (a pinyin one is usually on) must not get round the key
     // rules: its committed characters are taken as typed keys, one by one.
@@ -132,7 +132,7 @@ void VelCustomNumEdit::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
-void VelCustomNumEdit::focusInEvent(QFocusEvent *event)
+void NumberEditBase::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     switch (event->reason()) {
@@ -148,7 +148,7 @@ void VelCustomNumEdit::focusInEvent(QFocusEvent *event)
     }
 }
 
-void VelCustomNumEdit::contextMenuEvent(QContextMenuEvent *event)
+void NumberEditBase::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -173,7 +173,7 @@ void VelCustomNumEdit::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-void VelCustomNumEdit::mouseReleaseEvent(QMouseEvent *event)
+void NumberEditBase::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         if (editable()) {
@@ -186,7 +186,7 @@ void VelCustomNumEdit::mouseReleaseEvent(QMouseEvent *event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void VelCustomNumEdit::dropEvent(QDropEvent *event)
+void NumberEditBase::dropEvent(QDropEvent *event)
 {
     if (!editable()) {
         event->ignore();
