@@ -1,6 +1,6 @@
 #include "app/BaseForm.h"
 #include "controls/MoneyEdit.h"
-#include "controls/VelNumEdit.h"
+#include "controls/NumberEdit.h"
 
 #include <QVBoxLayout>
 #include <QtTest>
@@ -23,7 +23,7 @@ private slots:
     {
         QTest::addColumn<EditFactory>("make");
         QTest::newRow("numeric edit")
-            << EditFactory([](QWidget *parent) { return new VelNumEdit(parent); });
+            << EditFactory([](QWidget *parent) { return new NumberEdit(parent); });
         QTest::newRow("money edit")
             << EditFactory([](QWidget *parent) { return new MoneyEdit(parent); });
     }
@@ -63,8 +63,8 @@ private slots:
     void clearInputsResetsBothEdits()
     {
         BaseForm form;
-        auto *number = new VelNumEdit(&form);
-        number->setValueType(VelNumEdit::vtFloat);
+        auto *number = new NumberEdit(&form);
+        number->setValueType(NumberEdit::vtFloat);
         number->setValue(3.5);
         auto *money = new MoneyEdit(&form);
         money->setValue(12.5);

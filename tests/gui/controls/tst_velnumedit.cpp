@@ -1,6 +1,6 @@
 #include "EditWindow.h"
 
-#include "controls/VelNumEdit.h"
+#include "controls/NumberEdit.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 using namespace smpos;
 
 namespace {
-using NumEdit = BeepCountingEdit<VelNumEdit>;
-using Window = EditWindow<VelNumEdit>;
+using NumEdit = BeepCountingEdit<NumberEdit>;
+using Window = EditWindow<NumberEdit>;
 } // namespace
 
 class TestVelNumEdit : public QObject
@@ -22,9 +22,9 @@ class TestVelNumEdit : public QObject
 private slots:
     void defaults()
     {
-        VelNumEdit edit;
+        NumberEdit edit;
         QCOMPARE(edit.text(), u"0"_s);
-        QCOMPARE(edit.valueType(), VelNumEdit::vtInteger);
+        QCOMPARE(edit.valueType(), NumberEdit::vtInteger);
         QCOMPARE(edit.decimals(), 2);
         QCOMPARE(edit.increment(), 1.0);
         QVERIFY(edit.arrowKeys());
@@ -34,30 +34,30 @@ private slots:
 
     void writesValue_data()
     {
-        QTest::addColumn<VelNumEdit::ValueType>("type");
+        QTest::addColumn<NumberEdit::ValueType>("type");
         QTest::addColumn<int>("decimals");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("readBack");
-        QTest::newRow("integer rounds") << VelNumEdit::vtInteger << 2 << 2.5 << u"3"_s << 3.0;
+        QTest::newRow("integer rounds") << NumberEdit::vtInteger << 2 << 2.5 << u"3"_s << 3.0;
         QTest::newRow("integer rounds negative")
-            << VelNumEdit::vtInteger << 2 << -2.5 << u"-3"_s << -3.0;
-        QTest::newRow("float pads") << VelNumEdit::vtFloat << 3 << 1.5 << u"1.500"_s << 1.5;
+            << NumberEdit::vtInteger << 2 << -2.5 << u"-3"_s << -3.0;
+        QTest::newRow("float pads") << NumberEdit::vtFloat << 3 << 1.5 << u"1.500"_s << 1.5;
         QTest::newRow("float rounds decimally")
-            << VelNumEdit::vtFloat << 2 << 3 * 1.15 << u"3.45"_s << 3.45;
-        QTest::newRow("float without decimals") << VelNumEdit::vtFloat << 0 << 2.4 << u"2"_s << 2.0;
-        QTest::newRow("hex") << VelNumEdit::vtHex << 2 << 255.0 << u"FF"_s << 255.0;
-        QTest::newRow("hex negative") << VelNumEdit::vtHex << 2 << -255.0 << u"-FF"_s << -255.0;
+            << NumberEdit::vtFloat << 2 << 3 * 1.15 << u"3.45"_s << 3.45;
+        QTest::newRow("float without decimals") << NumberEdit::vtFloat << 0 << 2.4 << u"2"_s << 2.0;
+        QTest::newRow("hex") << NumberEdit::vtHex << 2 << 255.0 << u"FF"_s << 255.0;
+        QTest::newRow("hex negative") << NumberEdit::vtHex << 2 << -255.0 << u"-FF"_s << -255.0;
     }
 
     void writesValue()
     {
-        QFETCH(VelNumEdit::ValueType, type);
+        QFETCH(NumberEdit::ValueType, type);
         QFETCH(int, decimals);
         QFETCH(double, value);
         QFETCH(QString, text);
         QFETCH(double, readBack);
-        VelNumEdit edit;
+        NumberEdit edit;
         edit.setValueType(type);
         edit.setDecimals(decimals);
         edit.setValue(value);
@@ -67,28 +67,28 @@ private slots:
 
     void readsText_data()
     {
-        QTest::addColumn<VelNumEdit::ValueType>("type");
+        QTest::addColumn<NumberEdit::ValueType>("type");
         QTest::addColumn<double>("minValue");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
-        QTest::newRow("float exponent") << VelNumEdit::vtFloat << 0.0 << u"1e2"_s << 100.0;
-        QTest::newRow("float not a number is 0") << VelNumEdit::vtFloat << 5.0 << u"abc"_s << 0.0;
+        QTest::newRow("float exponent") << NumberEdit::vtFloat << 0.0 << u"1e2"_s << 100.0;
+        QTest::newRow("float not a number is 0") << NumberEdit::vtFloat << 5.0 << u"abc"_s << 0.0;
         QTest::newRow("integer with decimals is 0")
-            << VelNumEdit::vtInteger << 5.0 << u"1.5"_s << 0.0;
-        QTest::newRow("integer empty is 0") << VelNumEdit::vtInteger << 5.0 << QString() << 0.0;
-        QTest::newRow("hex") << VelNumEdit::vtHex << 0.0 << u"1f"_s << 31.0;
+            << NumberEdit::vtInteger << 5.0 << u"1.5"_s << 0.0;
+        QTest::newRow("integer empty is 0") << NumberEdit::vtInteger << 5.0 << QString() << 0.0;
+        QTest::newRow("hex") << NumberEdit::vtHex << 0.0 << u"1f"_s << 31.0;
         QTest::newRow("hex not a number is the rounded minimum")
-            << VelNumEdit::vtHex << 3.6 << u"xyz"_s << 4.0;
-        QTest::newRow("hex empty is the minimum") << VelNumEdit::vtHex << 2.0 << QString() << 2.0;
+            << NumberEdit::vtHex << 3.6 << u"xyz"_s << 4.0;
+        QTest::newRow("hex empty is the minimum") << NumberEdit::vtHex << 2.0 << QString() << 2.0;
     }
 
     void readsText()
     {
-        QFETCH(VelNumEdit::ValueType, type);
+        QFETCH(NumberEdit::ValueType, type);
         QFETCH(double, minValue);
         QFETCH(QString, text);
         QFETCH(double, value);
-        VelNumEdit edit;
+        NumberEdit edit;
         edit.setValueType(type);
         edit.setRange(minValue, minValue + 100);
         edit.QLineEdit::setText(text);
@@ -119,10 +119,10 @@ private slots:
         QFETCH(double, given);
         QFETCH(QString, text);
         QFETCH(int, changes);
-        VelNumEdit edit;
+        NumberEdit edit;
         edit.setRange(minValue, maxValue);
         edit.setValue(start);
-        QSignalSpy changed(&edit, &VelNumEdit::changed);
+        QSignalSpy changed(&edit, &NumberEdit::changed);
         edit.setValue(given);
         QCOMPARE(edit.text(), text);
         QCOMPARE(changed.count(), changes);
@@ -130,16 +130,16 @@ private slots:
 
     void typedKeys_data()
     {
-        QTest::addColumn<VelNumEdit::ValueType>("type");
+        QTest::addColumn<NumberEdit::ValueType>("type");
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("cursor"); // -1: the whole text selected
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("cursorAfter");
         QTest::addColumn<int>("beeps");
-        const auto i = VelNumEdit::vtInteger;
-        const auto f = VelNumEdit::vtFloat;
-        const auto h = VelNumEdit::vtHex;
+        const auto i = NumberEdit::vtInteger;
+        const auto f = NumberEdit::vtFloat;
+        const auto h = NumberEdit::vtHex;
         QTest::newRow("integer signs and digits")
             << i << u""_s << 0 << u"-5+"_s << u"-5+"_s << 3 << 0;
         QTest::newRow("integer refuses a letter")
@@ -171,7 +171,7 @@ private slots:
 
     void typedKeys()
     {
-        QFETCH(VelNumEdit::ValueType, type);
+        QFETCH(NumberEdit::ValueType, type);
         QFETCH(QString, start);
         QFETCH(int, cursor);
         QFETCH(QString, keys);
@@ -259,7 +259,7 @@ private slots:
 
     void arrowKeys_data()
     {
-        QTest::addColumn<VelNumEdit::ValueType>("type");
+        QTest::addColumn<NumberEdit::ValueType>("type");
         QTest::addColumn<double>("increment");
         QTest::addColumn<double>("maxValue");
         QTest::addColumn<bool>("readOnly");
@@ -272,14 +272,14 @@ private slots:
         QTest::addColumn<int>("bottoms");
         QTest::addColumn<int>("beeps");
         QTest::addColumn<bool>("modified");
-        const auto i = VelNumEdit::vtInteger;
+        const auto i = NumberEdit::vtInteger;
         const int up = Qt::Key_Up;
         const int down = Qt::Key_Down;
         QTest::newRow("up") << i << 1.0 << 0.0 << false << true << 5.0 << up << u"6"_s << 1 << 1
                             << 0 << 0 << true;
         QTest::newRow("down") << i << 1.0 << 0.0 << false << true << 5.0 << down << u"4"_s << 1 << 0
                               << 1 << 0 << true;
-        QTest::newRow("float step") << VelNumEdit::vtFloat << 0.5 << 0.0 << false << true << 1.0
+        QTest::newRow("float step") << NumberEdit::vtFloat << 0.5 << 0.0 << false << true << 1.0
                                     << up << u"1.50"_s << 1 << 1 << 0 << 0 << true;
         QTest::newRow("up at the top of the range") << i << 1.0 << 28.0 << false << true << 28.0
                                                     << up << u"28"_s << 1 << 1 << 0 << 0 << false;
@@ -291,7 +291,7 @@ private slots:
 
     void arrowKeys()
     {
-        QFETCH(VelNumEdit::ValueType, type);
+        QFETCH(NumberEdit::ValueType, type);
         QFETCH(double, increment);
         QFETCH(double, maxValue);
         QFETCH(bool, readOnly);
@@ -311,9 +311,9 @@ private slots:
         edit.setValue(start);
         edit.setReadOnly(readOnly);
         edit.setArrowKeys(arrowKeys);
-        QSignalSpy changed(&edit, &VelNumEdit::changed);
-        QSignalSpy top(&edit, &VelNumEdit::topClicked);
-        QSignalSpy bottom(&edit, &VelNumEdit::bottomClicked);
+        QSignalSpy changed(&edit, &NumberEdit::changed);
+        QSignalSpy top(&edit, &NumberEdit::topClicked);
+        QSignalSpy bottom(&edit, &NumberEdit::bottomClicked);
         QTest::keyClick(&edit, Qt::Key(key));
         QCOMPARE(edit.text(), text);
         QCOMPARE(changed.count(), changes);
@@ -325,21 +325,21 @@ private slots:
 
     void incrementIsWholeForWholeTypes_data()
     {
-        QTest::addColumn<VelNumEdit::ValueType>("type");
+        QTest::addColumn<NumberEdit::ValueType>("type");
         QTest::addColumn<double>("given");
         QTest::addColumn<double>("increment");
-        QTest::newRow("integer rounds") << VelNumEdit::vtInteger << 2.6 << 3.0;
-        QTest::newRow("integer never 0") << VelNumEdit::vtInteger << 0.4 << 1.0;
-        QTest::newRow("hex never 0") << VelNumEdit::vtHex << 0.2 << 1.0;
-        QTest::newRow("float as given") << VelNumEdit::vtFloat << 0.25 << 0.25;
+        QTest::newRow("integer rounds") << NumberEdit::vtInteger << 2.6 << 3.0;
+        QTest::newRow("integer never 0") << NumberEdit::vtInteger << 0.4 << 1.0;
+        QTest::newRow("hex never 0") << NumberEdit::vtHex << 0.2 << 1.0;
+        QTest::newRow("float as given") << NumberEdit::vtFloat << 0.25 << 0.25;
     }
 
     void incrementIsWholeForWholeTypes()
     {
-        QFETCH(VelNumEdit::ValueType, type);
+        QFETCH(NumberEdit::ValueType, type);
         QFETCH(double, given);
         QFETCH(double, increment);
-        VelNumEdit edit;
+        NumberEdit edit;
         edit.setValueType(type);
         edit.setIncrement(given);
         QCOMPARE(edit.increment(), increment);
@@ -347,24 +347,24 @@ private slots:
 
     void leavingRewritesTheText_data()
     {
-        QTest::addColumn<VelNumEdit::ValueType>("type");
+        QTest::addColumn<NumberEdit::ValueType>("type");
         QTest::addColumn<double>("maxValue");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("changes");
         QTest::newRow("above the range")
-            << VelNumEdit::vtInteger << 28.0 << u"31"_s << u"28"_s << 1;
+            << NumberEdit::vtInteger << 28.0 << u"31"_s << u"28"_s << 1;
         QTest::newRow("inside the range")
-            << VelNumEdit::vtInteger << 28.0 << u"15"_s << u"15"_s << 0;
+            << NumberEdit::vtInteger << 28.0 << u"15"_s << u"15"_s << 0;
         QTest::newRow("too many decimals")
-            << VelNumEdit::vtFloat << 0.0 << u"1.234"_s << u"1.23"_s << 1;
+            << NumberEdit::vtFloat << 0.0 << u"1.234"_s << u"1.23"_s << 1;
         QTest::newRow("fewer decimals kept")
-            << VelNumEdit::vtFloat << 0.0 << u"1.2"_s << u"1.2"_s << 0;
+            << NumberEdit::vtFloat << 0.0 << u"1.2"_s << u"1.2"_s << 0;
     }
 
     void leavingRewritesTheText()
     {
-        QFETCH(VelNumEdit::ValueType, type);
+        QFETCH(NumberEdit::ValueType, type);
         QFETCH(double, maxValue);
         QFETCH(QString, typed);
         QFETCH(QString, text);
@@ -376,7 +376,7 @@ private slots:
         w.edit->setFocus();
         // Pasted, since the keys would not let three decimals in.
         w.edit->QLineEdit::setText(typed);
-        QSignalSpy changed(w.edit, &VelNumEdit::changed);
+        QSignalSpy changed(w.edit, &NumberEdit::changed);
         QTest::keyClick(w.edit, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.last);
         QCOMPARE(w.edit->text(), text);

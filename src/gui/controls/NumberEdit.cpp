@@ -1,4 +1,4 @@
-#include "controls/VelNumEdit.h"
+#include "controls/NumberEdit.h"
 
 #include "text/NumberFormat.h"
 
@@ -40,12 +40,12 @@ qint64 roundToInt64(double value)
 
 } // namespace
 
-VelNumEdit::VelNumEdit(QWidget *parent) : NumberEditBase(parent)
+NumberEdit::NumberEdit(QWidget *parent) : NumberEditBase(parent)
 {
     writeTextQuietly(u"0"_s);
 }
 
-double VelNumEdit::value() const
+double NumberEdit::value() const
 {
     const QString t = text().trimmed();
     bool ok = false;
@@ -69,7 +69,7 @@ double VelNumEdit::value() const
     return ok ? double(v) : 0.0;
 }
 
-void VelNumEdit::setValue(double value)
+void NumberEdit::setValue(double value)
 {
     const double inRange = checkValue(value);
     const QString before = text();
@@ -78,7 +78,7 @@ void VelNumEdit::setValue(double value)
         emit changed();
 }
 
-double VelNumEdit::checkValue(double value) const
+double NumberEdit::checkValue(double value) const
 {
     if (minValue() != maxValue()) {
         if (value < minValue())
@@ -89,7 +89,7 @@ double VelNumEdit::checkValue(double value) const
     return value;
 }
 
-QString VelNumEdit::textFor(double value) const
+QString NumberEdit::textFor(double value) const
 {
     switch (m_valueType) {
     case vtFloat:
@@ -106,7 +106,7 @@ QString VelNumEdit::textFor(double value) const
     return NumberFormat::fixed(value, 0);
 }
 
-void VelNumEdit::setValueType(ValueType type)
+void NumberEdit::setValueType(ValueType type)
 {
     if (type == m_valueType)
         return;
@@ -116,7 +116,7 @@ void VelNumEdit::setValueType(ValueType type)
     setValue(current);
 }
 
-void VelNumEdit::setIncrement(double increment)
+void NumberEdit::setIncrement(double increment)
 {
     if (m_valueType != vtFloat) {
         increment = std::round(increment);
@@ -126,13 +126,13 @@ void VelNumEdit::setIncrement(double increment)
     m_increment = increment;
 }
 
-void VelNumEdit::decimalsChanged()
+void NumberEdit::decimalsChanged()
 {
     if (m_valueType == vtFloat)
         setValue(value());
 }
 
-void VelNumEdit::step(bool up)
+void NumberEdit::step(bool up)
 {
     if (isReadOnly()) {
         beep();
@@ -153,7 +153,7 @@ void VelNumEdit::step(bool up)
         emit bottomClicked();
 }
 
-bool VelNumEdit::accepts(QChar c) const
+bool NumberEdit::accepts(QChar c) const
 {
     if (isAsciiDigit(c) || c == u'+' || c == u'-')
         return true;
@@ -176,7 +176,7 @@ bool VelNumEdit::accepts(QChar c) const
     return false;
 }
 
-bool VelNumEdit::typeIntoFullDecimals(QChar c)
+bool NumberEdit::typeIntoFullDecimals(QChar c)
 {
     if (m_valueType != vtFloat || hasSelectedText() || isReadOnly())
         return false;
@@ -199,7 +199,7 @@ bool VelNumEdit::typeIntoFullDecimals(QChar c)
     return true;
 }
 
-void VelNumEdit::keyPressEvent(QKeyEvent *event)
+void NumberEdit::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if (m_arrowKeys && (key == Qt::Key_Up || key == Qt::Key_Down)) {
@@ -225,7 +225,7 @@ void VelNumEdit::keyPressEvent(QKeyEvent *event)
     NumberEditBase::keyPressEvent(event);
 }
 
-void VelNumEdit::focusOutEvent(QFocusEvent *event)
+void NumberEdit::focusOutEvent(QFocusEvent *event)
 {
     NumberEditBase::focusOutEvent(event);
     // Another window or a menu taking the focus is not leaving the control.

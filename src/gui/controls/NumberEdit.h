@@ -7,7 +7,7 @@ namespace smpos {
 // Numeric edit for whole, decimal or hexadecimal numbers. The number lives in
 // the text: value() reads it, setValue() writes it. The up and down arrow keys
 // step the value; typed keys are checked one by one.
-class VelNumEdit : public NumberEditBase
+class NumberEdit : public NumberEditBase
 {
     Q_OBJECT
     Q_PROPERTY(ValueType valueType READ valueType WRITE setValueType)
@@ -24,7 +24,7 @@ public:
     };
     Q_ENUM(ValueType)
 
-    explicit VelNumEdit(QWidget *parent = nullptr);
+    explicit NumberEdit(QWidget *parent = nullptr);
 
     // A text that is not a number reads as 0 (as MinValue, rounded, in vtHex).
     double value() const override;
