@@ -1,7 +1,7 @@
 #include "app/ExitDialog.h"
 
 #include "app/Prompt.h"
-#include "controls/VelLabeledEdit.h"
+#include "controls/LabeledEdit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 ExitDialog::ExitDialog(const QString &backupFolder, QWidget *parent)
-    : BaseForm(parent), m_folder(new VelLabeledEdit(u"备份路径："_s, this))
+    : BaseForm(parent), m_folder(new LabeledEdit(u"备份路径："_s, this))
 {
     setObjectName(u"TExitHintFrm"_s);
     setWindowTitle(u"退出软件"_s);

@@ -6,7 +6,7 @@ class QPushButton;
 
 namespace smpos {
 
-class VelLabeledEdit;
+class LabeledEdit;
 
 // Asked on exit when the shop wants to be asked: back up and exit, exit
 // without a backup, or stay.
@@ -25,7 +25,7 @@ public:
 private:
     void chooseFolder();
 
-    VelLabeledEdit *m_folder;
+    LabeledEdit *m_folder;
 };
 
 } // namespace smpos

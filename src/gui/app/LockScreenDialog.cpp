@@ -3,7 +3,7 @@
 #include "app/Operators.h"
 #include "app/Prompt.h"
 #include "app/Session.h"
-#include "controls/VelLabeledEdit.h"
+#include "controls/LabeledEdit.h"
 #include "data/Database.h"
 
 #include <QHBoxLayout>
@@ -17,7 +17,7 @@ namespace smpos {
 
 LockScreenDialog::LockScreenDialog(QWidget *parent)
     : BaseForm(parent), Label1(new QLabel(u"系统处于锁定状态!"_s, this)),
-      LabeledEdit1(new VelLabeledEdit(u"请输入密码："_s, this)),
+      LabeledEdit1(new LabeledEdit(u"请输入密码："_s, this)),
       BitBtn1(new QPushButton(u"解锁"_s, this))
 {
     setObjectName(u"TLockSysFrm"_s);

@@ -7,7 +7,7 @@ class QPushButton;
 
 namespace smpos {
 
-class VelLabeledEdit;
+class LabeledEdit;
 
 // "系统锁屏": locks the sale screen until the logged-in operator types his
 // password and presses "解锁". The close box and Esc never unlock, even with
@@ -24,7 +24,7 @@ public:
     void done(int result) override;
 
     QLabel *Label1;
-    VelLabeledEdit *LabeledEdit1;
+    LabeledEdit *LabeledEdit1;
     QPushButton *BitBtn1;
 };
 

@@ -4,7 +4,7 @@
 #include "app/CheckTree.h"
 #include "app/Operators.h"
 #include "app/Prompt.h"
-#include "controls/VelLabeledEdit.h"
+#include "controls/LabeledEdit.h"
 #include "data/Database.h"
 
 #include <QGroupBox>
@@ -20,7 +20,7 @@ namespace smpos {
 
 namespace {
 // A fixed value: no focus, no typing, drawn like the window behind it.
-void makeReadOnly(VelLabeledEdit *edit)
+void makeReadOnly(LabeledEdit *edit)
 {
     edit->setReadOnly(true);
     edit->setDisableFocus(true);
@@ -32,11 +32,11 @@ void makeReadOnly(VelLabeledEdit *edit)
 
 OperatorEditDialog::OperatorEditDialog(int mode, const QString &operatorId, const CheckTree &rights,
                          QWidget *parent)
-    : BaseForm(parent), VelLabeledEdit1(new VelLabeledEdit(u"操作员编号："_s, this)),
-      VelLabeledEdit2(new VelLabeledEdit(u"操作员名称："_s, this)),
-      VelLabeledEdit3(new VelLabeledEdit(u"操作员密码："_s, this)),
-      VelLabeledEdit4(new VelLabeledEdit(u"密码确认："_s, this)),
-      VelLabeledEdit5(new VelLabeledEdit(u"联系电话："_s, this)), Memo1(new QPlainTextEdit(this)),
+    : BaseForm(parent), VelLabeledEdit1(new LabeledEdit(u"操作员编号："_s, this)),
+      VelLabeledEdit2(new LabeledEdit(u"操作员名称："_s, this)),
+      VelLabeledEdit3(new LabeledEdit(u"操作员密码："_s, this)),
+      VelLabeledEdit4(new LabeledEdit(u"密码确认："_s, this)),
+      VelLabeledEdit5(new LabeledEdit(u"联系电话："_s, this)), Memo1(new QPlainTextEdit(this)),
       GroupBox1(new QGroupBox(u"操作员权限"_s, this)), CT_Rights(new CheckTree(GroupBox1)),
       BitBtn1(new QPushButton(u"确定"_s, this)), BitBtn2(new QPushButton(u"取消"_s, this)),
       m_operatorId(operatorId)
@@ -59,7 +59,7 @@ OperatorEditDialog::OperatorEditDialog(int mode, const QString &operatorId, cons
 
     auto *layout = new QHBoxLayout(this);
     auto *inputs = new QVBoxLayout;
-    for (VelLabeledEdit *edit :
+    for (LabeledEdit *edit :
          {VelLabeledEdit1, VelLabeledEdit2, VelLabeledEdit3, VelLabeledEdit4, VelLabeledEdit5})
         inputs->addWidget(edit);
     inputs->addWidget(new QLabel(u"备注信息："_s, this));

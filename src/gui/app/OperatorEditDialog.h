@@ -9,7 +9,7 @@ class QPushButton;
 namespace smpos {
 
 class CheckTree;
-class VelLabeledEdit;
+class LabeledEdit;
 
 // "添加操作员": adds operators one after the other (Tag 0) or edits one (Tag 1).
 // Its rights tree starts as a copy of the list window's, so the marks set
@@ -30,11 +30,11 @@ public:
     OperatorEditDialog(int mode, const QString &operatorId, const CheckTree &rights,
                 QWidget *parent = nullptr);
 
-    VelLabeledEdit *VelLabeledEdit1; // 操作员编号
-    VelLabeledEdit *VelLabeledEdit2; // 操作员名称
-    VelLabeledEdit *VelLabeledEdit3; // 操作员密码
-    VelLabeledEdit *VelLabeledEdit4; // 密码确认
-    VelLabeledEdit *VelLabeledEdit5; // 联系电话
+    LabeledEdit *VelLabeledEdit1; // 操作员编号
+    LabeledEdit *VelLabeledEdit2; // 操作员名称
+    LabeledEdit *VelLabeledEdit3; // 操作员密码
+    LabeledEdit *VelLabeledEdit4; // 密码确认
+    LabeledEdit *VelLabeledEdit5; // 联系电话
     QPlainTextEdit *Memo1;
     QGroupBox *GroupBox1;
     CheckTree *CT_Rights;

@@ -4,7 +4,7 @@
 #include "app/Operators.h"
 #include "app/Prompt.h"
 #include "app/Session.h"
-#include "controls/VelLabeledEdit.h"
+#include "controls/LabeledEdit.h"
 #include "data/Database.h"
 
 #include <QHBoxLayout>
@@ -18,9 +18,9 @@ namespace smpos {
 PasswordChangeDialog::PasswordChangeDialog(QWidget *parent) : PasswordChangeDialog(Session::operatorId(), parent) {}
 
 PasswordChangeDialog::PasswordChangeDialog(const QString &operatorId, QWidget *parent)
-    : BaseForm(parent), LabeledEdit1(new VelLabeledEdit(u"原始密码："_s, this)),
-      LabeledEdit2(new VelLabeledEdit(u"新 密 码："_s, this)),
-      LabeledEdit3(new VelLabeledEdit(u"密码确认："_s, this)),
+    : BaseForm(parent), LabeledEdit1(new LabeledEdit(u"原始密码："_s, this)),
+      LabeledEdit2(new LabeledEdit(u"新 密 码："_s, this)),
+      LabeledEdit3(new LabeledEdit(u"密码确认："_s, this)),
       BitBtn1(new QPushButton(u"确定"_s, this)), BitBtn2(new QPushButton(u"取消"_s, this)),
       m_operatorId(operatorId)
 {
@@ -33,7 +33,7 @@ PasswordChangeDialog::PasswordChangeDialog(const QString &operatorId, QWidget *p
     BitBtn2->setObjectName(u"BitBtn2"_s);
 
     auto *layout = new QVBoxLayout(this);
-    for (VelLabeledEdit *edit : {LabeledEdit1, LabeledEdit2, LabeledEdit3}) {
+    for (LabeledEdit *edit : {LabeledEdit1, LabeledEdit2, LabeledEdit3}) {
         edit->setEchoMode(QLineEdit::Password);
         layout->addWidget(edit);
     }

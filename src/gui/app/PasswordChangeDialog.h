@@ -6,7 +6,7 @@ class QPushButton;
 
 namespace smpos {
 
-class VelLabeledEdit;
+class LabeledEdit;
 
 // "修改密码": an operator changes his own password, proving the old one first.
 class PasswordChangeDialog : public BaseForm
@@ -18,9 +18,9 @@ public:
     explicit PasswordChangeDialog(QWidget *parent = nullptr);
     PasswordChangeDialog(const QString &operatorId, QWidget *parent = nullptr);
 
-    VelLabeledEdit *LabeledEdit1; // 原始密码
-    VelLabeledEdit *LabeledEdit2; // 新 密 码
-    VelLabeledEdit *LabeledEdit3; // 密码确认
+    LabeledEdit *LabeledEdit1; // 原始密码
+    LabeledEdit *LabeledEdit2; // 新 密 码
+    LabeledEdit *LabeledEdit3; // 密码确认
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
 

@@ -5,7 +5,7 @@
 #include "app/StationSettings.h"
 #include "app/Tag.h"
 #include "controls/MoneyEdit.h"
-#include "controls/VelLabeledEdit.h"
+#include "controls/LabeledEdit.h"
 #include "data/Database.h"
 
 #include <QAction>
@@ -203,7 +203,7 @@ QWidget *SettingsDialog::createSystemPage()
     layout->addLayout(exitRow);
 
     auto *backupRow = new QHBoxLayout;
-    LabeledEdit1 = named(new VelLabeledEdit(u"备份数据存放目录："_s, page), u"LabeledEdit1"_s);
+    LabeledEdit1 = named(new LabeledEdit(u"备份数据存放目录："_s, page), u"LabeledEdit1"_s);
     auto *browse = named(new QPushButton(u"浏览"_s, page), u"BtnBrowse"_s);
     connect(browse, &QPushButton::clicked, this, &SettingsDialog::BrowseBackPathClick);
     backupRow->addWidget(LabeledEdit1, 1);
@@ -226,15 +226,15 @@ QWidget *SettingsDialog::createShopPage()
                                u"地  址："_s, u"电  话："_s, u"传  真："_s, u"开户行："_s,
                                u"帐  号："_s, u"税  号："_s, u"介  绍："_s};
     for (int i = 0; i < captions.size(); ++i) {
-        auto *edit = named(new VelLabeledEdit(captions[i], page), u"EdtSec%1"_s.arg(i + 1));
+        auto *edit = named(new LabeledEdit(captions[i], page), u"EdtSec%1"_s.arg(i + 1));
         m_shopEdits << edit;
         layout->addWidget(edit);
     }
     // The captions differ in width; the edits line up all the same.
     int captionWidth = 0;
-    for (const VelLabeledEdit *edit : std::as_const(m_shopEdits))
+    for (const LabeledEdit *edit : std::as_const(m_shopEdits))
         captionWidth = qMax(captionWidth, edit->editLabel()->sizeHint().width());
-    for (VelLabeledEdit *edit : std::as_const(m_shopEdits)) {
+    for (LabeledEdit *edit : std::as_const(m_shopEdits)) {
         edit->editLabel()->setMinimumWidth(captionWidth);
         moveOnEnter({edit->lineEdit()});
     }
@@ -355,7 +355,7 @@ QWidget *SettingsDialog::createScalePage()
     layout->addWidget(CheckBox16);
 
     auto *grid = new QGridLayout;
-    m_scaleFlag = named(new VelLabeledEdit(u"电子秤标识："_s, page), u"EdtScaleFlag"_s);
+    m_scaleFlag = named(new LabeledEdit(u"电子秤标识："_s, page), u"EdtScaleFlag"_s);
     m_scaleFlag->setMaxLength(2);
     SpinEdit3 = spinBox(u"SpinEdit3"_s, 0, 13, page);
     ComboBox8 = comboBox(u"ComboBox8"_s, {u"商品重量码位数"_s, u"商品总金额位数"_s}, page);
@@ -578,7 +578,7 @@ void SettingsDialog::takeOver()
     s.ElectronicXS = SpinEdit5->value();
 
     QStringList shop;
-    for (const VelLabeledEdit *edit : std::as_const(m_shopEdits))
+    for (const LabeledEdit *edit : std::as_const(m_shopEdits))
         shop << edit->text();
     s.setShopData(shop);
 }

@@ -18,7 +18,7 @@ namespace smpos {
 
 class MoneyEdit;
 class StationSettings;
-class VelLabeledEdit;
+class LabeledEdit;
 
 // "系统设置": edits this till's setup.ini keys and the shop data of baseinfo,
 // both held by the program's settings object (StationSettings::current()).
@@ -67,7 +67,7 @@ private:
     QCheckBox *CheckBox4;
     QCheckBox *CheckBox5;
     QComboBox *ComboBox2;
-    VelLabeledEdit *LabeledEdit1;
+    LabeledEdit *LabeledEdit1;
     QCheckBox *CheckBox11;
     QCheckBox *CheckBox12;
     QCheckBox *CheckBox13;
@@ -79,7 +79,7 @@ private:
     QComboBox *ComboBox9;
 
     // 基本资料
-    QList<VelLabeledEdit *> m_shopEdits;
+    QList<LabeledEdit *> m_shopEdits;
 
     // 会员设置
     QComboBox *ComboBox3;
@@ -111,7 +111,7 @@ private:
 
     // 电子秤条码设置
     QCheckBox *CheckBox16;
-    VelLabeledEdit *m_scaleFlag;
+    LabeledEdit *m_scaleFlag;
     QSpinBox *SpinEdit3;
     QComboBox *ComboBox8;
     QSpinBox *SpinEdit4;

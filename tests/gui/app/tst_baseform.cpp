@@ -1,7 +1,7 @@
 #include "app/BaseForm.h"
 #include "app/Session.h"
 #include "app/Tag.h"
-#include "controls/VelLabeledEdit.h"
+#include "controls/LabeledEdit.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -56,7 +56,7 @@ private slots:
     {
         BaseForm form;
         auto *plain = new QLineEdit(u"x"_s, &form);
-        auto *labelled = new VelLabeledEdit(u"名称："_s, &form);
+        auto *labelled = new LabeledEdit(u"名称："_s, &form);
         labelled->setText(u"可乐"_s);
         auto *memo = new QPlainTextEdit(u"备注"_s, &form);
         auto *spin = new QSpinBox(&form);

@@ -9,7 +9,7 @@
 #include "app/LoginDialog.h"
 #include "app/PasswordChangeDialog.h"
 #include "app/OperatorsWindow.h"
-#include "controls/VelLabeledEdit.h"
+#include "controls/LabeledEdit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -379,7 +379,7 @@ private slots:
         QVERIFY(editor.isVisible());
         QCOMPARE(saved.count(), 0);
         QCOMPARE(QApplication::focusWidget(),
-                 editor.findChild<VelLabeledEdit *>(focus)->lineEdit());
+                 editor.findChild<LabeledEdit *>(focus)->lineEdit());
         QCOMPARE(column(u"001"_s, u"workername"_s), u"收银员"_s);
         QVERIFY(column(u"006"_s, u"workerid"_s).isEmpty());
     }
@@ -452,7 +452,7 @@ private slots:
             QCOMPARE(prompt.shown.first().icon, Prompt::Icon::Error);
             QVERIFY(form.isVisible());
             QCOMPARE(QApplication::focusWidget(),
-                     form.findChild<VelLabeledEdit *>(focus)->lineEdit());
+                     form.findChild<LabeledEdit *>(focus)->lineEdit());
             QVERIFY(passwordIs(u"001"_s, u"pw"_s));
         }
     }

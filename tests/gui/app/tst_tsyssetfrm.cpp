@@ -4,7 +4,7 @@
 #include "app/StationSettings.h"
 #include "app/SettingsDialog.h"
 #include "controls/MoneyEdit.h"
-#include "controls/VelLabeledEdit.h"
+#include "controls/LabeledEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -128,7 +128,7 @@ QVariant valueOf(QWidget *w)
         return spin->value();
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         return edit->text();
-    if (auto *labelled = qobject_cast<VelLabeledEdit *>(w))
+    if (auto *labelled = qobject_cast<LabeledEdit *>(w))
         return labelled->text();
     throw std::logic_error("no value for this kind of control");
 }
@@ -145,7 +145,7 @@ void setValueOf(QWidget *w, const QVariant &value)
         spin->setValue(value.toInt());
     else if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->setText(value.toString());
-    else if (auto *labelled = qobject_cast<VelLabeledEdit *>(w))
+    else if (auto *labelled = qobject_cast<LabeledEdit *>(w))
         labelled->setText(value.toString());
     else
         throw std::logic_error("cannot set this kind of control");
@@ -254,13 +254,13 @@ private slots:
         f.shop.db().execute(u"update baseinfo set sec1='01',sec2='东街超市',sec11='老店'"_s);
         f.form->hide();
         f.form->show(); // reloads on every opening
-        QCOMPARE(f.get<VelLabeledEdit>(u"EdtSec1"_s)->text(), u"01"_s);
-        QCOMPARE(f.get<VelLabeledEdit>(u"EdtSec2"_s)->text(), u"东街超市"_s);
-        QCOMPARE(f.get<VelLabeledEdit>(u"EdtSec11"_s)->text(), u"老店"_s);
-        QCOMPARE(f.get<VelLabeledEdit>(u"EdtSec2"_s)->caption(), u"名  称："_s);
+        QCOMPARE(f.get<LabeledEdit>(u"EdtSec1"_s)->text(), u"01"_s);
+        QCOMPARE(f.get<LabeledEdit>(u"EdtSec2"_s)->text(), u"东街超市"_s);
+        QCOMPARE(f.get<LabeledEdit>(u"EdtSec11"_s)->text(), u"老店"_s);
+        QCOMPARE(f.get<LabeledEdit>(u"EdtSec2"_s)->caption(), u"名  称："_s);
 
-        f.get<VelLabeledEdit>(u"EdtSec2"_s)->setText(u"西街超市"_s);
-        f.get<VelLabeledEdit>(u"EdtSec6"_s)->setText(u"010-1234"_s);
+        f.get<LabeledEdit>(u"EdtSec2"_s)->setText(u"西街超市"_s);
+        f.get<LabeledEdit>(u"EdtSec6"_s)->setText(u"010-1234"_s);
         f.save();
         const RecordSetPtr row = f.shop.db().query(u"select * from baseinfo"_s);
         QVERIFY(row);
@@ -315,7 +315,7 @@ private slots:
         QFETCH(QString, refusal);
         Fixture f;
         f.get<QCheckBox>(u"CheckBox1"_s)->setChecked(true);
-        f.get<VelLabeledEdit>(u"EdtScaleFlag"_s)->setText(u"99"_s);
+        f.get<LabeledEdit>(u"EdtScaleFlag"_s)->setText(u"99"_s);
         f.get<QSpinBox>(u"SpinEdit3"_s)->setValue(count);
         f.get<QSpinBox>(u"SpinEdit4"_s)->setValue(num);
         f.get<QSpinBox>(u"SpinEdit6"_s)->setValue(zs);
@@ -348,7 +348,7 @@ private slots:
     {
         Fixture f;
         f.get<QCheckBox>(u"CheckBox1"_s)->setChecked(true);
-        f.get<VelLabeledEdit>(u"EdtSec2"_s)->setText(u"西街超市"_s);
+        f.get<LabeledEdit>(u"EdtSec2"_s)->setText(u"西街超市"_s);
         f.get<QPushButton>(u"BitBtn2"_s)->click();
         QCOMPARE(f.form->result(), int(QDialog::Rejected));
         QVERIFY(!QFile::exists(f.ini));
@@ -523,7 +523,7 @@ private slots:
     void browseChoosesTheBackupFolder()
     {
         Fixture f;
-        auto *edit = f.get<VelLabeledEdit>(u"LabeledEdit1"_s);
+        auto *edit = f.get<LabeledEdit>(u"LabeledEdit1"_s);
         QCOMPARE(edit->text(), f.dir.filePath(u"dbbak"_s));
         f.prompt.fileNames.enqueue(u"/srv/backup"_s);
         f.get<QPushButton>(u"BtnBrowse"_s)->click();

@@ -1,4 +1,4 @@
-#include "controls/VelLabeledEdit.h"
+#include "controls/LabeledEdit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,11 +15,11 @@ class TestLabeledEdit : public QObject
 private slots:
     void captionAndText()
     {
-        VelLabeledEdit edit(u"操作员编号："_s);
+        LabeledEdit edit(u"操作员编号："_s);
         QCOMPARE(edit.editLabel()->text(), u"操作员编号："_s);
         edit.setCaption(u"编号："_s);
         QCOMPARE(edit.caption(), u"编号："_s);
-        QSignalSpy changed(&edit, &VelLabeledEdit::textChanged);
+        QSignalSpy changed(&edit, &LabeledEdit::textChanged);
         QTest::keyClicks(edit.lineEdit(), u"001"_s);
         QCOMPARE(edit.text(), u"001"_s);
         QCOMPARE(changed.count(), 3);
@@ -30,7 +30,7 @@ private slots:
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         auto *first = new QLineEdit(&window);
-        auto *display = new VelLabeledEdit(u"应收金额："_s, &window);
+        auto *display = new LabeledEdit(u"应收金额："_s, &window);
         auto *last = new QLineEdit(&window);
         layout->addWidget(first);
         layout->addWidget(display);

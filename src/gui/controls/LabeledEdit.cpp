@@ -1,4 +1,4 @@
-#include "controls/VelLabeledEdit.h"
+#include "controls/LabeledEdit.h"
 
 #include "controls/DisableFocus.h"
 
@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-VelLabeledEdit::VelLabeledEdit(const QString &caption, QWidget *parent, LabelPosition position)
+LabeledEdit::LabeledEdit(const QString &caption, QWidget *parent, LabelPosition position)
     : QWidget(parent), m_label(new QLabel(caption, this)), m_edit(new QLineEdit(this))
 {
     m_label->setObjectName(u"EditLabel"_s);
@@ -22,26 +22,26 @@ VelLabeledEdit::VelLabeledEdit(const QString &caption, QWidget *parent, LabelPos
     layout->addWidget(m_edit, 1);
     setFocusProxy(m_edit);
     setFocusPolicy(m_edit->focusPolicy());
-    connect(m_edit, &QLineEdit::textChanged, this, &VelLabeledEdit::textChanged);
-    connect(m_edit, &QLineEdit::returnPressed, this, &VelLabeledEdit::returnPressed);
+    connect(m_edit, &QLineEdit::textChanged, this, &LabeledEdit::textChanged);
+    connect(m_edit, &QLineEdit::returnPressed, this, &LabeledEdit::returnPressed);
 }
 
-QString VelLabeledEdit::caption() const
+QString LabeledEdit::caption() const
 {
     return m_label->text();
 }
 
-void VelLabeledEdit::setCaption(const QString &caption)
+void LabeledEdit::setCaption(const QString &caption)
 {
     m_label->setText(caption);
 }
 
-bool VelLabeledEdit::disableFocus() const
+bool LabeledEdit::disableFocus() const
 {
     return DisableFocus::isApplied(m_edit);
 }
 
-void VelLabeledEdit::setDisableFocus(bool disabled)
+void LabeledEdit::setDisableFocus(bool disabled)
 {
     DisableFocus::apply(m_edit, disabled);
     setFocusPolicy(m_edit->focusPolicy());

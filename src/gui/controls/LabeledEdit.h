@@ -10,7 +10,7 @@ namespace smpos {
 // A text edit with its caption label, left of the edit or above it. The edit
 // itself is lineEdit(); the common calls are forwarded to it, and it takes the
 // focus for the whole control.
-class VelLabeledEdit : public QWidget
+class LabeledEdit : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -24,7 +24,7 @@ public:
         Above
     };
 
-    explicit VelLabeledEdit(const QString &caption = QString(), QWidget *parent = nullptr,
+    explicit LabeledEdit(const QString &caption = QString(), QWidget *parent = nullptr,
                             LabelPosition position = LabelPosition::Left);
 
     QLineEdit *lineEdit() const { return m_edit; }
