@@ -2,7 +2,7 @@
 
 #include "app/StationSettings.h"
 #include "controls/MoneyEdit.h"
-#include "documents/TModGoodsInfoFrm.h"
+#include "documents/LineEditDialog.h"
 #include "documents/TReckonFrm.h"
 
 #include <QCheckBox>
@@ -123,7 +123,7 @@ private slots:
 
     void lineEditorLinksPriceDiscountAndUnitPrice()
     {
-        TModGoodsInfoFrm dialog;
+        LineEditDialog dialog;
         QCOMPARE(dialog.windowTitle(), u"修改商品数量价格"_s);
         dialog.setLine(2, 1, 10, 10);
         dialog.show();
@@ -150,7 +150,7 @@ private slots:
     void lineEditorUsesTheShopsDecimals()
     {
         m_settings->XiaoshuW = 3;
-        TModGoodsInfoFrm dialog;
+        LineEditDialog dialog;
         QCOMPARE(dialog.Cne_Num->decimals(), 3);
         QCOMPARE(dialog.ATC_price2->decimals(), 3);
         QCOMPARE(dialog.Cne_rabate->decimals(), 2);

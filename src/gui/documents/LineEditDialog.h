@@ -10,12 +10,12 @@ class MoneyEdit;
 
 // Changes the quantity, discount and price of one bill line. Price, discount
 // and discounted unit price follow each other as the user types.
-class TModGoodsInfoFrm : public BaseForm
+class LineEditDialog : public BaseForm
 {
     Q_OBJECT
 
 public:
-    explicit TModGoodsInfoFrm(QWidget *parent = nullptr);
+    explicit LineEditDialog(QWidget *parent = nullptr);
 
     // Fills the four boxes from the line.
     void setLine(double quantity, double discount, double price, double unitPrice);

@@ -1,4 +1,4 @@
-#include "documents/TModGoodsInfoFrm.h"
+#include "documents/LineEditDialog.h"
 
 #include "app/StationSettings.h"
 #include "controls/MoneyEdit.h"
@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-TModGoodsInfoFrm::TModGoodsInfoFrm(QWidget *parent)
+LineEditDialog::LineEditDialog(QWidget *parent)
     : BaseForm(parent), Cne_Num(new MoneyEdit(this)), Cne_rabate(new MoneyEdit(this)),
       ATC_price(new MoneyEdit(this)), ATC_price2(new MoneyEdit(this)),
       BitBtn1(new QPushButton(u"确定"_s, this)), BitBtn2(new QPushButton(u"取消"_s, this))
@@ -52,14 +52,14 @@ TModGoodsInfoFrm::TModGoodsInfoFrm(QWidget *parent)
     layout->addLayout(buttons);
 
     moveOnEnter({Cne_Num, Cne_rabate, ATC_price, ATC_price2});
-    connect(ATC_price, &MoneyEdit::changed, this, &TModGoodsInfoFrm::priceChanged);
-    connect(Cne_rabate, &MoneyEdit::changed, this, &TModGoodsInfoFrm::discountChanged);
-    connect(ATC_price2, &MoneyEdit::changed, this, &TModGoodsInfoFrm::unitPriceChanged);
+    connect(ATC_price, &MoneyEdit::changed, this, &LineEditDialog::priceChanged);
+    connect(Cne_rabate, &MoneyEdit::changed, this, &LineEditDialog::discountChanged);
+    connect(ATC_price2, &MoneyEdit::changed, this, &LineEditDialog::unitPriceChanged);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TModGoodsInfoFrm::setLine(double quantity, double discount, double price, double unitPrice)
+void LineEditDialog::setLine(double quantity, double discount, double price, double unitPrice)
 {
     // Filled as given, without the boxes recomputing each other.
     const QSignalBlocker a(ATC_price), b(Cne_rabate), c(ATC_price2);
@@ -69,12 +69,12 @@ void TModGoodsInfoFrm::setLine(double quantity, double discount, double price, d
     ATC_price2->setValue(unitPrice);
 }
 
-void TModGoodsInfoFrm::priceChanged()
+void LineEditDialog::priceChanged()
 {
     ATC_price2->setValue(Cne_rabate->value() * ATC_price->value());
 }
 
-void TModGoodsInfoFrm::discountChanged()
+void LineEditDialog::discountChanged()
 {
     if (Cne_rabate->hasFocus()) {
         ATC_price2->setValue(Cne_rabate->value() * ATC_price->value());
@@ -88,7 +88,7 @@ void TModGoodsInfoFrm::discountChanged()
     }
 }
 
-void TModGoodsInfoFrm::unitPriceChanged()
+void LineEditDialog::unitPriceChanged()
 {
     if (ATC_price->hasFocus()) {
         ATC_price2->setValue(ATC_price->value() * Cne_rabate->value());
