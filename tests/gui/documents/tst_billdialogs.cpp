@@ -3,7 +3,7 @@
 #include "app/StationSettings.h"
 #include "controls/MoneyEdit.h"
 #include "documents/LineEditDialog.h"
-#include "documents/TReckonFrm.h"
+#include "documents/SettlementDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -59,7 +59,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, dueLabel);
         QFETCH(QString, paidLabel);
-        TReckonFrm dialog;
+        SettlementDialog dialog;
         dialog.setTag(tag);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), caption);
@@ -73,7 +73,7 @@ private slots:
     void settlementComputesChangeAndRefusesShortPayment()
     {
         ScriptedPrompt prompt;
-        TReckonFrm dialog;
+        SettlementDialog dialog;
         dialog.setAmountDue(58.5);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -99,7 +99,7 @@ private slots:
     {
         ScriptedPrompt prompt;
         m_settings->QKSale = true;
-        TReckonFrm dialog;
+        SettlementDialog dialog;
         dialog.setAmountDue(30);
         dialog.show();
         QVERIFY(dialog.CheckBox1->isEnabled());
@@ -113,7 +113,7 @@ private slots:
     void exactPaymentIsNotRefusedByRounding()
     {
         ScriptedPrompt prompt;
-        TReckonFrm dialog;
+        SettlementDialog dialog;
         dialog.setAmountDue(0.1 + 0.2); // 0.30000000000000004
         dialog.show();
         typeInto(dialog.ATCurrencyEdit2, u"0.3"_s);

@@ -13,12 +13,12 @@ class MoneyEdit;
 // Asks how much was received (Tag 0) or paid (Tag 1) when a bill is saved.
 // The caller sets the amount due and the Tag, shows it and, on OK, reads the
 // amount paid; OK means paid in full or the rest booked as owed.
-class TReckonFrm : public BaseForm
+class SettlementDialog : public BaseForm
 {
     Q_OBJECT
 
 public:
-    explicit TReckonFrm(QWidget *parent = nullptr);
+    explicit SettlementDialog(QWidget *parent = nullptr);
 
     void setAmountDue(double due);
     double amountPaid() const;

@@ -1,4 +1,4 @@
-#include "documents/TReckonFrm.h"
+#include "documents/SettlementDialog.h"
 
 #include "app/Prompt.h"
 #include "app/StationSettings.h"
@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-TReckonFrm::TReckonFrm(QWidget *parent)
+SettlementDialog::SettlementDialog(QWidget *parent)
     : BaseForm(parent), ATCurrencyEdit1(new MoneyEdit(this)),
       ATCurrencyEdit2(new MoneyEdit(this)), ATCurrencyEdit3(new MoneyEdit(this)),
       CheckBox1(new QCheckBox(u"本单据剩余金额为欠款"_s, this)),
@@ -50,31 +50,31 @@ TReckonFrm::TReckonFrm(QWidget *parent)
     layout->addWidget(CheckBox1);
     layout->addLayout(buttons);
 
-    connect(ATCurrencyEdit1, &MoneyEdit::changed, this, &TReckonFrm::updateChange);
-    connect(ATCurrencyEdit2, &MoneyEdit::changed, this, &TReckonFrm::updateChange);
-    connect(BitBtn1, &QPushButton::clicked, this, &TReckonFrm::BitBtn1Click);
+    connect(ATCurrencyEdit1, &MoneyEdit::changed, this, &SettlementDialog::updateChange);
+    connect(ATCurrencyEdit2, &MoneyEdit::changed, this, &SettlementDialog::updateChange);
+    connect(BitBtn1, &QPushButton::clicked, this, &SettlementDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     moveOnEnter({ATCurrencyEdit2});
     BitBtn1->setDefault(true);
     ATCurrencyEdit2->setFocus();
 }
 
-void TReckonFrm::setAmountDue(double due)
+void SettlementDialog::setAmountDue(double due)
 {
     ATCurrencyEdit1->setValue(due);
 }
 
-double TReckonFrm::amountPaid() const
+double SettlementDialog::amountPaid() const
 {
     return ATCurrencyEdit2->value();
 }
 
-bool TReckonFrm::restIsOwed() const
+bool SettlementDialog::restIsOwed() const
 {
     return CheckBox1->isChecked();
 }
 
-void TReckonFrm::showEvent(QShowEvent *event)
+void SettlementDialog::showEvent(QShowEvent *event)
 {
     const bool payment = tag() == 1;
     setWindowTitle(payment ? u"付款操作"_s : u"收款操作："_s);
@@ -88,12 +88,12 @@ void TReckonFrm::showEvent(QShowEvent *event)
     BaseForm::showEvent(event);
 }
 
-void TReckonFrm::updateChange()
+void SettlementDialog::updateChange()
 {
     ATCurrencyEdit3->setValue(BillMath::change(ATCurrencyEdit1->value(), ATCurrencyEdit2->value()));
 }
 
-void TReckonFrm::BitBtn1Click()
+void SettlementDialog::BitBtn1Click()
 {
     if (BillMath::settles(ATCurrencyEdit1->value(), ATCurrencyEdit2->value(),
                           CheckBox1->isChecked())) {
