@@ -17,7 +17,7 @@
 #include "data/Database.h"
 #include "data/SysLog.h"
 #include "maintenance/DatabaseBackup.h"
-#include "maintenance/TRptDesignFrm.h"
+#include "maintenance/TemplateListDialog.h"
 #include "text/ClockText.h"
 
 #include <QCloseEvent>
@@ -244,7 +244,7 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"settings"_s, [this] { showWindow<SettingsDialog>(this); });
     m_handlers.insert(u"operators"_s, [this] { showWindow<OperatorsWindow>(this); });
     m_handlers.insert(u"reportDesign"_s,
-                      [this] { showWindow<TRptDesignFrm>(this, m_programFolder); });
+                      [this] { showWindow<TemplateListDialog>(this, m_programFolder); });
     m_handlers.insert(u"password"_s,
                       [this] { showWindow<PasswordChangeDialog>(this, Session::operatorId()); });
     m_handlers.insert(u"relogin"_s, [this] { N17Click(); });

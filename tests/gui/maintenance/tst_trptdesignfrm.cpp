@@ -1,6 +1,6 @@
 #include "ScriptedPrompt.h"
 
-#include "maintenance/TRptDesignFrm.h"
+#include "maintenance/TemplateListDialog.h"
 #include "maintenance/TemplateDesigner.h"
 #include "reports/PrintTemplate.h"
 #include "reports/ReportTemplate.h"
@@ -49,7 +49,7 @@ private:
 
     // Selects a list item and presses "编辑"; the designer, if one opens, is
     // handed to work, and its state is kept for the test to look at.
-    static void editItem(TRptDesignFrm &window, ScriptedPrompt &prompt, int item,
+    static void editItem(TemplateListDialog &window, ScriptedPrompt &prompt, int item,
                          const std::function<int(TemplateDesigner &)> &work)
     {
         window.ListView1->setCurrentItem(window.ListView1->topLevelItem(item));
@@ -81,7 +81,7 @@ private slots:
 
     void listsTheThreeTemplates()
     {
-        TRptDesignFrm window(folder());
+        TemplateListDialog window(folder());
         QCOMPARE(window.windowTitle(), u"报表设计"_s);
         QCOMPARE(window.GroupBox1->title(), u"常用报表"_s);
         QCOMPARE(window.BitBtn1->text(), u"编辑"_s);
@@ -108,7 +108,7 @@ private slots:
     void editWithoutSelectionDoesNothing()
     {
         ScriptedPrompt prompt;
-        TRptDesignFrm window(folder());
+        TemplateListDialog window(folder());
         // A current item alone (as keyboard focus leaves it) is no selection.
         window.ListView1->setCurrentItem(window.ListView1->topLevelItem(0), 0,
                                          QItemSelectionModel::NoUpdate);
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QString, sample);
         installTemplates({name});
         ScriptedPrompt prompt;
-        TRptDesignFrm window(folder());
+        TemplateListDialog window(folder());
         QString file, source, error;
         QStringList texts;
         bool isNew = true;
@@ -158,7 +158,7 @@ private slots:
     {
         // No report folder at all.
         ScriptedPrompt prompt;
-        TRptDesignFrm window(folder());
+        TemplateListDialog window(folder());
         const QString file = window.templateFile(2);
         const QString layout =
             u"<report version=\"1\"><page width=\"40\" height=\"30\" margins=\"1\"/>"
@@ -203,7 +203,7 @@ private slots:
     {
         installTemplates({u"stockinoutrpt"_s});
         ScriptedPrompt prompt;
-        TRptDesignFrm window(folder());
+        TemplateListDialog window(folder());
         const QString file = window.templateFile(0);
         QStringList before, after;
         editItem(window, prompt, 0, [&](TemplateDesigner &designer) {
@@ -240,7 +240,7 @@ private slots:
         installTemplates({u"otherchangerpt"_s});
         ScriptedPrompt prompt;
         prompt.answers.enqueue(confirm);
-        TRptDesignFrm window(folder());
+        TemplateListDialog window(folder());
         const QString file = window.templateFile(1);
         const QString original = read(file);
         const QString broken = original.left(original.indexOf(u"</report>"_s));
@@ -278,7 +278,7 @@ private slots:
         installTemplates({u"stockinoutrpt"_s});
         ScriptedPrompt prompt;
         prompt.answers.enqueue(save);
-        TRptDesignFrm window(folder());
+        TemplateListDialog window(folder());
         const QString file = window.templateFile(0);
         const QString original = read(file);
         const QString changed = QString(original).replace(u"合计："_s, u"总计："_s);

@@ -13,12 +13,12 @@ namespace smpos {
 // "报表设计": the list of the templates a shop may change; "编辑" opens the
 // designer on the chosen one, which saves the file itself, so the next print
 // uses the new layout.
-class TRptDesignFrm : public BaseForm
+class TemplateListDialog : public BaseForm
 {
     Q_OBJECT
 
 public:
-    explicit TRptDesignFrm(const QString &programFolder, QWidget *parent = nullptr);
+    explicit TemplateListDialog(const QString &programFolder, QWidget *parent = nullptr);
 
     // The template file of a list item (0..2).
     QString templateFile(int item) const;

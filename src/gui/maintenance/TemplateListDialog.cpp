@@ -1,4 +1,4 @@
-#include "maintenance/TRptDesignFrm.h"
+#include "maintenance/TemplateListDialog.h"
 
 #include "app/Prompt.h"
 #include "maintenance/TemplateDesigner.h"
@@ -37,7 +37,7 @@ const QList<Entry> &entries()
 
 } // namespace
 
-TRptDesignFrm::TRptDesignFrm(const QString &programFolder, QWidget *parent)
+TemplateListDialog::TemplateListDialog(const QString &programFolder, QWidget *parent)
     : BaseForm(parent), GroupBox1(new QGroupBox(u"常用报表"_s, this)),
       ListView1(new QTreeWidget(GroupBox1)), BitBtn1(new QPushButton(u"编辑"_s, this)),
       BitBtn2(new QPushButton(u"取消"_s, this)), m_programFolder(programFolder)
@@ -74,16 +74,16 @@ TRptDesignFrm::TRptDesignFrm(const QString &programFolder, QWidget *parent)
     layout->addLayout(buttons);
     resize(320, 260);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TRptDesignFrm::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TemplateListDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TRptDesignFrm::templateFile(int item) const
+QString TemplateListDialog::templateFile(int item) const
 {
     return ReportTemplate::fileOf(m_programFolder, entries().at(item).baseName);
 }
 
-void TRptDesignFrm::BitBtn1Click()
+void TemplateListDialog::BitBtn1Click()
 {
     const QList<QTreeWidgetItem *> selected = ListView1->selectedItems();
     if (selected.isEmpty())
@@ -92,7 +92,7 @@ void TRptDesignFrm::BitBtn1Click()
     Prompt::current().exec(designer);
 }
 
-void TRptDesignFrm::showEvent(QShowEvent *event)
+void TemplateListDialog::showEvent(QShowEvent *event)
 {
     BaseForm::showEvent(event);
     ListView1->setColumnWidth(0, GroupBox1->width() - 10);
