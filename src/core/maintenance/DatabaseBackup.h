@@ -18,6 +18,9 @@ public:
     static QString fileName(const QDateTime &when);
 
     // Writes the copy to file, replacing an older one; creates the folder.
+    // The file appears under its name only whole and flushed to disk; a failed
+    // copy leaves an older one of that name as it was. A relative file is taken
+    // from the working folder, so callers resolve the backup folder first.
     // Raises AppError with the reason when no copy could be made.
     static void copyTo(const ConnectionSettings &settings, const QString &file);
 };

@@ -4,38 +4,131 @@
 #include "data/ShopDatabase.h"
 #include "maintenance/DatabaseBackup.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <atomic>
+#include <dlfcn.h>
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
+
+// What reached the disk, and in which order, while a test records: the test
+// program puts itself between the backup code and the C library's fsync,
+// fdatasync and rename.
+namespace {
+std::atomic<bool> s_recording{false};
+
+QStringList &fileEvents()
+{
+    static QStringList events;
+    return events;
+}
+
+QString pathOf(int fd)
+{
+    return QFileInfo(u"/proc/self/fd/%1"_s.arg(fd)).symLinkTarget();
+}
+
+template <typename Fn> Fn realFunction(const char *name)
+{
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = realFunction<int (*)(int)>("fsync");
+    if (s_recording)
+        fileEvents() << u"sync "_s + pathOf(fd);
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = realFunction<int (*)(int)>("fdatasync");
+    if (s_recording)
+        fileEvents() << u"sync "_s + pathOf(fd);
+    return real(fd);
+}
+
+extern "C" int rename(const char *from, const char *to)
+{
+    static const auto real = realFunction<int (*)(const char *, const char *)>("rename");
+    if (s_recording) {
+        fileEvents() << u"rename %1 -> %2"_s.arg(
+            QFileInfo(QFile::decodeName(from)).absoluteFilePath(),
+            QFileInfo(QFile::decodeName(to)).absoluteFilePath());
+    }
+    return real(from, to);
+}
 
 class TestDatabaseBackup : public QObject
 {
     Q_OBJECT
 
 private:
-    // Whether the backup file holds the shop's data: opened as a database on
-    // SQLite, listed by pg_restore on PostgreSQL.
-    static void verifyBackup(const QString &file, const QString &expectedCategory)
+    // The categories a backup holds, read back the way a restore would: the
+    // SQLite copy opened as a database, the PostgreSQL dump restored into a
+    // fresh database on the test server.
+    static QStringList categoriesIn(const QString &file, const ConnectionSettings &shop)
     {
-        QVERIFY(QFile::exists(file));
+        if (!QFile::exists(file))
+            return {u"<no backup file>"_s};
+        const QString select = u"select category from goods_category order by categoryid"_s;
+        const auto column = [](const RecordSetPtr &rs) {
+            QStringList values;
+            for (; rs && !rs->eof(); rs->next())
+                values << rs->value(u"category"_s).toString();
+            return values;
+        };
         if (TestShop::engine() == Engine::SQLite) {
             Database copy(ConnectionSettings::sqlite(file));
             copy.open(true);
-            QVERIFY(copy.query(u"select * from goods_category where category=:c"_s,
-                               {expectedCategory}));
-            QCOMPARE(
-                copy.query(u"PRAGMA integrity_check"_s)->value(u"integrity_check"_s).toString(),
-                u"ok"_s);
-        } else {
-            QProcess list;
-            list.start(u"pg_restore"_s, {u"--list"_s, file});
-            QVERIFY(list.waitForFinished(60000));
-            QCOMPARE(list.exitCode(), 0);
-            QVERIFY(QString::fromUtf8(list.readAllStandardOutput()).contains(u"goods_category"_s));
+            const QString integrity =
+                copy.query(u"PRAGMA integrity_check"_s)->value(u"integrity_check"_s).toString();
+            if (integrity != u"ok"_s)
+                return {u"<damaged: %1>"_s.arg(integrity)};
+            return column(copy.query(select));
         }
+
+        static std::atomic<int> counter{0};
+        const QString name =
+            u"smpos_r_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++counter);
+        ConnectionSettings server = shop;
+        server.database = u"postgres"_s;
+        Database admin(server);
+        admin.open();
+        admin.execute(u"create database %1 template template0 encoding 'UTF8'"_s.arg(name));
+        QProcess restore;
+        restore.start(u"pg_restore"_s, {u"--exit-on-error"_s, u"--no-owner"_s, u"--host"_s,
+                                        shop.host, u"--port"_s, QString::number(shop.port),
+                                        u"--username"_s, shop.user, u"--dbname"_s, name, file});
+        QStringList values;
+        if (!restore.waitForFinished(120000) || restore.exitStatus() != QProcess::NormalExit ||
+            restore.exitCode() != 0) {
+            values << u"<pg_restore failed: %1>"_s.arg(
+                QString::fromLocal8Bit(restore.readAllStandardError()).trimmed());
+        } else {
+            ConnectionSettings restored = shop;
+            restored.database = name;
+            Database copy(restored);
+            copy.open();
+            values = column(copy.query(select));
+        }
+        admin.execute(u"drop database %1 with (force)"_s.arg(name));
+        return values;
+    }
+
+    static void addCategory(Database &db, const QString &id, const QString &name)
+    {
+        db.execute(u"insert into goods_category(categoryid,category) values(:id,:name)"_s,
+                   {id, name});
     }
 
 private slots:
@@ -48,11 +141,12 @@ private slots:
     void copyHoldsTheData()
     {
         TestShop shop;
-        shop.db().execute(u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
+        addCategory(shop.db(), u"1"_s, u"饮料"_s);
+        addCategory(shop.db(), u"2"_s, u"日用品"_s);
         QTemporaryDir target;
         const QString file = target.filePath(u"sub/folder/20261212100000.dbbak"_s);
         DatabaseBackup::copyTo(shop.settings(), file);
-        verifyBackup(file, u"饮料"_s);
+        QCOMPARE(categoriesIn(file, shop.settings()), (QStringList{u"饮料"_s, u"日用品"_s}));
     }
 
     void sameSecondReplacesTheOlderCopy()
@@ -60,31 +154,93 @@ private slots:
         TestShop shop;
         QTemporaryDir target;
         const QString file = target.filePath(u"20261212100000.dbbak"_s);
-        shop.db().execute(u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
+        addCategory(shop.db(), u"1"_s, u"饮料"_s);
         DatabaseBackup::copyTo(shop.settings(), file);
         shop.db().execute(u"update goods_category set category='酒水'"_s);
         DatabaseBackup::copyTo(shop.settings(), file);
-        verifyBackup(file, u"酒水"_s);
-        QVERIFY(!QFile::exists(file + u".part"_s));
+        QCOMPARE(categoriesIn(file, shop.settings()), QStringList{u"酒水"_s});
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files),
+                 QStringList{u"20261212100000.dbbak"_s});
+    }
+
+    void copyIsOnDiskBeforeItTakesItsName()
+    {
+        TestShop shop;
+        addCategory(shop.db(), u"1"_s, u"饮料"_s);
+        QTemporaryDir target;
+        const QString folder = QFileInfo(target.path()).canonicalFilePath();
+        const QString file = QDir(folder).filePath(u"copy.dbbak"_s);
+        fileEvents().clear();
+        s_recording = true;
+        {
+            const auto stop = qScopeGuard([] { s_recording = false; });
+            DatabaseBackup::copyTo(shop.settings(), file);
+        }
+
+        QStringList events;
+        for (const QString &event : std::as_const(fileEvents())) {
+            if (event.contains(folder))
+                events << event;
+        }
+        // The copy is complete on disk under a name of its own, takes the
+        // final name in one rename, and the folder entry is then made lasting.
+        const QRegularExpression intoPlace(u"^rename (.+) -> "_s +
+                                           QRegularExpression::escape(file) + u"$"_s);
+        const qsizetype rename = events.indexOf(intoPlace);
+        QVERIFY2(rename >= 0, qPrintable(events.join(u"; "_s)));
+        const QString partial = intoPlace.match(events.at(rename)).captured(1);
+        QVERIFY(partial != file);
+        QVERIFY2(events.indexOf(u"sync "_s + partial) >= 0 &&
+                     events.indexOf(u"sync "_s + partial) < rename,
+                 qPrintable(events.join(u"; "_s)));
+        QVERIFY2(events.lastIndexOf(u"sync "_s + folder) > rename,
+                 qPrintable(events.join(u"; "_s)));
+        QCOMPARE(categoriesIn(file, shop.settings()), QStringList{u"饮料"_s});
     }
 
     void writesWhileAnotherConnectionHoldsATransaction()
     {
         TestShop shop;
-        shop.db().execute(u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
+        addCategory(shop.db(), u"1"_s, u"饮料"_s);
         shop.db().begin();
-        shop.db().execute(
-            u"insert into goods_category(categoryid,category) values('2','未提交')"_s);
+        addCategory(shop.db(), u"2"_s, u"未提交"_s);
         QTemporaryDir target;
         const QString file = target.filePath(u"copy.dbbak"_s);
         DatabaseBackup::copyTo(shop.settings(), file);
         shop.db().rollback();
-        verifyBackup(file, u"饮料"_s);
-        if (TestShop::engine() == Engine::SQLite) {
-            Database copy(ConnectionSettings::sqlite(file));
-            copy.open(true);
-            QVERIFY(!copy.query(u"select * from goods_category where category='未提交'"_s));
+        QCOMPARE(categoriesIn(file, shop.settings()), QStringList{u"饮料"_s});
+    }
+
+    void failedCopyLeavesTheEarlierOneWhole_data()
+    {
+        QTest::addColumn<bool>("sourceGone");
+        QTest::newRow("database unreachable") << true;
+        QTest::newRow("final name taken by a folder") << false;
+    }
+
+    void failedCopyLeavesTheEarlierOneWhole()
+    {
+        QFETCH(bool, sourceGone);
+        TestShop shop;
+        addCategory(shop.db(), u"1"_s, u"饮料"_s);
+        QTemporaryDir target;
+        const QString file = target.filePath(u"20261212100000.dbbak"_s);
+        ConnectionSettings settings = shop.settings();
+        QString expectedName = QFileInfo(file).fileName();
+        if (sourceGone) {
+            DatabaseBackup::copyTo(settings, file);
+            if (settings.engine == Engine::SQLite)
+                settings.sqliteFile = target.filePath(u"gone/mudb.db"_s);
+            else
+                settings.database = u"smpos_no_such_database"_s;
+        } else {
+            QVERIFY(QDir(target.path()).mkpath(u"20261212100000.dbbak/inside"_s));
         }
+        QVERIFY_THROWS_EXCEPTION(AppError, DatabaseBackup::copyTo(settings, file));
+        QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{expectedName});
+        if (sourceGone)
+            QCOMPARE(categoriesIn(file, shop.settings()), QStringList{u"饮料"_s});
     }
 
     void unwritableFolderIsReported()
