@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
@@ -22,7 +24,7 @@ class TestLunarCalendar : public QObject
 private slots:
     void fromDate_data();
     void fromDate();
-    void wholeRangeAgreesWithPublishedCalendar();
+    void wholeRangeAgreesWithSecondSource();
     void text_data();
     void text();
     void textOfDate_data();
@@ -47,6 +49,16 @@ void TestLunarCalendar::fromDate_data()
     // 1 January 2034 still lies in the leap month begun the year before.
     QTest::newRow("leap month carried into January") << QDate(2034, 1, 1) << -11 << 11;
     QTest::newRow("month 12 after the carried leap month") << QDate(2034, 1, 20) << 12 << 1;
+    // python3-lunardate gets these four months a day wrong; the new moon fell
+    // in China Standard Time on the day that begins the month here.
+    QTest::newRow("1933 new moon 00:03 on 7-23") << QDate(1933, 7, 22) << -5 << 30;
+    QTest::newRow("1933 month 6 begins") << QDate(1933, 7, 23) << 6 << 1;
+    QTest::newRow("1954 new moon 20:31 on 11-25") << QDate(1954, 11, 25) << 11 << 1;
+    QTest::newRow("1954 month 11 has 30 days") << QDate(1954, 12, 24) << 11 << 30;
+    QTest::newRow("1956 new moon 16:12 on 12-2") << QDate(1956, 12, 2) << 11 << 1;
+    QTest::newRow("1956 month 11 has 30 days") << QDate(1956, 12, 31) << 11 << 30;
+    QTest::newRow("1978 new moon 00:09 on 9-3") << QDate(1978, 9, 2) << 7 << 30;
+    QTest::newRow("1978 month 8 begins") << QDate(1978, 9, 3) << 8 << 1;
     QTest::newRow("first day of the table") << QDate(1901, 1, 1) << 11 << 11;
     QTest::newRow("last day of the table") << QDate(2050, 12, 31) << 11 << 18;
     QTest::newRow("before the table") << QDate(1900, 12, 31) << 0 << 0;
@@ -64,11 +76,26 @@ void TestLunarCalendar::fromDate()
     QCOMPARE(lunar.isValid(), month != 0);
 }
 
-// The day list was written from python3-lunardate's own conversion by the
-// generator of the year table: the date of 1901-01-01, then every day on which
-// a lunar month begins; the days between count on from the line before.
-void TestLunarCalendar::wholeRangeAgreesWithPublishedCalendar()
+// The day list is a second source's calendar, python3-lunardate's, written by
+// tools/dump_lunardate_months.py: the date of 1901-01-01, then every day on
+// which a lunar month begins; the days between count on from the line before.
+// The table comes from another source; where lunardate breaks the rule (a
+// month begins on the day of the new moon in UTC+8), the month begins on the
+// day tools/make_lunar_table.py settled.
+void TestLunarCalendar::wholeRangeAgreesWithSecondSource()
 {
+    struct Settled
+    {
+        QDate lunardate; // where lunardate begins the month
+        QDate rule;      // where the new moon begins it
+    };
+    const Settled settled[] = {
+        {QDate(1933, 7, 22), QDate(1933, 7, 23)},   // new moon 1933-07-23 00:03
+        {QDate(1954, 11, 26), QDate(1954, 11, 25)}, // new moon 1954-11-25 20:31
+        {QDate(1956, 12, 3), QDate(1956, 12, 2)},   // new moon 1956-12-02 16:12
+        {QDate(1978, 9, 2), QDate(1978, 9, 3)},     // new moon 1978-09-03 00:09
+    };
+
     QFile file(QStringLiteral(SMPOS_LUNAR_MONTHS));
     QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
 
@@ -90,6 +117,13 @@ void TestLunarCalendar::wholeRangeAgreesWithPublishedCalendar()
     }
     QVERIFY(!lines.isEmpty());
     QCOMPARE(lines.first().date, QDate(1901, 1, 1));
+    for (const Settled &month : settled) {
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const Line &l) {
+            return l.date == month.lunardate && l.day.day == 1;
+        });
+        QVERIFY2(line != lines.end(), qPrintable(month.lunardate.toString(Qt::ISODate)));
+        line->date = month.rule;
+    }
 
     qsizetype current = 0;
     int days = 0;
