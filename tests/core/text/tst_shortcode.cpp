@@ -22,6 +22,7 @@ private slots:
     void gbkEncoding();
     void symbolRowsHaveNoReading();
     void commonCharactersAllHaveReadings();
+    void commonCharactersFollowTheirPosition();
 };
 
 void TestShortCode::make_data()
@@ -32,6 +33,13 @@ void TestShortCode::make_data()
     QTest::newRow("chinese, blank, digits, latin") << u"可口可乐 500ml"_s << u"KKKL500ML"_s;
     QTest::newRow("mixed") << u"农夫山泉550ML矿泉水x2"_s << u"NFSQ550MLKQSX2"_s;
     QTest::newRow("readings the old table lacked") << u"给力佛髟"_s << u"GLFB"_s;
+    // GB 2312 level 1 by the reading it is filed under, whatever Unihan lists first.
+    QTest::newRow("wine: chang, not zhang") << u"长城干红葡萄酒"_s << u"CCGHPTJ"_s;
+    QTest::newRow("noodles") << u"长寿面"_s << u"CSM"_s;
+    QTest::newRow("aubergine: qie, not jia") << u"茄子"_s << u"QZ"_s;
+    QTest::newRow("filed under zhong, xing, le") << u"重行乐"_s << u"ZXL"_s;
+    // Outside level 1 the one reading of the 2013 standard dictionary: chi.
+    QTest::newRow("fermented beans") << u"老干妈风味豆豉"_s << u"LGMFWDC"_s;
     QTest::newRow("gbk extension characters") << u"丂廣東鑫龥"_s << u"KGDXY"_s;
     QTest::newRow("greek theta") << u"θ"_s << u"TH"_s;
     QTest::newRow("greek capitals and small letters") << u"ΑβΨω"_s << u"ABPSO"_s;
@@ -144,6 +152,40 @@ void TestShortCode::commonCharactersAllHaveReadings()
         for (const char *c = gbk::syllables[i]; *c; ++c)
             QVERIFY2(*c >= 'a' && *c <= 'z', gbk::syllables[i]);
     }
+}
+
+void TestShortCode::commonCharactersFollowTheirPosition()
+{
+    // GB 2312 sorts level 1 by reading; these codes begin each initial letter.
+    const struct
+    {
+        int code;
+        char letter;
+    } starts[] = {{0xB0A1, 'A'}, {0xB0C5, 'B'}, {0xB2C1, 'C'}, {0xB4EE, 'D'}, {0xB6EA, 'E'},
+                  {0xB7A2, 'F'}, {0xB8C1, 'G'}, {0xB9FE, 'H'}, {0xBBF7, 'J'}, {0xBFA6, 'K'},
+                  {0xC0AC, 'L'}, {0xC2E8, 'M'}, {0xC4C3, 'N'}, {0xC5B6, 'O'}, {0xC5BE, 'P'},
+                  {0xC6DA, 'Q'}, {0xC8BB, 'R'}, {0xC8F6, 'S'}, {0xCBFA, 'T'}, {0xCDDA, 'W'},
+                  {0xCEF4, 'X'}, {0xD1B9, 'Y'}, {0xD4D1, 'Z'}};
+    int checked = 0;
+    for (int lead = 0xB0; lead <= 0xD7; ++lead) {
+        for (int trail = 0xA1; trail <= (lead == 0xD7 ? 0xF9 : 0xFE); ++trail) {
+            const int code = lead << 8 | trail;
+            char letter = 0;
+            for (const auto &start : starts) {
+                if (start.code <= code)
+                    letter = start.letter;
+            }
+            QByteArray gbk(1, char(lead));
+            gbk += char(trail);
+            const QString got = ShortCode::fromGbk(gbk, 2);
+            const QString expected(QLatin1Char{letter});
+            if (got != expected)
+                QFAIL(qPrintable(u"code %1 gives %2, expected %3"_s.arg(QString::number(code, 16),
+                                                                        got, expected)));
+            ++checked;
+        }
+    }
+    QCOMPARE(checked, 3755);
 }
 
 QTEST_GUILESS_MAIN(TestShortCode)
