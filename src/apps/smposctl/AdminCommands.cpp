@@ -1,12 +1,16 @@
 #include "AdminCommands.h"
 
+#include "ReadOnlyDatabase.h"
+#include "SchemaChangeLock.h"
+
 #include "base/AppError.h"
 #include "base/ProgramFolder.h"
 #include "data/Database.h"
-#include "data/SchemaBuilder.h"
+#include "data/SchemaDefinition.h"
 #include "data/ShopDatabase.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -53,14 +57,15 @@ int AdminCommands::run(const QStringList &arguments)
 int AdminCommands::init(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
-    {
-        Database probe(settings);
-        probe.open();
-        if (ShopDatabase::isInitialized(probe)) {
-            m_err << u"数据库已经存在，未做任何改动：%1\n"_s.arg(settings.describe());
-            m_err.flush();
-            return 1;
-        }
+    const SchemaChangeLock lock(settings);
+    // Looked at only under the lock: a run that was waiting finds the tables
+    // that the one before it made.
+    const bool fileMissing =
+        settings.engine == Engine::SQLite && !QFileInfo::exists(settings.sqliteFile);
+    if (!fileMissing && ReadOnlyDatabase(settings).isInitialized()) {
+        m_err << u"数据库已经存在，未做任何改动：%1\n"_s.arg(settings.describe());
+        m_err.flush();
+        return 1;
     }
     const ShopDatabase::Opened opened = ShopDatabase::open(settings);
     m_out << u"已建立数据库：%1（版本 %2）\n"_s.arg(settings.describe())
@@ -72,6 +77,11 @@ int AdminCommands::init(const QString &folder)
 int AdminCommands::upgrade(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    {
+        // Where there is no database the refusal comes before the lock makes anything.
+        const ReadOnlyDatabase probe(settings);
+    }
+    const SchemaChangeLock lock(settings);
     const ShopDatabase::Opened opened = ShopDatabase::open(settings, ShopDatabase::Create::Never);
     const SchemaUpgrade::Result &r = opened.upgrade;
     if (!r.ok()) {
@@ -90,17 +100,15 @@ int AdminCommands::upgrade(const QString &folder)
 int AdminCommands::info(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
-    Database db(settings);
-    db.open(true);
-    if (!ShopDatabase::isInitialized(db))
+    ReadOnlyDatabase db(settings);
+    if (!db.isInitialized())
         throw AppError(u"数据库中没有本系统的数据表：%1"_s.arg(settings.describe()));
 
     const auto count = [&db](const QString &table) {
-        const auto rs = db.query(u"select count(*) as n from %1"_s.arg(table));
-        return rs ? rs->value(u"n"_s).toLongLong() : 0;
+        return db.column(u"select count(*) from %1"_s.arg(table)).value(0).toLongLong();
     };
     m_out << u"数据库：%1\n"_s.arg(settings.describe());
-    m_out << u"版本：%1\n"_s.arg(SchemaUpgrade::version(db));
+    m_out << u"版本：%1\n"_s.arg(db.version());
     m_out << u"商品：%1\n"_s.arg(count(u"goodsinfo"_s));
     m_out << u"客户：%1\n"_s.arg(count(u"clientinfo"_s));
     m_out << u"单据：%1\n"_s.arg(count(u"transinfo"_s));
@@ -112,34 +120,31 @@ int AdminCommands::info(const QString &folder)
 int AdminCommands::check(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
-    Database db(settings);
-    db.open(true);
+    ReadOnlyDatabase db(settings);
     QStringList problems;
     if (db.engine() == Engine::SQLite) {
-        const auto rs = db.query(u"PRAGMA integrity_check"_s);
-        for (; rs && !rs->eof(); rs->next()) {
-            const QString line = rs->value(rs->fields().first()).toString();
-            if (line != u"ok"_s)
-                problems << line;
+        for (const QVariant &line : db.column(u"PRAGMA integrity_check"_s)) {
+            if (line.toString() != u"ok"_s)
+                problems << line.toString();
         }
     }
-    if (!ShopDatabase::isInitialized(db)) {
+    if (!db.isInitialized()) {
         problems << u"数据库中没有本系统的数据表"_s;
     } else {
-        const int version = SchemaUpgrade::version(db);
+        const int version = db.version();
         if (version != SchemaDefinition::CurrentVersion)
             problems << u"数据库版本为 %1，当前版本为 %2，请先升级"_s.arg(version).arg(
                 SchemaDefinition::CurrentVersion);
-        problems << SchemaBuilder::missingParts(db, version);
-        if (!db.query(u"select workerid from workerinfo where workerid='000'"_s))
+        problems << db.missingParts(version);
+        if (db.column(u"select workerid from workerinfo where workerid='000'"_s).isEmpty())
             problems << u"缺少系统管理员 000"_s;
-        if (!db.query(u"select sec1 from baseinfo"_s))
+        if (db.column(u"select sec1 from baseinfo"_s).isEmpty())
             problems << u"缺少商店资料（baseinfo）"_s;
     }
     if (!problems.isEmpty()) {
         m_err << u"检查未通过：%1\n"_s.arg(settings.describe());
         for (const QString &p : problems)
-            m_err << u"  " << p << u'\n';
+            m_err << u"  "_s << p << '\n';
         m_err.flush();
         return 1;
     }

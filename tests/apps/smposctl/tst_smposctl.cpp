@@ -2,11 +2,18 @@
 
 #include "base/ProgramFolder.h"
 #include "data/SchemaBuilder.h"
+#include "maintenance/DatabaseBackup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
@@ -96,9 +103,88 @@ private slots:
     {
         TestShop shop;
         shop.db().execute(u"drop table remind"_s);
-        const Run check = smposctl({u"check"_s, programFolder(shop)});
+        const QString folder = programFolder(shop);
+        const Run check = smposctl({u"check"_s, folder});
         QCOMPARE(check.exitCode, 1);
-        QVERIFY(check.err.contains(u"缺少数据表 remind"_s));
+        QCOMPARE(check.err, u"检查未通过：%1\n  缺少数据表 remind\n"_s.arg(
+                                ConnectionSettings::fromProgramFolder(folder).describe()));
+    }
+
+    // Administrators who start the tool twice, or scripts on several tills,
+    // run it at the same moment; the runs queue up and each sees the work of
+    // the one before.
+    void concurrentRunsQueueUp_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("tables");
+        QTest::addColumn<QStringList>("outcomes");
+        QTest::newRow("init of an empty database")
+            << u"init"_s << 6 << false
+            << QStringList{u"0 已建立数据库"_s, u"1 数据库已经存在"_s, u"1 数据库已经存在"_s};
+        QTest::newRow("upgrade of an old database")
+            << u"upgrade"_s << 2 << true
+            << QStringList{u"0 从版本 2 升级到版本 6"_s, u"0 无需升级"_s, u"0 无需升级"_s};
+    }
+
+    void concurrentRunsQueueUp()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, version);
+        QFETCH(bool, tables);
+        QFETCH(QStringList, outcomes);
+        TestShop shop(version, tables ? TestShop::Tables::Created : TestShop::Tables::None);
+        const QString folder = programFolder(shop);
+
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 3; ++i) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(QString::fromUtf8(SMPOSCTL_PATH), {command, folder});
+        }
+        for (const auto &run : runs)
+            QVERIFY(run->waitForFinished(120000));
+        for (const auto &run : runs) {
+            QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+            const QString text = QString::fromUtf8(run->readAllStandardOutput()) +
+                                 QString::fromUtf8(run->readAllStandardError());
+            const auto expected =
+                std::find_if(outcomes.begin(), outcomes.end(), [&](const QString &outcome) {
+                    const QString code = outcome.section(u' ', 0, 0);
+                    return code.toInt() == run->exitCode() &&
+                           text.contains(outcome.section(u' ', 1));
+                });
+            QVERIFY2(expected != outcomes.end(),
+                     qPrintable(u"%1: %2"_s.arg(run->exitCode()).arg(text)));
+            outcomes.erase(expected);
+        }
+        const Run check = smposctl({u"check"_s, folder});
+        QVERIFY2(check.exitCode == 0, qPrintable(check.err));
+    }
+
+    // A backup or a file that another program has open is only looked at:
+    // not a byte of it changes, and no journal files are left beside it.
+    void infoAndCheckLeaveTheFileAlone()
+    {
+        if (TestShop::engine() != Engine::SQLite)
+            QSKIP("the file's bytes are a SQLite matter");
+        TestShop shop;
+        QTemporaryDir dir;
+        const QString file = ProgramFolder::databaseFile(dir.path());
+        DatabaseBackup::copyTo(shop.settings(), file);
+        const QStringList entries = QDir(QFileInfo(file).path()).entryList(QDir::Files);
+        const auto bytes = [&file] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        QVERIFY(!before.isEmpty());
+
+        for (const QString &command : {u"info"_s, u"check"_s}) {
+            const Run run = smposctl({command, dir.path()});
+            QVERIFY2(run.exitCode == 0, qPrintable(command + u": "_s + run.err));
+            QVERIFY2(bytes() == before, qPrintable(command));
+            QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files), entries);
+        }
     }
 
     void refusals_data()
