@@ -78,7 +78,8 @@ int main(int argc, char *argv[])
         return run(app, cashierStation);
     } catch (const AppError &e) {
         qWarning("start-up failed: %s", qPrintable(e.message()));
-        Prompt::error(nullptr, u"系统运行失败，请检查数据库连接！"_s);
+        // The cause is shown too: a refused database file names itself and what to do.
+        Prompt::error(nullptr, u"系统运行失败，请检查数据库连接！\n\n%1"_s.arg(e.message()));
         return 1;
     }
 }

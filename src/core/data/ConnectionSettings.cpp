@@ -33,8 +33,18 @@ ConnectionSettings ConnectionSettings::fromProgramFolder(const QString &folder)
 {
     QSettings ini(ProgramFolder::setupIni(folder), QSettings::IniFormat);
     ini.beginGroup(u"database"_s);
-    const QString driver = ini.value(u"driver"_s, u"sqlite"_s).toString().trimmed().toLower();
-    if (driver.isEmpty() || driver == u"sqlite"_s || driver == u"qsqlite"_s)
+    // Only a section without the key means the embedded file. Any value that
+    // names no engine, an empty one included, is refused: a till that fell back
+    // to a SQLite file of its own would sell on an empty shop of its own.
+    if (!ini.contains(u"driver"_s))
+        return sqlite(ProgramFolder::databaseFile(folder));
+    const QVariant value = ini.value(u"driver"_s);
+    // A value with a comma reads as a list; it is shown as it was written.
+    const QString written = value.typeId() == QMetaType::QStringList
+                                ? value.toStringList().join(u", "_s)
+                                : value.toString();
+    const QString driver = written.trimmed().toLower();
+    if (driver == u"sqlite"_s || driver == u"qsqlite"_s)
         return sqlite(ProgramFolder::databaseFile(folder));
     if (driver == u"postgresql"_s || driver == u"postgres"_s || driver == u"qpsql"_s) {
         return postgres(ini.value(u"host"_s, u"localhost"_s).toString().trimmed(),
@@ -42,8 +52,8 @@ ConnectionSettings ConnectionSettings::fromProgramFolder(const QString &folder)
                         ini.value(u"database"_s, u"smpos"_s).toString().trimmed(),
                         ini.value(u"user"_s).toString().trimmed());
     }
-    throw AppError(
-        u"setup.ini 中的数据库类型“%1”无法识别，应为 sqlite 或 postgresql！"_s.arg(driver));
+    throw AppError(u"setup.ini 中的数据库类型“%1”无法识别，应为 sqlite 或 postgresql！"_s.arg(
+        written.trimmed()));
 }
 
 QString ConnectionSettings::describe() const

@@ -26,7 +26,8 @@ struct ConnectionSettings
                                        const QString &user);
 
     // The settings of a program folder: its setup.ini, else data/mudb.db there.
-    // An unknown driver name raises AppError.
+    // A driver value that names no engine, an empty one included, raises
+    // AppError naming it; only a missing driver key means the SQLite file.
     static ConnectionSettings fromProgramFolder(const QString &folder);
 
     // A short description for messages and the administration tool.

@@ -10,7 +10,12 @@ namespace smpos {
 class Database;
 
 // Opening the shop's database the way the program starts: connect, create the
-// tables and built-in rows on first use, then upgrade an older file.
+// tables and built-in rows where nothing is stored yet, then upgrade an older
+// file. Nothing is stored where there is no SQLite file, in a SQLite database
+// without a single table (as a bare connection leaves it) and in an empty
+// PostgreSQL database. An existing file that is empty (0 bytes), damaged or
+// another program's, and a PostgreSQL database with other tables, are refused
+// with AppError and left as they are.
 class ShopDatabase
 {
 public:

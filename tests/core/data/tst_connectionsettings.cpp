@@ -1,0 +1,87 @@
+#include "base/AppError.h"
+#include "base/ProgramFolder.h"
+#include "data/ConnectionSettings.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace smpos;
+
+// Which database a till's setup.ini names.
+class TestConnectionSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void writeIni(const QString &folder, const QByteArray &text)
+    {
+        QFile file(ProgramFolder::setupIni(folder));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+private slots:
+    void named_data()
+    {
+        // The expected description, with %1 for the folder's data/mudb.db.
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no setup.ini") << QByteArray() << u"SQLite %1"_s;
+        QTest::newRow("no database section")
+            << QByteArray("[setup]\r\nXiaoshuW=2\r\n") << u"SQLite %1"_s;
+        QTest::newRow("section without a driver")
+            << QByteArray("[database]\r\nhost=192.168.1.10\r\n") << u"SQLite %1"_s;
+        QTest::newRow("sqlite") << QByteArray("[database]\ndriver=sqlite\n") << u"SQLite %1"_s;
+        QTest::newRow("postgresql with every key")
+            << QByteArray("[database]\ndriver=postgresql\nhost=192.168.1.10\nport=5433\n"
+                          "database=shop\nuser=till2\n")
+            << u"PostgreSQL till2@192.168.1.10:5433/shop"_s;
+        QTest::newRow("postgres in capitals, defaults")
+            << QByteArray("[database]\ndriver= PostgreSQL \n")
+            << u"PostgreSQL @localhost:5432/smpos"_s;
+        QTest::newRow("saved with a byte order mark")
+            << QByteArray("\xEF\xBB\xBF[database]\r\ndriver=postgresql\r\nhost=h\r\n")
+            << u"PostgreSQL @h:5432/smpos"_s;
+    }
+
+    void named()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        if (!ini.isNull())
+            writeIni(dir.path(), ini);
+        const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(dir.path());
+        QCOMPARE(settings.describe(), expected.arg(ProgramFolder::databaseFile(dir.path())));
+    }
+
+    void unknownDriverIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("typo") << QByteArray("[database]\ndriver=postgre\nhost=10.0.0.2\n")
+                              << u"“postgre”"_s;
+        QTest::newRow("another engine") << QByteArray("[database]\ndriver=MySQL\n") << u"“MySQL”"_s;
+        QTest::newRow("empty value") << QByteArray("[database]\ndriver=\n") << u"“”"_s;
+        QTest::newRow("two names")
+            << QByteArray("[database]\ndriver=postgresql, sqlite\n") << u"“postgresql, sqlite”"_s;
+    }
+
+    void unknownDriverIsRefused()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        writeIni(dir.path(), ini);
+        try {
+            ConnectionSettings::fromProgramFolder(dir.path());
+            QFAIL("an unknown driver fell back to a database of its own");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(u"setup.ini"_s), qPrintable(e.message()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnectionSettings)
+#include "tst_connectionsettings.moc"
