@@ -196,9 +196,21 @@ void Database::commit()
 {
     if (!m_inTransaction)
         return;
-    // On failure the transaction stays open, so the caller can still roll back.
-    runPlain(u"COMMIT"_s);
+    // The driver's commit reads the server's answer: PostgreSQL answers a COMMIT
+    // of a transaction that met an error with ROLLBACK, not with an error, and a
+    // plain COMMIT statement would report that as success.
+    if (m_db.commit()) {
+        m_inTransaction = false;
+        return;
+    }
+    QString text = m_db.lastError().databaseText().trimmed();
+    if (text.isEmpty())
+        text = u"数据库撤销了本次事务，所做的修改没有保存！"_s;
+    // Whatever the engine kept of the transaction goes, so a failed commit never
+    // leaves part of the work to be committed by the next begin.
+    m_db.rollback();
     m_inTransaction = false;
+    throw DbError(text, u"COMMIT"_s);
 }
 
 void Database::rollback()
@@ -206,7 +218,8 @@ void Database::rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    runPlain(u"ROLLBACK"_s);
+    if (!m_db.rollback())
+        throw DbError(errorText(m_db.lastError()), u"ROLLBACK"_s);
 }
 
 QStringList Database::tables() const

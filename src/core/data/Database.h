@@ -53,6 +53,8 @@ public:
 
     // Transactions never nest: beginning one commits the one still open.
     void begin();
+    // A commit the database refuses, or turns into a rollback, raises DbError;
+    // the transaction is over either way and nothing of it was kept.
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }

@@ -3,10 +3,14 @@
 #include "base/AppError.h"
 #include "data/Database.h"
 
+using namespace Qt::StringLiterals;
+
 namespace smpos {
 
 DbTransaction::DbTransaction(Database &db) : m_db(db)
 {
+    if (m_db.inTransaction())
+        throw AppError(u"已有未完成的事务，不能在其中开始新的事务！"_s);
     m_db.begin();
 }
 

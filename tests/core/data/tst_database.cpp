@@ -176,6 +176,66 @@ private slots:
         QCOMPARE(syslogRows(db), 1);
     }
 
+    void commitSaysWhetherTheRowsWereKept()
+    {
+        // A save that caught a failing statement and commits anyway. PostgreSQL
+        // abandons the whole transaction at the error, so the commit must fail;
+        // SQLite keeps the rows before the error and commits them.
+        TestShop shop;
+        Database &db = shop.db();
+        bool committed = true;
+        {
+            DbTransaction work(db);
+            addLog(db, u"line"_s);
+            QVERIFY_THROWS_EXCEPTION(DbError, db.query(u"select * from no_such_table"_s));
+            try {
+                work.commit();
+            } catch (const DbError &e) {
+                committed = false;
+                QVERIFY(!e.message().isEmpty());
+            }
+        }
+        QCOMPARE(committed, TestShop::engine() == Engine::SQLite);
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(syslogRows(db), committed ? 1 : 0);
+
+        // The connection takes the next unit as usual.
+        {
+            DbTransaction work(db);
+            addLog(db, u"next"_s);
+            work.commit();
+        }
+        QCOMPARE(syslogRows(db), committed ? 2 : 1);
+    }
+
+    void unitsDoNotNest()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        Database other(shop.settings());
+        other.open(true);
+        {
+            DbTransaction document(db);
+            addLog(db, u"head"_s);
+            // A routine that opens a unit of its own inside the save is refused,
+            // instead of committing the half-written document.
+            QVERIFY_THROWS_EXCEPTION(AppError, [&db] { DbTransaction inner(db); }());
+            QVERIFY(db.inTransaction());
+            QCOMPARE(syslogRows(other), 0);
+            addLog(db, u"lines"_s);
+        } // given up without a commit
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(syslogRows(db), 0);
+
+        // Nor inside a plain transaction.
+        db.begin();
+        addLog(db, u"plain"_s);
+        QVERIFY_THROWS_EXCEPTION(AppError, [&db] { DbTransaction inner(db); }());
+        QCOMPARE(syslogRows(other), 0);
+        db.rollback();
+        QCOMPARE(syslogRows(db), 0);
+    }
+
     void closingCommitsAndTheHelperReopens()
     {
         TestShop shop;
