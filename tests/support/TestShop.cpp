@@ -2,9 +2,11 @@
 
 #include "base/AppError.h"
 #include "base/ProgramFolder.h"
+#include "data/DbTransaction.h"
 #include "data/SchemaBuilder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QtTest>
 
 #include <atomic>
@@ -61,8 +63,41 @@ TestShop::TestShop(int version, Tables tables)
     }
     m_db = std::make_unique<Database>(m_settings);
     m_db->open();
-    if (tables == Tables::Created)
+    if (tables == Tables::None)
+        return;
+    if (version == SchemaDefinition::CurrentVersion)
         SchemaBuilder::create(*m_db, version);
+    else
+        load(*m_db, version);
+}
+
+QString TestShop::frozenSchemaFile(int version)
+{
+    return u"%1/v%2-%3.sql"_s.arg(QString::fromUtf8(SMPOS_FROZEN_SCHEMA_DIR))
+        .arg(version)
+        .arg(engine() == Engine::SQLite ? u"sqlite"_s : u"postgres"_s);
+}
+
+void TestShop::load(Database &db, int version)
+{
+    QFile file(frozenSchemaFile(version));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw AppError(u"no frozen schema for version %1: %2"_s.arg(version).arg(file.fileName()));
+    DbTransaction work(db);
+    int statements = 0;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QString sql = line.trimmed();
+        if (sql.isEmpty() || sql.startsWith(u"--"_s))
+            continue;
+        if (!sql.endsWith(u';'))
+            throw AppError(
+                u"%1: a statement takes one line ending in ';': %2"_s.arg(file.fileName(), sql));
+        db.execute(sql.chopped(1));
+        ++statements;
+    }
+    if (statements == 0)
+        throw AppError(u"%1 holds no statement"_s.arg(file.fileName()));
+    work.commit();
 }
 
 TestShop::~TestShop()

@@ -10,8 +10,11 @@
 
 // A fresh shop database for one test, on the engine that ctest names in
 // SMPOS_TEST_ENGINE ("sqlite" or "postgres"), made by the production schema
-// code. PostgreSQL is reached through PGHOST, PGPORT and PGUSER; when it cannot
-// be reached the constructor throws and the test fails.
+// code. An older version is loaded from the frozen files of that version
+// (schema/v<N>-<engine>.sql beside this file), so that a change of today's
+// schema code cannot move the starting point of the upgrade tests with it.
+// PostgreSQL is reached through PGHOST, PGPORT and PGUSER; when it cannot be
+// reached the constructor throws and the test fails.
 class TestShop
 {
 public:
@@ -35,6 +38,11 @@ public:
 
     static smpos::Engine engine();
     static QString engineName();
+
+    // Runs the statements of a frozen schema file, one per line ending in ';'.
+    static void load(smpos::Database &db, int version);
+    // The frozen file of a version on the engine of the test.
+    static QString frozenSchemaFile(int version);
 
 private:
     QTemporaryDir m_dir;

@@ -1,3 +1,4 @@
+#include "FunctionShop.h"
 #include "TestShop.h"
 
 #include "base/AppError.h"
@@ -18,6 +19,97 @@ class TestSchema : public QObject
     Q_OBJECT
 
 private:
+    FunctionShop m_shops;
+
+    // The rights tree as it must be, written out here rather than read from the
+    // schema code: "id parent name", in tree order.
+    static QStringList expectedRightsTree()
+    {
+        return {
+            u"100 0 日常业务"_s,           u"101 100 前台POS销售"_s,
+            u"102 100 采购入库"_s,         u"103 100 采购退货"_s,
+            u"104 100 库存盘点"_s,         u"105 100 其它库存变动"_s,
+            u"106 100 商品拆分与组装"_s,   u"107 100 应收应付款管理"_s,
+            u"108 100 销售单查询"_s,       u"109 100 其它收入/支出"_s,
+            u"110 100 收入支出管理"_s,     u"111 100 日常提醒"_s,
+            u"112 111 添加提醒"_s,         u"113 111 修改提醒"_s,
+            u"114 111 删除提醒"_s,         u"115 100 销售开单"_s,
+            u"116 100 销售退货"_s,         u"117 100 采购单查询"_s,
+            u"118 100 删除单据"_s,         u"119 100 商品促销活动管理"_s,
+            u"200 0 报表中心"_s,           u"201 200 商品分类销售报表"_s,
+            u"202 200 商品销售报表"_s,     u"203 200 销售流水报表"_s,
+            u"204 200 客户分类报表"_s,     u"205 200 客户消费报表"_s,
+            u"206 200 付款分类报表"_s,     u"207 200 充值流水帐报表"_s,
+            u"208 200 采购流水报表"_s,     u"209 200 供应商采购报表"_s,
+            u"210 200 商品分类采购报表"_s, u"211 200 商品采购报表"_s,
+            u"212 200 万能库存报表"_s,     u"213 200 其它库存变动报表"_s,
+            u"214 200 当前库存报表"_s,     u"215 200 营业统计分析"_s,
+            u"216 200 销售毛利率报表"_s,   u"217 200 营业员销售报表"_s,
+            u"219 200 报表导出数据"_s,     u"220 200 报表打印单据"_s,
+            u"221 200 报表修改单据"_s,     u"222 200 报表删除单据"_s,
+            u"300 0 基础资料"_s,           u"301 300 商品类别"_s,
+            u"302 300 商品资料"_s,         u"303 300 客户类型"_s,
+            u"304 300 客户资料"_s,         u"305 300 付款方式"_s,
+            u"306 300 供应商资料"_s,       u"307 300 收支类型"_s,
+            u"308 300 库存变动类型"_s,     u"310 300 资料添加"_s,
+            u"311 300 资料修改"_s,         u"312 300 资料删除"_s,
+            u"313 300 资料打印"_s,         u"314 300 资料导出"_s,
+            u"400 0 系统维护"_s,           u"401 400 系统设置"_s,
+            u"402 400 操作员设置"_s,       u"403 400 报表设计"_s,
+            u"404 400 系统日志"_s,         u"405 400 数据库备份"_s,
+            u"406 400 数据库恢复"_s,       u"407 400 数据库清理"_s,
+        };
+    }
+
+    static QStringList rightIds(const QStringList &tree)
+    {
+        QStringList ids;
+        for (const QString &line : tree)
+            ids << line.section(u' ', 0, 0);
+        return ids;
+    }
+
+    static QStringList storedRightsTree(Database &db)
+    {
+        QStringList tree;
+        for (const RightRow &row : Rights::load(db))
+            tree << u"%1 %2 %3"_s.arg(row.rightId, row.parentId, row.rightName);
+        return tree;
+    }
+
+    // Tables, columns with type and default, and indexes, as the engine
+    // reports them; columns sorted, since an upgrade appends its columns.
+    static QStringList structure(Database &db)
+    {
+        QStringList lines;
+        const bool lite = db.engine() == Engine::SQLite;
+        for (const QString &table : db.tables()) {
+            const auto columns = db.query(
+                lite ? u"select name, type, coalesce(dflt_value,'') as dflt "
+                       "from pragma_table_info(:t)"_s
+                     : u"select column_name as name, udt_name || coalesce('(' || "
+                       "numeric_precision || ',' || numeric_scale || ')','') as type, "
+                       "coalesce(column_default,'') as dflt from information_schema.columns "
+                       "where table_schema='public' and table_name=:t"_s,
+                {table});
+            for (; columns && !columns->eof(); columns->next()) {
+                lines << u"%1 %2 %3 %4"_s.arg(table, columns->text(u"name"_s).toLower(),
+                                              columns->text(u"type"_s), columns->text(u"dflt"_s));
+            }
+        }
+        const auto indexes =
+            db.query(lite ? u"select name from sqlite_master where type='index' "
+                            "and name not like 'sqlite_autoindex%'"_s
+                          : u"select indexname as name from pg_indexes where schemaname='public' "
+                            "and indexname not like '%_pkey'"_s);
+        QStringList names;
+        for (; indexes && !indexes->eof(); indexes->next())
+            names << u"index "_s + indexes->text(u"name"_s).toLower();
+        names.sort();
+        lines.sort();
+        return lines + names;
+    }
+
     static QStringList adminRights(Database &db)
     {
         const auto rs = db.query(u"select rights from workerinfo where workerid='000'"_s);
@@ -29,12 +121,9 @@ private:
         return db.query(u"select rights from workerinfo where workerid='000'"_s)->text(u"rights"_s);
     }
 
-    static bool hasRight(Database &db, int id)
-    {
-        return db.query(u"select rightid from rightsinfo where rightid=:id"_s, {id}) != nullptr;
-    }
-
 private slots:
+    void cleanupTestCase() { m_shops.release(); }
+
     void freshDatabaseHasTheBuiltInRows()
     {
         TestShop shop;
@@ -50,10 +139,10 @@ private slots:
         QVERIFY(Password::verify(admin->text(u"psw"_s), QString()));
         QVERIFY(!admin->text(u"psw"_s).isEmpty()); // a hash, not the empty text
 
-        // The administrator holds every right of the tree, in tree order.
-        const QList<RightRow> rows = Rights::load(db);
-        QCOMPARE(adminRights(db), Rights::treeOrder(rows));
-        QCOMPARE(rows.size(), SchemaBuilder::rights().size());
+        // Every right under its parent, and the administrator holds them all, in
+        // tree order.
+        QCOMPARE(storedRightsTree(db), expectedRightsTree());
+        QCOMPARE(adminRights(db), rightIds(expectedRightsTree()));
         QVERIFY(!adminRightsText(db).endsWith(u'\n'));
 
         const auto cash = db.query(u"select * from paymodeinfo where pmid='PM001'"_s);
@@ -76,23 +165,45 @@ private slots:
         QCOMPARE(walkIn->text(u"memmode"_s), u"折扣模式"_s);
     }
 
-    void everyGuardedRightIsInTheTree()
+    void moneyKeepsFourDecimals_data()
     {
-        TestShop shop;
-        QList<int> ids;
-        for (int id = 101; id <= 119; ++id)
-            ids << id;
-        for (int id = 201; id <= 217; ++id)
-            ids << id;
-        ids << 219 << 220 << 221 << 222;
-        for (int id = 301; id <= 308; ++id)
-            ids << id;
-        ids << 310 << 311 << 312 << 313 << 314;
-        for (int id = 401; id <= 407; ++id)
-            ids << id;
-        const QStringList tree = Rights::treeOrder(Rights::load(shop.db()));
-        for (int id : ids)
-            QVERIFY2(tree.contains(QString::number(id)), qPrintable(QString::number(id)));
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        for (const TableDef &table : SchemaDefinition::tables()) {
+            for (const ColumnDef &column : table.columns) {
+                if (column.kind == ColumnKind::Money) {
+                    QTest::addRow("%s.%s", qPrintable(table.name), qPrintable(column.name))
+                        << table.name << column.name;
+                }
+            }
+        }
+    }
+
+    void moneyKeepsFourDecimals()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        Database &db = m_shops.get().db();
+        QStringList names{column};
+        for (const ColumnDef &c : SchemaDefinition::table(table).columns) {
+            if (c.primaryKey)
+                names << c.name;
+        }
+        QStringList params;
+        for (int i = 0; i < names.size(); ++i)
+            params << u":p%1"_s.arg(i);
+        for (const double amount : {1.2345, -98765.4321, 0.0001}) {
+            db.execute(u"delete from %1"_s.arg(table));
+            QVariantList values{amount};
+            while (values.size() < names.size())
+                values << u"k1"_s;
+            db.execute(
+                u"insert into %1(%2) values(%3)"_s.arg(table, names.join(u','), params.join(u',')),
+                values);
+            const auto rs = db.query(u"select %1 from %2"_s.arg(column, table));
+            QVERIFY(rs);
+            QCOMPARE(rs->number(column), amount);
+        }
     }
 
     void documentNumbersAreUnique()
@@ -108,18 +219,21 @@ private slots:
     void upgradeFromEachVersion_data()
     {
         QTest::addColumn<int>("from");
-        QTest::newRow("version 1") << 1;
-        QTest::newRow("version 3") << 3;
-        QTest::newRow("version 5") << 5;
+        for (int version = 1; version < SchemaDefinition::CurrentVersion; ++version)
+            QTest::addRow("version %d", version) << version;
     }
 
     void upgradeFromEachVersion()
     {
         QFETCH(int, from);
+        // The frozen file of that version, not today's schema code.
         TestShop shop(from);
         Database &db = shop.db();
         QCOMPARE(SchemaUpgrade::version(db), from);
         QVERIFY(!SchemaBuilder::missingParts(db, 6).isEmpty());
+        // The history kept in the definitions matches the file of that time.
+        const QStringList then = SchemaBuilder::missingParts(db, from);
+        QVERIFY2(then.isEmpty(), qPrintable(then.join(u"; "_s)));
 
         const SchemaUpgrade::Result result = SchemaUpgrade::run(db);
         QVERIFY2(result.ok(), qPrintable(result.error));
@@ -132,8 +246,10 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"; "_s)));
         QVERIFY(db.columns(u"goodsinfo"_s).contains(u"spec"_s));
         QVERIFY(db.columns(u"goodsinfo"_s).contains(u"nointegral"_s));
-        for (int id : {117, 118, 119})
-            QVERIFY(hasRight(db, id));
+        QCOMPARE(storedRightsTree(db), expectedRightsTree());
+        // An upgraded file is built like a new one.
+        TestShop fresh;
+        QCOMPARE(structure(db), structure(fresh.db()));
         // The new tables take rows with their defaults.
         db.execute(u"insert into changegoodslog(memid,goodsid,changedate,operid) "
                    "values('m1','g1','2026-12-12 10:00:00','000')"_s);
@@ -202,6 +318,24 @@ private slots:
             ShopDatabase::open(empty.settings(), ShopDatabase::Create::Never);
         QVERIFY(!second.created);
         QVERIFY(second.db->query(u"select * from goods_category where category='烟酒'"_s));
+    }
+
+    void foreignDatabaseIsRefusedAndLeftAlone()
+    {
+        TestShop foreign(6, TestShop::Tables::None);
+        foreign.db().execute(u"create table customers (name text)"_s);
+        foreign.db().execute(u"insert into customers(name) values('张三')"_s);
+        foreign.db().close();
+        for (const auto create : {ShopDatabase::Create::IfMissing, ShopDatabase::Create::Never}) {
+            try {
+                ShopDatabase::open(foreign.settings(), create);
+                QFAIL("another program's database was taken for the shop's");
+            } catch (const AppError &e) {
+                QVERIFY2(e.message().contains(u"不是本系统的数据库"_s), qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(foreign.db().query(u"select name from customers"_s)->text(u"name"_s), u"张三"_s);
+        QCOMPARE(foreign.db().tables(), QStringList{u"customers"_s});
     }
 
     void openingAnOldFileUpgradesIt()
