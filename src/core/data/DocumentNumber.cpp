@@ -2,6 +2,10 @@
 
 #include "data/Database.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace smpos {
@@ -63,22 +67,27 @@ DocumentNumber::Kind DocumentNumber::heldBill()
 QString DocumentNumber::next(Database &db, const Kind &kind, const QDateTime &when)
 {
     const QString stem = kind.prefix + when.toString(kind.stampFormat);
-    const QString pattern = stem + u'%';
     const QString table = kind.table == Table::HeldBills ? u"transsubinfo"_s : u"transinfo"_s;
 
-    qint64 sequence = 1;
-    if (kind.rule == Rule::Count) {
-        const auto rs = db.query(
-            u"select count(*) as n from %1 where transcode like :tc"_s.arg(table), {pattern});
-        sequence = (rs ? rs->value(u"n"_s).toLongLong() : 0) + 1;
-    } else {
-        const auto rs = db.query(u"select transcode from %1 where transcode like :tc "
-                                 "order by transcode desc limit 1"_s.arg(table),
-                                 {pattern});
-        if (rs)
-            sequence = rs->text(u"transcode"_s).mid(stem.size()).toLongLong() + 1;
+    QSet<QString> taken;
+    qint64 highest = 0;
+    const auto rs =
+        db.query(u"select transcode from %1 where transcode like :tc"_s.arg(table), {stem + u'%'});
+    for (; rs && !rs->eof(); rs->next()) {
+        const QString code = rs->text(u"transcode"_s).toUpper();
+        taken.insert(code);
+        highest = std::max(highest, code.mid(stem.size()).toLongLong());
     }
-    return stem + u"%1"_s.arg(sequence, kind.width, 10, QChar(u'0'));
+
+    qint64 sequence = (kind.rule == Rule::Count ? taken.size() : highest) + 1;
+    const auto number = [&](qint64 n) {
+        return stem + u"%1"_s.arg(n, kind.width, 10, QChar(u'0'));
+    };
+    // A deleted document lowers the count below numbers still in use; the next
+    // free one is proposed instead of one that would be refused as a duplicate.
+    while (taken.contains(number(sequence).toUpper()))
+        ++sequence;
+    return number(sequence);
 }
 
 } // namespace smpos

@@ -47,6 +47,8 @@ public:
     static Kind splitAssembly();    // CZ, highest-based
     static Kind heldBill();         // GD yyyyMMddHHmmss 4 in the held bills
 
+    // The number the rule gives, or the first one after it that no stored
+    // document holds.
     static QString next(Database &db, const Kind &kind, const QDateTime &when);
 };
 

@@ -1,3 +1,4 @@
+#include "FunctionShop.h"
 #include "TestShop.h"
 
 #include "app/Session.h"
@@ -6,6 +7,8 @@
 #include "data/SysLog.h"
 
 #include <QtTest>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
@@ -16,6 +19,8 @@ class TestDataRoutines : public QObject
     Q_OBJECT
 
 private:
+    FunctionShop m_shops;
+
     static void addDocument(Database &db, const QString &code,
                             const QList<std::pair<QString, double>> &lines)
     {
@@ -36,6 +41,8 @@ private:
     }
 
 private slots:
+    void cleanupTestCase() { m_shops.release(); }
+
     void stockSuffices_data()
     {
         QTest::addColumn<QString>("goods");
@@ -54,11 +61,14 @@ private slots:
         QFETCH(QString, goods);
         QFETCH(double, quantity);
         QFETCH(bool, expected);
-        TestShop shop;
-        Database &db = shop.db();
-        addDocument(db, u"CG202612120001"_s, {{u"zero"_s, 3}, {u"five"_s, 8}});
-        addDocument(db, u"XS202612120001"_s, {{u"zero"_s, -3}, {u"five"_s, -3}});
-        db.execute(u"insert into transdetail(transcode,goodsid,num) values('gone','orphan',4)"_s);
+        bool made = false;
+        Database &db = m_shops.get(&made).db();
+        if (made) {
+            addDocument(db, u"CG202612120001"_s, {{u"zero"_s, 3}, {u"five"_s, 8}});
+            addDocument(db, u"XS202612120001"_s, {{u"zero"_s, -3}, {u"five"_s, -3}});
+            db.execute(
+                u"insert into transdetail(transcode,goodsid,num) values('gone','orphan',4)"_s);
+        }
         QCOMPARE(DataRoutines::stockSuffices(db, goods, quantity), expected);
     }
 
@@ -84,8 +94,9 @@ private slots:
         QFETCH(double, amount);
         QFETCH(double, quantity);
         QFETCH(double, expected);
-        TestShop shop;
-        Database &db = shop.db();
+        Database &db = m_shops.get().db();
+        for (const QString &table : {u"goodsinfo"_s, u"transinfo"_s, u"transdetail"_s})
+            db.execute(u"delete from %1"_s.arg(table));
         addGoods(db, u"g1"_s, cost);
         if (stock != 0)
             addDocument(db, u"CG202612120001"_s, {{u"g1"_s, stock}});
@@ -122,45 +133,100 @@ private slots:
 
     void documentNumbers_data()
     {
+        // Every kind with its prefix, time stamp, width, rule and the table of
+        // its numbers. The numbers 1 and 5 of the stem are stored: the count rule
+        // proposes 3, the highest rule 6. "elsewhere" goes to the other table.
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("existing");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("elsewhere");
         QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const QString &kind, const QString &table,
+                            const QString &stem, int width, const QString &expected) {
+            const auto code = [&](int n) { return stem + u"%1"_s.arg(n, width, 10, QChar(u'0')); };
+            QTest::newRow(name) << kind << table << QStringList{code(1), code(5)} << QStringList{}
+                                << expected;
+        };
+        const QString documents = u"transinfo"_s;
+        row("purchase", u"purchase"_s, documents, u"CG20261212"_s, 4, u"CG202612120003"_s);
+        row("purchase return", u"purchaseReturn"_s, documents, u"CT20261212"_s, 4,
+            u"CT202612120003"_s);
+        row("wholesale", u"wholesale"_s, documents, u"XS20261212"_s, 4, u"XS202612120003"_s);
+        row("wholesale return", u"wholesaleReturn"_s, documents, u"XT20261212"_s, 4,
+            u"XT202612120003"_s);
+        row("front desk sale", u"frontDeskSale"_s, documents, u"XS2612121030"_s, 2,
+            u"XS261212103003"_s);
+        row("front desk return", u"frontDeskReturn"_s, documents, u"XT2612121030"_s, 2,
+            u"XT261212103003"_s);
+        row("other stock change", u"otherStockChange"_s, documents, u"QT20261212"_s, 4,
+            u"QT202612120006"_s);
+        row("stocktaking", u"stocktaking"_s, documents, u"PD20261212"_s, 4, u"PD202612120003"_s);
+        row("split and assembly", u"splitAssembly"_s, documents, u"CZ20261212"_s, 4,
+            u"CZ202612120006"_s);
+        row("held bill", u"heldBill"_s, u"transsubinfo"_s, u"GD20261212103045"_s, 4,
+            u"GD202612121030450003"_s);
+
         QTest::newRow("first of the day")
-            << QStringList{u"CG202612110007"_s} << 0 << u"CG202612120001"_s;
-        QTest::newRow("count-based")
-            << QStringList{u"CG202612120001"_s, u"CG202612120002"_s} << 0 << u"CG202612120003"_s;
-        QTest::newRow("count-based after a gap fills nothing in")
-            << QStringList{u"CG202612120001"_s, u"CG202612120005"_s} << 0 << u"CG202612120003"_s;
-        QTest::newRow("highest-based after a gap")
-            << QStringList{u"QT202612120001"_s, u"QT202612120005"_s} << 1 << u"QT202612120006"_s;
-        QTest::newRow("highest-based, first of the day")
-            << QStringList{} << 1 << u"QT202612120001"_s;
-        QTest::newRow("front desk, minute stamp")
-            << QStringList{u"XS261212103001"_s, u"XS202612120001"_s} << 2 << u"XS261212103002"_s;
+            << u"purchase"_s << documents << QStringList{u"CG202612110007"_s} << QStringList{}
+            << u"CG202612120001"_s;
+        QTest::newRow("highest rule, first of the day")
+            << u"splitAssembly"_s << documents << QStringList{} << QStringList{}
+            << u"CZ202612120001"_s;
+        // 0001 to 0003 saved, 0002 deleted: the count gives 0003 again.
+        QTest::newRow("count rule, the count is taken after a deletion")
+            << u"purchase"_s << documents << QStringList{u"CG202612120001"_s, u"CG202612120003"_s}
+            << QStringList{} << u"CG202612120004"_s;
+        QTest::newRow("count rule, several taken after deletions")
+            << u"stocktaking"_s << documents
+            << QStringList{u"PD202612120002"_s, u"PD202612120003"_s, u"PD202612120004"_s}
+            << QStringList{} << u"PD202612120005"_s;
+        QTest::newRow("front desk, the other stamp of the prefix is not counted")
+            << u"frontDeskSale"_s << documents
+            << QStringList{u"XS261212103001"_s, u"XS202612120001"_s} << QStringList{}
+            << u"XS261212103002"_s;
+        QTest::newRow("held bills are not counted as documents")
+            << u"purchase"_s << documents << QStringList{} << QStringList{u"CG202612120001"_s}
+            << u"CG202612120001"_s;
+        QTest::newRow("documents are not counted as held bills")
+            << u"heldBill"_s << u"transsubinfo"_s << QStringList{}
+            << QStringList{u"GD202612121030450001"_s} << u"GD202612121030450001"_s;
     }
 
     void documentNumbers()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, table);
         QFETCH(QStringList, existing);
-        QFETCH(int, kind);
+        QFETCH(QStringList, elsewhere);
         QFETCH(QString, expected);
-        TestShop shop;
-        for (const QString &code : existing)
-            addDocument(shop.db(), code, {});
-        const DocumentNumber::Kind kinds[] = {DocumentNumber::purchase(),
-                                              DocumentNumber::otherStockChange(),
-                                              DocumentNumber::frontDeskSale()};
-        const QDateTime when(QDate(2026, 12, 12), QTime(10, 30, 45));
-        QCOMPARE(DocumentNumber::next(shop.db(), kinds[kind], when), expected);
-    }
+        const std::map<QString, DocumentNumber::Kind (*)()> kinds{
+            {u"purchase"_s, &DocumentNumber::purchase},
+            {u"purchaseReturn"_s, &DocumentNumber::purchaseReturn},
+            {u"wholesale"_s, &DocumentNumber::wholesale},
+            {u"wholesaleReturn"_s, &DocumentNumber::wholesaleReturn},
+            {u"frontDeskSale"_s, &DocumentNumber::frontDeskSale},
+            {u"frontDeskReturn"_s, &DocumentNumber::frontDeskReturn},
+            {u"otherStockChange"_s, &DocumentNumber::otherStockChange},
+            {u"stocktaking"_s, &DocumentNumber::stocktaking},
+            {u"splitAssembly"_s, &DocumentNumber::splitAssembly},
+            {u"heldBill"_s, &DocumentNumber::heldBill},
+        };
+        QVERIFY2(kinds.contains(kind), qPrintable(kind));
 
-    void heldBillsAreNumberedInTheirOwnTable()
-    {
-        TestShop shop;
+        Database &db = m_shops.get().db();
+        db.execute(u"delete from transinfo"_s);
+        db.execute(u"delete from transsubinfo"_s);
+        const QString other = table == u"transinfo"_s ? u"transsubinfo"_s : u"transinfo"_s;
+        for (const QString &code : existing)
+            db.execute(u"insert into %1(transcode) values(:tc)"_s.arg(table), {code});
+        for (const QString &code : elsewhere)
+            db.execute(u"insert into %1(transcode) values(:tc)"_s.arg(other), {code});
+
         const QDateTime when(QDate(2026, 12, 12), QTime(10, 30, 45));
-        shop.db().execute(u"insert into transsubinfo(transcode) values('GD202612121030450001')"_s);
-        QCOMPARE(DocumentNumber::next(shop.db(), DocumentNumber::heldBill(), when),
-                 u"GD202612121030450002"_s);
+        const QString number = DocumentNumber::next(db, kinds.at(kind)(), when);
+        QCOMPARE(number, expected);
+        // The number is free: storing it is not refused as a duplicate.
+        db.execute(u"insert into %1(transcode) values(:tc)"_s.arg(table), {number});
     }
 
     void sysLogCarriesOperatorAndTime()
