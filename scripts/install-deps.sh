@@ -9,6 +9,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-psql
   libsodium-dev libcups2-dev
   libxlsxwriter-dev libfreexl-dev libzint-dev
+  libqpdf-dev unicode-data
   postgresql postgresql-contrib
   xvfb xauth fonts-noto-cjk
   poppler-utils zbar-tools unzip

@@ -1,11 +1,13 @@
 #include "grid/GridPrinter.h"
 
-#include "base/AppError.h"
 #include "app/Prompt.h"
+#include "base/AppError.h"
 #include "grid/GridExport.h"
+#include "print/PdfTextRepair.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -103,6 +105,11 @@ int GridPrinter::paint(QPrinter &printer) const
         painter.restore();
     }
     painter.end();
+    // A PDF file (saved, or exported from the preview) is searched and copied
+    // by the text behind its glyphs; see PdfTextRepair.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+        QFileInfo::exists(printer.outputFileName()))
+        PdfTextRepair::repairFile(printer.outputFileName());
     return pages;
 }
 

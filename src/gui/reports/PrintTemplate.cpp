@@ -1,9 +1,11 @@
 #include "reports/PrintTemplate.h"
 
-#include "base/AppError.h"
 #include "app/Prompt.h"
+#include "base/AppError.h"
+#include "print/PdfTextRepair.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -27,6 +29,15 @@ QPageLayout paperOf(const QSizeF &size)
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// A printer that wrote a PDF file (print to file, the preview's PDF export)
+// leaves it with radicals for some ideographs; see PdfTextRepair.
+void repairPdfOutput(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+        QFileInfo::exists(printer.outputFileName()))
+        PdfTextRepair::repairFile(printer.outputFileName());
 }
 
 } // namespace
@@ -70,6 +81,7 @@ void PrintTemplate::print(QPrinter &printer) const
     printer.setFullPage(true);
     if (!render(printer, layout()))
         throw AppError(u"打印失败：打印机 %1 无法使用"_s.arg(printer.printerName()));
+    repairPdfOutput(printer);
 }
 
 void PrintTemplate::print(const QString &printerName) const
@@ -100,11 +112,15 @@ bool PrintTemplate::printWithDialog(QWidget *parent, const QString &printerName)
 
 void PrintTemplate::savePdf(const QString &file) const
 {
-    QPdfWriter writer(file);
-    writer.setCreator(u"smpos"_s);
-    writer.setResolution(1200);
-    if (!render(writer, layout()))
-        throw AppError(u"无法写入文件：%1"_s.arg(QDir::toNativeSeparators(file)));
+    {
+        // The writer finishes the file when it goes.
+        QPdfWriter writer(file);
+        writer.setCreator(u"smpos"_s);
+        writer.setResolution(1200);
+        if (!render(writer, layout()))
+            throw AppError(u"无法写入文件：%1"_s.arg(QDir::toNativeSeparators(file)));
+    }
+    PdfTextRepair::repairFile(file);
 }
 
 QImage PrintTemplate::renderPage(int page, int dpi) const
@@ -123,9 +139,14 @@ int PrintTemplate::preview(QWidget *parent, const QString &title) const
     // Prepared afresh for every repaint, so a printer or paper chosen in the
     // preview is painted on as it now stands.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this](QPrinter *target) {
+                     [this, parent](QPrinter *target) {
                          target->setFullPage(true);
                          render(*target, layout());
+                         try {
+                             repairPdfOutput(*target);
+                         } catch (const AppError &e) {
+                             Prompt::error(parent, e.message());
+                         }
                      });
     return Prompt::current().exec(dialog);
 }

@@ -5,7 +5,9 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -54,9 +56,7 @@ QString pdfText(const QString &pdf, int page = 0)
     QStringList args;
     if (page > 0)
         args << u"-f"_s << QString::number(page) << u"-l"_s << QString::number(page);
-    // The CJK fonts map some characters back to their look-alike radicals
-    // (至 as U+2F84); compatibility normalisation undoes that.
-    return run(u"pdftotext"_s, args << pdf << u"-"_s).normalized(QString::NormalizationForm_KC);
+    return run(u"pdftotext"_s, args << u"-enc"_s << u"UTF-8"_s << pdf << u"-"_s);
 }
 
 int pdfPages(const QString &pdf)
@@ -93,8 +93,7 @@ private slots:
              {u"商品资料信息"_s, u"2025-05-01 至 2025-05-31"_s, u"商品编码"_s, u"库存信息"_s,
               u"数量"_s, u"金额"_s, u"G0001"_s, u"牛奶"_s, u"面包"_s, u"￥12.50"_s, u"合计："_s,
               u"3条记录"_s, u"￥37.50"_s})
-            QVERIFY2(text.contains(expected.normalized(QString::NormalizationForm_KC)),
-                     qPrintable(expected + u" missing from:\n"_s + text));
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" missing from:\n"_s + text));
         // The band is one cell, not a title repeated over each column; the
         // hidden column is not printed.
         QCOMPARE(text.count(u"库存信息"_s), 1);
@@ -121,6 +120,52 @@ private slots:
             }
         }
         QVERIFY2(yellow > 200, qPrintable(QString::number(yellow)));
+    }
+
+    // Saved or exported from the preview, the PDF is searched and copied as
+    // it shows: ideographs the CJK font draws with a radical's glyph (人 ⼈,
+    // 民 ⺠, 金 ⾦, 页 ⻚, 龙 ⻰, 用 ⽤, 至 ⾄) come back as themselves.
+    void pdfTextReadsAsShown_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("fromPreview");
+        for (const bool fromPreview : {false, true}) {
+            for (const QString &shown : {u"金额"_s, u"第1页"_s, u"人民路1号"_s, u"龙用民"_s,
+                                         u"2025-05-01 至 2025-05-31"_s})
+                QTest::addRow("%s, %s", qPrintable(shown), fromPreview ? "preview export" : "saved")
+                    << shown << fromPreview;
+        }
+    }
+
+    void pdfTextReadsAsShown()
+    {
+        QFETCH(QString, shown);
+        QFETCH(bool, fromPreview);
+        GridSnapshot grid;
+        grid.columns.append({u"备注"_s, 0});
+        grid.rows.append({{DisplayFormat::Kind::Text, shown, 0, {}}});
+        const GridPrinter printer(grid, {shown});
+        const QString pdf = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()) + u".pdf"_s);
+        if (fromPreview) {
+            ScriptedPrompt prompt;
+            prompt.dialogs.enqueue([&](QDialog &dialog) {
+                auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
+                auto *widget = dialog.findChild<QPrintPreviewWidget *>();
+                if (!preview || !widget)
+                    return -1;
+                preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+                preview->printer()->setOutputFileName(pdf);
+                widget->print();
+                return int(QDialog::Accepted);
+            });
+            printer.preview(nullptr);
+            QCOMPARE(prompt.shown.size(), 1); // the preview; no error after it
+        } else {
+            printer.savePdf(pdf);
+        }
+        // The header line and the cell.
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.count(shown) == 2, qPrintable(text));
     }
 
     // Thirty wide columns still fit across the page, scaled down.

@@ -9,6 +9,7 @@
 
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -65,6 +66,31 @@ private:
         for (int page = 0; page < layout.pageCount(); ++page)
             texts << layout.pageTexts(page);
         return texts;
+    }
+
+    static QString run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            return u"<%1 failed: %2>"_s.arg(program,
+                                            QString::fromUtf8(process.readAllStandardError()));
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    static QString pdfText(const QString &pdf, int page)
+    {
+        const QString number = QString::number(page);
+        return run(u"pdftotext"_s,
+                   {u"-f"_s, number, u"-l"_s, number, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s})
+            .trimmed();
+    }
+
+    static int pdfPages(const QString &pdf)
+    {
+        static const QRegularExpression pages(u"Pages:\\s+(\\d+)"_s);
+        const QRegularExpressionMatch match = pages.match(run(u"pdfinfo"_s, {pdf}));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
     }
 
     static QStringList decodeBarcodes(const QImage &image, const QString &file)
@@ -426,6 +452,62 @@ private slots:
         } catch (const AppError &e) {
             QCOMPARE(e.message(), u"报表模板文件不存在：%1"_s.arg(QDir::toNativeSeparators(file)));
         }
+    }
+
+    // Every way a template reaches a PDF file: the ideographs that the CJK
+    // font draws with a radical's glyph (人 ⼈, 民 ⺠, 金 ⾦, 页 ⻚, 龙 ⻰,
+    // 用 ⽤) are searched and copied as themselves.
+    void pdfTextReadsAsShown_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("route");
+        const QList<std::pair<QString, QString>> texts{
+            {u"金额"_s, u"金额"_s},
+            {u"第[Page]页"_s, u"第1页"_s},
+            {u"人民路1号"_s, u"人民路1号"_s},
+            {u"龙用民"_s, u"龙用民"_s},
+            {u"金龙鱼大豆油5L 至 2025-05-31"_s, u"金龙鱼大豆油5L 至 2025-05-31"_s},
+        };
+        for (const QString &route : {u"saved"_s, u"printer"_s, u"preview export"_s}) {
+            for (const auto &[content, expected] : texts)
+                QTest::addRow("%s, %s", qPrintable(expected), qPrintable(route))
+                    << content << expected << route;
+        }
+    }
+
+    void pdfTextReadsAsShown()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, expected);
+        QFETCH(QString, route);
+        PrintTemplate printed =
+            parsed(a4(u"<band type=\"title\" height=\"8\">%1</band>"_s.arg(text(0, content))));
+        const QString pdf = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()) + u".pdf"_s);
+        if (route == u"saved"_s) {
+            printed.savePdf(pdf);
+        } else if (route == u"printer"_s) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printed.print(printer);
+        } else {
+            // The preview's "export to PDF" paints onto its printer, set to a file.
+            ScriptedPrompt prompt;
+            prompt.dialogs.enqueue([&](QDialog &dialog) {
+                auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
+                auto *widget = dialog.findChild<QPrintPreviewWidget *>();
+                if (!preview || !widget)
+                    return -1;
+                preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+                preview->printer()->setOutputFileName(pdf);
+                widget->print();
+                return int(QDialog::Accepted);
+            });
+            QCOMPARE(printed.preview(nullptr), int(QDialog::Accepted));
+            QCOMPARE(prompt.shown.size(), 1); // the preview; no error after it
+        }
+        QCOMPARE(pdfText(pdf, 1), expected);
     }
 
     void pdfThatCannotBeWritten()

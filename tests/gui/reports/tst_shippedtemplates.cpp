@@ -5,7 +5,6 @@
 
 #include <QPrinter>
 #include <QProcess>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,31 +41,11 @@ private:
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
-    // The PDF's lines with runs of blanks made one. Where the CJK font draws
-    // a radical and an ideograph with one glyph (⺠ and 民), the PDF names the
-    // glyph by the radical; those come back as the ideograph of that glyph.
+    // The PDF's lines with runs of blanks made one.
     static QStringList pdfLines(const QString &pdf)
     {
-        static const QHash<QChar, QChar> ideographOfRadical = [] {
-            const QRawFont font = QRawFont::fromFont(QFont(u"Noto Sans CJK SC"_s));
-            auto glyph = [&font](char16_t c) {
-                return font.glyphIndexesForString(QString(QChar(c))).value(0);
-            };
-            QHash<quint32, QChar> ideographs;
-            for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) {
-                if (const quint32 g = glyph(c); g && !ideographs.contains(g))
-                    ideographs.insert(g, QChar(c));
-            }
-            QHash<QChar, QChar> radicals;
-            for (char16_t c = 0x2E80; c <= 0x2FDF; ++c) {
-                if (const quint32 g = glyph(c); g && ideographs.contains(g))
-                    radicals.insert(QChar(c), ideographs.value(g));
-            }
-            return radicals;
-        }();
-        QString text = run(u"pdftotext"_s, {u"-layout"_s, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
-        for (QChar &c : text)
-            c = ideographOfRadical.value(c, c);
+        const QString text =
+            run(u"pdftotext"_s, {u"-layout"_s, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
         QStringList lines;
         for (const QString &line : text.split(u'\n'))
             lines << line.simplified();
