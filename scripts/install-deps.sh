@@ -13,6 +13,7 @@ packages=(
   postgresql postgresql-contrib
   xvfb xauth fonts-noto-cjk
   poppler-utils zbar-tools unzip
+  libreoffice-calc-nogui
 )
 
 missing=()

@@ -33,8 +33,17 @@ public:
     static bool isNumeric(const QVariant &value);
 
     // The same picture in Excel's number format language, where literal text
-    // must be quoted: "￥0.00" becomes "\"￥\"0.00".
+    // must be quoted and grouping is written out: "￥0.00" becomes
+    // "\"￥\"0.00", ",0.00" becomes "#,##0.00".
     static QString excelFormat(const QString &format);
+
+    // The Excel number format that shows this value as the grid does. Mostly
+    // excelFormat(format), but a spreadsheet picks the section by the sign of
+    // the stored value and keeps the point of unneeded decimals, where the grid
+    // looks at the rounded value: -0.004 in "0.00" shows "0.00", not "-0.00";
+    // 3 in "#.##" shows "3", not "3.". Whole numbers without a picture are
+    // written out in full instead of in General's short form.
+    static QString excelFormat(const QString &format, double value, Kind kind);
 };
 
 } // namespace smpos

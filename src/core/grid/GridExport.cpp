@@ -1,6 +1,7 @@
 #include "grid/GridExport.h"
 
 #include "base/AppError.h"
+#include "grid/CellText.h"
 #include "grid/XlsWriter.h"
 #include "grid/XlsxWriter.h"
 
@@ -14,23 +15,62 @@ namespace smpos {
 
 namespace {
 
-QString joined(const QList<GridSnapshot::Cell> &cells)
-{
-    QStringList texts;
-    texts.reserve(cells.size());
-    for (const GridSnapshot::Cell &c : cells)
-        texts.append(c.text);
-    return texts.join(u'\t');
-}
-
 bool isNumber(const GridSnapshot::Cell &cell)
 {
     return cell.kind == DisplayFormat::Kind::Integer || cell.kind == DisplayFormat::Kind::Number;
 }
 
+// One field of the text file. A text a spreadsheet would take for a formula
+// gets a leading apostrophe; a field holding a tab, a line break or a quote
+// is quoted, inner quotes doubled, so it stays one cell.
+QString textField(const QString &text, bool isText)
+{
+    QString field = isText && CellText::startsLikeFormula(text) ? u'\'' + text : text;
+    const bool quote = field.contains(u'\t') || field.contains(u'\n') || field.contains(u'\r') ||
+                       field.contains(u'"');
+    if (!quote)
+        return field;
+    field.replace(u'"', u"\"\""_s);
+    return u'"' + field + u'"';
+}
+
+QString textLine(const QList<GridSnapshot::Cell> &cells)
+{
+    QStringList fields;
+    fields.reserve(cells.size());
+    for (const GridSnapshot::Cell &c : cells)
+        fields.append(textField(c.text, !isNumber(c)));
+    return fields.join(u'\t');
+}
+
+// Escaped, line breaks as breaks inside the cell (Excel starts a new row at
+// a plain <br>).
+QString htmlText(const QString &text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    return escaped.replace(u"\n"_s, u"<br style=\"mso-data-placement:same-cell\"/>"_s);
+}
+
 QString th(const QString &text, const QString &span = {})
 {
-    return u"<th bgcolor=\"#E0E0E0\"%1>%2</th>"_s.arg(span, text.toHtmlEscaped());
+    return u"<th bgcolor=\"#E0E0E0\"%1>%2</th>"_s.arg(span, htmlText(text));
+}
+
+// A data or footer cell. Texts are marked as text, for Excel and WPS
+// (mso-number-format) and for LibreOffice (sdnum), so that "000123" keeps
+// its zeros and "=1+1" is not evaluated.
+QString td(const GridSnapshot::Cell &cell, bool footer)
+{
+    QString attributes = footer ? u" bgcolor=\"#FFFF00\""_s : QString();
+    if (isNumber(cell))
+        attributes += u" align=\"right\""_s;
+    else if (!cell.text.isEmpty())
+        attributes += u" style='mso-number-format:\"\\@\"' sdnum=\"2052;0;@\""_s;
+    QString text = htmlText(cell.text);
+    if (footer && !text.isEmpty())
+        text = u"<b>"_s + text + u"</b>"_s;
+    return u"<td"_s + attributes + u'>' + text + u"</td>"_s;
 }
 
 } // namespace
@@ -63,13 +103,13 @@ QByteArray GridExport::text(const GridSnapshot &grid)
     QStringList lines;
     QStringList titles;
     for (const GridSnapshot::Column &c : grid.columns)
-        titles.append(c.title);
+        titles.append(textField(c.title, true));
     lines.append(titles.join(u'\t'));
     for (const QList<GridSnapshot::Cell> &row : grid.rows)
-        lines.append(joined(row));
+        lines.append(textLine(row));
     if (grid.hasFooter())
-        lines.append(joined(grid.footer));
-    return lines.join(u"\r\n"_s).toUtf8();
+        lines.append(textLine(grid.footer));
+    return "\xEF\xBB\xBF" + lines.join(u"\r\n"_s).toUtf8();
 }
 
 QString GridExport::html(const GridSnapshot &grid)
@@ -113,26 +153,19 @@ QString GridExport::html(const GridSnapshot &grid)
 
     for (const QList<GridSnapshot::Cell> &row : grid.rows) {
         h += u"<tr>"_s;
-        for (const GridSnapshot::Cell &cell : row) {
-            h += isNumber(cell) ? u"<td align=\"right\">"_s : u"<td>"_s;
-            h += cell.text.toHtmlEscaped() + u"</td>"_s;
-        }
+        for (const GridSnapshot::Cell &cell : row)
+            h += td(cell, false);
         h += u"</tr>\n"_s;
     }
-    h += u"</tbody>\n"_s;
-
+    // The footer is the body's last row: readers such as LibreOffice drop
+    // a <tfoot>.
     if (grid.hasFooter()) {
-        h += u"<tfoot>\n<tr>"_s;
-        for (const GridSnapshot::Cell &cell : grid.footer) {
-            h += isNumber(cell) ? u"<td bgcolor=\"#FFFF00\" align=\"right\">"_s
-                                : u"<td bgcolor=\"#FFFF00\">"_s;
-            if (!cell.text.isEmpty())
-                h += u"<b>"_s + cell.text.toHtmlEscaped() + u"</b>"_s;
-            h += u"</td>"_s;
-        }
-        h += u"</tr>\n</tfoot>\n"_s;
+        h += u"<tr>"_s;
+        for (const GridSnapshot::Cell &cell : grid.footer)
+            h += td(cell, true);
+        h += u"</tr>\n"_s;
     }
-    h += u"</table>\n</body>\n</html>\n"_s;
+    h += u"</tbody>\n</table>\n</body>\n</html>\n"_s;
     return h;
 }
 

@@ -31,12 +31,16 @@ public:
     // to case ("a.XLS" stays, "a" becomes "a.txt").
     static QString fileNameFor(const QString &chosen, ExportFormat format);
 
-    // Cells split by tabs, rows by CR LF, no break after the last row; UTF-8.
+    // Cells split by tabs, rows by CR LF, no break after the last row; UTF-8
+    // with a byte-order mark, so spreadsheets take it as UTF-8 without asking.
+    // A cell holding a tab, a line break or a quote is quoted; a text that
+    // would be read as a formula begins with an apostrophe.
     static QByteArray text(const GridSnapshot &grid);
 
     // One HTML page holding one table: the header (a two-level title becomes
     // two header rows, the band spanning its columns), the rows and the yellow
-    // bold footer row. The grid print lays out the same table.
+    // bold footer row as the body's last row. Text cells are marked as text.
+    // The grid print lays out the same table.
     static QString html(const GridSnapshot &grid);
 
     // Writes the file anew in the format; a file that cannot be written raises

@@ -1,8 +1,11 @@
 #include "grid/XlsWriter.h"
 
 #include "base/AppError.h"
+#include "grid/CellText.h"
 #include "grid/CompoundFile.h"
 
+#include <QHash>
+#include <QStringList>
 #include <QtEndian>
 
 #include <cmath>
@@ -20,19 +23,28 @@ enum Record : quint16
     CodePage = 0x0042,
     Window1 = 0x003D,
     Font = 0x0031,
+    Format = 0x041E,
     Xf = 0x00E0,
     Style = 0x0293,
     BoundSheet = 0x0085,
+    Sst = 0x00FC,
+    ExtSst = 0x00FF,
+    Continue = 0x003C,
     Dimensions = 0x0200,
     Window2 = 0x023E,
     Blank = 0x0201,
     Number = 0x0203,
-    Label = 0x0204,
+    LabelSst = 0x00FD,
     Rk = 0x027E
 };
 
-// The cell format every cell uses: the first one after the 15 style formats.
+// The cell format of texts and numbers without a display format: the first
+// one after the 15 style formats. The number formats follow it.
 constexpr quint16 CellXf = 15;
+// The first number format index free for a workbook's own formats.
+constexpr quint16 FirstOwnFormat = 164;
+// The longest record body; longer shared-string tables go on in CONTINUE.
+constexpr int MaxRecordBody = 8224;
 // RK holds a 30-bit signed integer.
 constexpr double RkMin = -(1 << 29);
 constexpr double RkMax = (1 << 29) - 1;
@@ -72,10 +84,20 @@ public:
     // fits in Latin-1, else UTF-16.
     static void chars(QByteArray &b, const QString &text)
     {
-        bool wide = false;
-        for (const QChar c : text)
-            wide = wide || c.unicode() > 0xFF;
+        const bool wide = isWide(text);
         u8(b, wide ? 1 : 0);
+        units(b, text, wide);
+    }
+    static bool isWide(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() > 0xFF)
+                return true;
+        }
+        return false;
+    }
+    static void units(QByteArray &b, QStringView text, bool wide)
+    {
         for (const QChar c : text) {
             if (wide)
                 u16(b, c.unicode());
@@ -83,6 +105,113 @@ public:
                 u8(b, quint8(c.unicode()));
         }
     }
+};
+
+// The shared-string table, each text once, in order of first use.
+class SharedStrings
+{
+public:
+    quint32 add(const QString &text)
+    {
+        ++m_total;
+        const auto found = m_index.constFind(text);
+        if (found != m_index.cend())
+            return *found;
+        const auto index = quint32(m_strings.size());
+        m_index.insert(text, index);
+        m_strings.append(text);
+        return index;
+    }
+
+    // SST and CONTINUE records, then EXTSST, whose buckets point readers at
+    // every few strings in the stream.
+    void write(Biff &out) const
+    {
+        const qsizetype perBucket = qMax<qsizetype>(8, (m_strings.size() + 127) / 128);
+        QByteArray buckets;
+        QByteArray body;
+        quint16 type = Sst;
+        Biff::u32(body, m_total);
+        Biff::u32(body, quint32(m_strings.size()));
+        auto flush = [&] {
+            out.record(type, body);
+            body.clear();
+            type = Continue;
+        };
+        for (qsizetype i = 0; i < m_strings.size(); ++i) {
+            const QString &text = m_strings.at(i);
+            const bool wide = Biff::isWide(text);
+            const int unit = wide ? 2 : 1;
+            // A string's header and first character stay in one record.
+            if (body.size() + 3 + unit > MaxRecordBody)
+                flush();
+            if (i % perBucket == 0) {
+                Biff::u32(buckets, quint32(out.bytes.size() + 4 + body.size()));
+                Biff::u16(buckets, quint16(4 + body.size()));
+                Biff::u16(buckets, 0);
+            }
+            Biff::u16(body, quint16(text.size()));
+            Biff::u8(body, wide ? 1 : 0);
+            qsizetype done = 0;
+            while (done < text.size()) {
+                const qsizetype room = (MaxRecordBody - body.size()) / unit;
+                if (room == 0) {
+                    // The rest goes on in a CONTINUE record that repeats
+                    // whether the characters are one or two bytes.
+                    flush();
+                    Biff::u8(body, wide ? 1 : 0);
+                    continue;
+                }
+                const qsizetype take = qMin(room, text.size() - done);
+                Biff::units(body, QStringView(text).mid(done, take), wide);
+                done += take;
+            }
+        }
+        flush();
+
+        QByteArray ext;
+        Biff::u16(ext, quint16(perBucket));
+        ext += buckets;
+        out.record(ExtSst, ext);
+    }
+
+private:
+    QStringList m_strings;
+    QHash<QString, quint32> m_index;
+    quint32 m_total = 0;
+};
+
+// The number formats the cells use, each with its cell format (XF).
+class NumberFormats
+{
+public:
+    quint16 xf(const QString &format)
+    {
+        if (format.isEmpty())
+            return CellXf;
+        const auto found = m_index.constFind(format);
+        if (found != m_index.cend())
+            return *found;
+        const auto xf = quint16(CellXf + 1 + m_formats.size());
+        m_index.insert(format, xf);
+        m_formats.append(format);
+        return xf;
+    }
+
+    const QStringList &formats() const { return m_formats; }
+
+private:
+    QStringList m_formats;
+    QHash<QString, quint16> m_index;
+};
+
+// The cells of the worksheet, written before the workbook globals that
+// list the strings and formats they use.
+struct Sheet
+{
+    Biff cells;
+    SharedStrings strings;
+    NumberFormats formats;
 };
 
 QByteArray bof(quint16 kind)
@@ -115,53 +244,59 @@ QByteArray font()
     return b;
 }
 
-QByteArray xf(bool style)
+QByteArray xf(bool style, quint16 format = 0)
 {
     QByteArray b;
     Biff::u16(b, 0);                       // font
-    Biff::u16(b, 0);                       // number format: General
+    Biff::u16(b, format);                  // number format, 0 is General
     Biff::u16(b, style ? 0xFFF5 : 0x0001); // locked; a style, or a cell on style 0
     Biff::u8(b, 0x20);                     // bottom aligned
     Biff::u8(b, 0);                        // no rotation
     Biff::u8(b, 0);                        // no indent
-    Biff::u8(b, style ? 0xF4 : 0);         // attributes taken from the style
-    b.append(QByteArray(8, '\0'));         // no borders
-    Biff::u16(b, 0x20C0);                  // automatic pattern colours
+    // A style's flags list what it leaves to cells; a cell's, what it sets
+    // itself: here its number format.
+    Biff::u8(b, style ? 0xF4 : format ? 0x04 : 0);
+    b.append(QByteArray(8, '\0')); // no borders
+    Biff::u16(b, 0x20C0);          // automatic pattern colours
     return b;
 }
 
-QByteArray cellHead(int row, int column)
+QByteArray cellHead(int row, int column, quint16 xf)
 {
     QByteArray b;
     Biff::u16(b, quint16(row));
     Biff::u16(b, quint16(column));
-    Biff::u16(b, CellXf);
+    Biff::u16(b, xf);
     return b;
 }
 
-void writeCell(Biff &out, int row, int column, const GridSnapshot::Cell &cell)
+void writeCell(Sheet &sheet, int row, int column, const GridSnapshot::Cell &cell)
 {
     using Kind = DisplayFormat::Kind;
-    QByteArray b = cellHead(row, column);
-    const bool integral = cell.kind == Kind::Integer && cell.number == std::floor(cell.number) &&
-                          cell.number >= RkMin && cell.number <= RkMax;
-    if (integral) {
-        const auto value = static_cast<qint32>(cell.number);
-        Biff::u32(b, (quint32(value) << 2) | 0x02);
-        out.record(Rk, b);
-    } else if (cell.kind == Kind::Integer || cell.kind == Kind::Number) {
-        Biff::f64(b, cell.number);
-        out.record(Number, b);
-    } else if (cell.text.isEmpty()) {
-        out.record(Blank, b);
-    } else {
-        QString text = cell.text.left(XlsWriter::MaxLabelLength);
-        if (text.size() < cell.text.size() && text.back().isHighSurrogate())
-            text.chop(1);
-        Biff::u16(b, quint16(text.size()));
-        Biff::chars(b, text);
-        out.record(Label, b);
+    if (cell.kind == Kind::Integer || cell.kind == Kind::Number) {
+        const quint16 xf =
+            sheet.formats.xf(DisplayFormat::excelFormat(cell.format, cell.number, cell.kind));
+        QByteArray b = cellHead(row, column, xf);
+        // RK keeps a whole number only in 30 bits; beyond it, NUMBER.
+        const bool rk = cell.kind == Kind::Integer && cell.number == std::floor(cell.number) &&
+                        cell.number >= RkMin && cell.number <= RkMax;
+        if (rk) {
+            const auto value = static_cast<qint32>(cell.number);
+            Biff::u32(b, (quint32(value) << 2) | 0x02);
+            sheet.cells.record(Rk, b);
+        } else {
+            Biff::f64(b, cell.number);
+            sheet.cells.record(Number, b);
+        }
+        return;
     }
+    QByteArray b = cellHead(row, column, CellXf);
+    if (cell.text.isEmpty()) {
+        sheet.cells.record(Blank, b);
+        return;
+    }
+    Biff::u32(b, sheet.strings.add(CellText::cut(cell.text)));
+    sheet.cells.record(LabelSst, b);
 }
 
 GridSnapshot::Cell titleCell(const QString &title)
@@ -184,6 +319,21 @@ QByteArray XlsWriter::workbook(const GridSnapshot &grid)
                            .arg(MaxRows)
                            .arg(MaxColumns));
 
+    Sheet sheet;
+    int row = 0;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        writeCell(sheet, row, c, titleCell(grid.columns.at(c).title));
+    for (const QList<GridSnapshot::Cell> &cells : grid.rows) {
+        ++row;
+        for (int c = 0; c < cells.size(); ++c)
+            writeCell(sheet, row, c, cells.at(c));
+    }
+    if (grid.hasFooter()) {
+        ++row;
+        for (int c = 0; c < grid.footer.size(); ++c)
+            writeCell(sheet, row, c, grid.footer.at(c));
+    }
+
     Biff out;
     // Workbook globals.
     out.record(Bof, bof(0x0005));
@@ -201,9 +351,19 @@ QByteArray XlsWriter::workbook(const GridSnapshot &grid)
     // Excel skips font index 4, so five records give fonts 0 to 3 and 5.
     for (int i = 0; i < 5; ++i)
         out.record(Font, font());
+    const QStringList &formats = sheet.formats.formats();
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        QByteArray b;
+        Biff::u16(b, quint16(FirstOwnFormat + i));
+        Biff::u16(b, quint16(formats.at(i).size()));
+        Biff::chars(b, formats.at(i));
+        out.record(Format, b);
+    }
     for (int i = 0; i < 15; ++i)
         out.record(Xf, xf(true));
     out.record(Xf, xf(false));
+    for (qsizetype i = 0; i < formats.size(); ++i)
+        out.record(Xf, xf(false, quint16(FirstOwnFormat + i)));
     {
         QByteArray b;
         Biff::u16(b, 0x8000); // built-in style on format 0
@@ -222,6 +382,7 @@ QByteArray XlsWriter::workbook(const GridSnapshot &grid)
         Biff::chars(b, name);
         out.record(BoundSheet, b);
     }
+    sheet.strings.write(out);
     out.record(Eof, {});
 
     // The worksheet.
@@ -236,19 +397,7 @@ QByteArray XlsWriter::workbook(const GridSnapshot &grid)
         Biff::u16(b, 0);
         out.record(Dimensions, b);
     }
-    int row = 0;
-    for (int c = 0; c < grid.columnCount(); ++c)
-        writeCell(out, row, c, titleCell(grid.columns.at(c).title));
-    for (const QList<GridSnapshot::Cell> &cells : grid.rows) {
-        ++row;
-        for (int c = 0; c < cells.size(); ++c)
-            writeCell(out, row, c, cells.at(c));
-    }
-    if (grid.hasFooter()) {
-        ++row;
-        for (int c = 0; c < grid.footer.size(); ++c)
-            writeCell(out, row, c, grid.footer.at(c));
-    }
+    out.bytes += sheet.cells.bytes;
     {
         QByteArray b;
         Biff::u16(b, 0x06B6); // grid lines, headings, zeros, selected

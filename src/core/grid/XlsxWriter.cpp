@@ -1,6 +1,7 @@
 #include "grid/XlsxWriter.h"
 
 #include "base/AppError.h"
+#include "grid/CellText.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +16,6 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-
-// Excel keeps at most this many characters in a cell.
-constexpr int MaxCellLength = 32767;
 
 class Workbook
 {
@@ -51,17 +49,17 @@ public:
     lxw_worksheet *sheet() const { return m_sheet; }
     lxw_format *header() const { return m_header; }
 
-    // One format per display format, plain or as a footer cell.
-    lxw_format *format(const QString &picture, bool footer)
+    // One format per Excel number format, plain or as a footer cell.
+    lxw_format *format(const QString &numberFormat, bool footer)
     {
-        if (picture.isEmpty() && !footer)
+        if (numberFormat.isEmpty() && !footer)
             return nullptr;
-        const QString key = (footer ? u"f:"_s : u"c:"_s) + picture;
+        const QString key = (footer ? u"f:"_s : u"c:"_s) + numberFormat;
         if (lxw_format *f = m_formats.value(key))
             return f;
         lxw_format *f = workbook_add_format(m_book);
-        if (!picture.isEmpty())
-            format_set_num_format(f, DisplayFormat::excelFormat(picture).toUtf8().constData());
+        if (!numberFormat.isEmpty())
+            format_set_num_format(f, numberFormat.toUtf8().constData());
         if (footer) {
             format_set_bold(f);
             format_set_bg_color(f, LXW_COLOR_YELLOW);
@@ -105,8 +103,9 @@ void writeCell(Workbook &book, int row, int column, const GridSnapshot::Cell &ce
     switch (cell.kind) {
     case Kind::Integer:
     case Kind::Number:
-        book.check(worksheet_write_number(book.sheet(), r, c, cell.number,
-                                          book.format(cell.format, footer)));
+        book.check(worksheet_write_number(
+            book.sheet(), r, c, cell.number,
+            book.format(DisplayFormat::excelFormat(cell.format, cell.number, cell.kind), footer)));
         break;
     case Kind::Text:
     case Kind::Empty:
@@ -117,7 +116,7 @@ void writeCell(Workbook &book, int row, int column, const GridSnapshot::Cell &ce
                 book.check(worksheet_write_blank(book.sheet(), r, c, book.format({}, true)));
         } else {
             book.check(worksheet_write_string(book.sheet(), r, c,
-                                              cell.text.left(MaxCellLength).toUtf8().constData(),
+                                              CellText::cut(cell.text).toUtf8().constData(),
                                               book.format({}, footer)));
         }
         break;
@@ -141,7 +140,8 @@ void XlsxWriter::write(const GridSnapshot &grid, const QString &fileName)
         const QString &title = grid.columns.at(c).title;
         if (!title.isEmpty())
             book.check(worksheet_write_string(book.sheet(), 0, lxw_col_t(c),
-                                              title.toUtf8().constData(), book.header()));
+                                              CellText::cut(title).toUtf8().constData(),
+                                              book.header()));
     }
     int row = 0;
     for (const QList<GridSnapshot::Cell> &cells : grid.rows) {

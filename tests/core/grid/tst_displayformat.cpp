@@ -25,6 +25,12 @@ private slots:
         QTest::newRow("carry through nines") << u"0.00"_s << 9.995 << u"10.00"_s;
         QTest::newRow("half away from zero") << u"0.0"_s << -2.25 << u"-2.3"_s;
         QTest::newRow("rounds to zero without a sign") << u"0.00"_s << -0.004 << u"0.00"_s;
+        QTest::newRow("rounds to zero without a sign, money")
+            << u"￥0.00"_s << -0.004 << u"￥0.00"_s;
+        QTest::newRow("rounds to zero without a sign, whole") << u"0"_s << -0.4 << u"0"_s;
+        QTest::newRow("rounds to zero without a sign, grouped")
+            << u",0.00"_s << -0.001 << u"0.00"_s;
+        QTest::newRow("half a cent rounds away from zero") << u"0.00"_s << -0.005 << u"-0.01"_s;
         QTest::newRow("thousands") << u"#,##0.00"_s << 1234567.891 << u"1,234,567.89"_s;
         QTest::newRow("thousands, negative") << u"#,##0.00"_s << -1234.5 << u"-1,234.50"_s;
         QTest::newRow("thousands, small") << u"#,##0.00"_s << 12.0 << u"12.00"_s;
@@ -95,6 +101,16 @@ private slots:
         QTest::newRow("text on both sides") << u"共有记录：0条"_s << u"\"共有记录：\"0\"条\""_s;
         QTest::newRow("sections") << u"0.00;(0.00)"_s << u"0.00;\"(\"0.00\")\""_s;
         QTest::newRow("single quotes") << u"'No.'0"_s << u"\"No.\"0"_s;
+        // Excel groups only with a comma between digit places.
+        QTest::newRow("leading comma groups") << u",0.00"_s << u"#,##0.00"_s;
+        QTest::newRow("leading comma, whole") << u",0"_s << u"#,##0"_s;
+        QTest::newRow("grouped with a prefix") << u"￥,0.00"_s << u"\"￥\"#,##0.00"_s;
+        QTest::newRow("optional digits") << u"#.##"_s << u"#.##"_s;
+        // An empty negative section is "the first with a minus" to the grid,
+        // "show nothing" to Excel.
+        QTest::newRow("empty negative section") << u"0.00;;零"_s << u"0.00;-0.00;\"零\""_s;
+        QTest::newRow("percent is literal") << u"0%"_s << u"0\"%\""_s;
+        QTest::newRow("quote in the text") << u"0'\"'"_s << u"0\\\""_s;
     }
 
     void excelFormat()
@@ -102,6 +118,48 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, expected);
         QCOMPARE(DisplayFormat::excelFormat(format), expected);
+    }
+
+    // Where a spreadsheet would pick another section than the grid (by the
+    // stored value's sign rather than the rounded value), or show a point
+    // the grid leaves out, the value gets a format of the grid's section
+    // alone; a spreadsheet shows a second section without its own sign.
+    void excelFormatForValue_data()
+    {
+        using Kind = DisplayFormat::Kind;
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("as the picture") << u"￥0.00"_s << -3.456 << Kind::Number << u"\"￥\"0.00"_s;
+        QTest::newRow("negative rounding to zero: no -0.00")
+            << u"0.00"_s << -0.004 << Kind::Number << u"0.00;0.00"_s;
+        QTest::newRow("negative rounding to zero, money")
+            << u"￥0.00"_s << -0.004 << Kind::Number << u"\"￥\"0.00;\"￥\"0.00"_s;
+        QTest::newRow("half a cent is not zero")
+            << u"0.00"_s << -0.005 << Kind::Number << u"0.00"_s;
+        QTest::newRow("rounding to zero takes the zero section")
+            << u"0.00;(0.00);零"_s << 0.004 << Kind::Number << u"\"零\";\"零\""_s;
+        QTest::newRow("negative rounding to zero takes the zero section")
+            << u"0.00;(0.00);零"_s << -0.004 << Kind::Number << u"\"零\";\"零\""_s;
+        QTest::newRow("exact zero takes the zero section anyway")
+            << u"0.00;(0.00);零"_s << 0.0 << Kind::Number << u"0.00;\"(\"0.00\")\";\"零\""_s;
+        QTest::newRow("no point without decimals") << u"#.##"_s << 3.0 << Kind::Number << u"#;#"_s;
+        QTest::newRow("no point without decimals, negative")
+            << u"#.##"_s << -3.001 << Kind::Number << u"#;-#"_s;
+        QTest::newRow("point with decimals") << u"#.##"_s << 3.1 << Kind::Number << u"#.##"_s;
+        QTest::newRow("whole number in full") << QString() << 1e12 << Kind::Integer << u"0"_s;
+        QTest::newRow("real without a picture: General")
+            << QString() << 2.5 << Kind::Number << QString();
+    }
+
+    void excelFormatForValue()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(DisplayFormat::Kind, kind);
+        QFETCH(QString, expected);
+        QCOMPARE(DisplayFormat::excelFormat(format, value, kind), expected);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "base/AppError.h"
+#include "grid/CellText.h"
 #include "grid/GridExport.h"
 #include "grid/GridModel.h"
 #include "grid/RecordSetModel.h"
@@ -6,6 +7,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -113,7 +116,9 @@ XlsSheet readXls(const QString &fileName)
                 kinds += u'i';
                 break;
             case FREEXL_CELL_DOUBLE:
-                texts << QString::number(v.value.double_value);
+                // 17 digits tell every double apart: the value read back is
+                // the value written, not one close to it.
+                texts << QString::number(v.value.double_value, 'g', 17);
                 kinds += u'd';
                 break;
             case FREEXL_CELL_TEXT:
@@ -146,6 +151,14 @@ QByteArray unzipped(const QString &zip, const QString &member)
     return unzip.readAllStandardOutput();
 }
 
+// The look of a cell in an .xlsx, resolved through styles.xml.
+struct XlsxStyle
+{
+    bool bold = false;
+    QString fill;         // the solid fill's colour, "FFFFFF00"; empty for none
+    QString numberFormat; // the format code; empty for General
+};
+
 // The first worksheet of an .xlsx as a table of cell texts, and its cells'
 // types ("n" number, "s" text).
 struct XlsxSheet
@@ -154,6 +167,9 @@ struct XlsxSheet
     QMap<QString, QString> types; // by cell reference, "A1"
     QStringList numberFormats;
     QMap<QString, int> styles; // by cell reference
+    QList<XlsxStyle> cellStyles;
+
+    XlsxStyle style(const QString &ref) const { return cellStyles.value(styles.value(ref)); }
 };
 
 XlsxSheet readXlsx(const QString &fileName)
@@ -195,27 +211,55 @@ XlsxSheet readXlsx(const QString &fileName)
         while (cells.size() < col)
             cells << QString();
         if ((type.isEmpty() || type == u"n") && !text.isEmpty())
-            text = QString::number(text.toDouble());
+            text = QString::number(text.toDouble(), 'g', 17);
         cells[col - 1] = text;
         sheet.types.insert(ref, type == u"s" || type == u"inlineStr" || type == u"str" ? u"s"_s
                                                                                        : u"n"_s);
     }
 
+    // Fonts, fills and number formats, and the cell formats (xf) that pick
+    // one of each.
+    QMap<int, QString> formatCodes;
+    QList<bool> boldFonts;
+    QStringList fills;
+    QString section;
     QXmlStreamReader styles(unzipped(fileName, u"xl/styles.xml"_s));
     while (!styles.atEnd()) {
         styles.readNext();
-        if (styles.isStartElement() && styles.name() == u"numFmt")
-            sheet.numberFormats << styles.attributes().value(u"formatCode"_s).toString();
+        if (!styles.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = styles.attributes();
+        const auto name = styles.name();
+        if (name == u"fonts" || name == u"fills" || name == u"cellXfs" || name == u"cellStyleXfs") {
+            section = name.toString();
+        } else if (name == u"numFmt") {
+            sheet.numberFormats << a.value(u"formatCode"_s).toString();
+            formatCodes.insert(a.value(u"numFmtId"_s).toInt(), sheet.numberFormats.last());
+        } else if (section == u"fonts" && name == u"font") {
+            boldFonts << false;
+        } else if (section == u"fonts" && name == u"b") {
+            boldFonts.last() = true;
+        } else if (section == u"fills" && name == u"fill") {
+            fills << QString();
+        } else if (section == u"fills" && name == u"fgColor") {
+            fills.last() = a.value(u"rgb"_s).toString();
+        } else if (section == u"cellXfs" && name == u"xf") {
+            XlsxStyle s;
+            s.bold = boldFonts.value(a.value(u"fontId"_s).toInt());
+            s.fill = fills.value(a.value(u"fillId"_s).toInt());
+            s.numberFormat = formatCodes.value(a.value(u"numFmtId"_s).toInt());
+            sheet.cellStyles << s;
+        }
     }
     return sheet;
 }
 
-// Pads the rows of a read-back table to the grid's five columns, as readers
+// Pads the rows of a read-back table to the grid's columns, as readers
 // leave trailing empty cells out.
-Table padded(Table t)
+Table padded(Table t, int columns = 5)
 {
     for (QStringList &row : t) {
-        while (row.size() < 5)
+        while (row.size() < columns)
             row << QString();
     }
     return t;
@@ -224,11 +268,14 @@ Table padded(Table t)
 struct HtmlCell
 {
     QString tag;
-    QString text;
+    QString text; // a <br> as a line break
     QString rowspan;
     QString colspan;
     QString bgcolor;
     QString align;
+    QString style;
+    QString sdnum;
+    QStringList breakStyles; // the style of each <br>
 };
 using HtmlRows = QList<QList<HtmlCell>>;
 
@@ -253,7 +300,22 @@ HtmlRows readHtml(const QByteArray &html, QString *error)
             c.colspan = a.value(u"colspan"_s).toString();
             c.bgcolor = a.value(u"bgcolor"_s).toString();
             c.align = a.value(u"align"_s).toString();
-            c.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            c.style = a.value(u"style"_s).toString();
+            c.sdnum = a.value(u"sdnum"_s).toString();
+            for (int depth = 1; depth > 0 && !xml.atEnd();) {
+                xml.readNext();
+                if (xml.isCharacters()) {
+                    c.text += xml.text();
+                } else if (xml.isStartElement()) {
+                    ++depth;
+                    if (xml.name() == u"br") {
+                        c.text += u'\n';
+                        c.breakStyles << xml.attributes().value(u"style"_s).toString();
+                    }
+                } else if (xml.isEndElement()) {
+                    --depth;
+                }
+            }
             rows.last().append(c);
         }
     }
@@ -270,6 +332,196 @@ QStringList texts(const QList<HtmlCell> &cells)
     for (const HtmlCell &c : cells)
         out << c.text;
     return out;
+}
+
+// Cells that readers get wrong: Chinese, money, values that round across a
+// sign or to zero, whole numbers about the 30-bit limit of RK records, ids
+// and texts that look like numbers or formulas, tabs, line breaks, quotes,
+// HTML's special characters, a text beyond Excel's cell limit and one whose
+// emoji straddles that limit.
+const QString LongText = u"long text."_s.repeated(4000);
+const QString EmojiText = QString(CellText::ExcelLimit - 1, u'中') + u"\U0001F600尾"_s;
+
+GridSnapshot trickyGrid()
+{
+    RecordSetModel rows;
+    const QVariant none;
+    rows.setRecordSet(std::make_unique<RecordSet>(
+        QStringList{u"code"_s, u"name"_s, u"money"_s, u"price"_s, u"rate"_s, u"qty"_s, u"diff"_s},
+        QList<QVariantList>{
+            {u"000123"_s, u"可口可乐"_s, 1234.5, 1234.5, 2.675, 536870911, -5.0},
+            {u"1e5"_s, u"雪碧\t500ml"_s, -0.005, -0.004, -0.005, 536870912, 0.004},
+            {u"A01"_s, u"第一行\n第二行"_s, 0.0, 1234567.891, -0.004, 1000000000, 0.0},
+            {u"-5"_s, u"他说\"好\""_s, 7.5, 0.5, 1.005, -536870912, -0.004},
+            {u"=1+1"_s, u"<限时> & 包邮"_s, none, none, none, -536870913, none},
+            {u"@SUM(1)"_s, u"=HYPERLINK(\"http://example.com\",\"点我\")"_s, none, none, none,
+             qlonglong(1) << 40, none},
+            {u"+86"_s, LongText, none, none, none, none, none},
+            {u"B02"_s, EmojiText, none, none, none, none, none},
+        }));
+    GridModel grid;
+    grid.setColumns({
+        {u"code"_s, u"编码"_s, {}, Footer::fixed(u"合计："_s)},
+        {u"name"_s, u"名称"_s, {}, Footer::count(u"0条记录"_s)},
+        {u"money"_s, u"金额"_s, u"￥0.00"_s, Footer::sum()},
+        {u"price"_s, u"单价"_s, u",0.00"_s, Footer::sum()},
+        {u"rate"_s, u"比率"_s, u"0.00"_s, {}},
+        {u"qty"_s, u"数量"_s, {}, {}},
+        {u"diff"_s, u"差额"_s, u"0.00;(0.00);零"_s, Footer::sum()},
+    });
+    grid.setSourceModel(&rows);
+    QList<int> all;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        all << row;
+    return grid.snapshot({0, 1, 2, 3, 4, 5, 6}, all);
+}
+
+// Rows of a CSV file as LibreOffice writes it: commas, fields with commas,
+// quotes or line breaks in double quotes, rows ended by a line feed.
+Table parseCsv(const QString &csv)
+{
+    Table rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < csv.size(); ++i) {
+        const QChar c = csv.at(i);
+        if (quoted) {
+            if (c != u'"')
+                field += c;
+            else if (i + 1 < csv.size() && csv.at(i + 1) == u'"')
+                field += csv.at(++i);
+            else
+                quoted = false;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row << field;
+            field.clear();
+        } else if (c == u'\n') {
+            rows << (row << field);
+            row.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!row.isEmpty() || !field.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
+// An export opened in LibreOffice and saved as CSV, every cell as it shows
+// it. The .txt is read as a spreadsheet reads a tab-separated file: the
+// names column with its usual guessing (so a formula there would be
+// evaluated), the others as text (so ids and shown numbers stay as written).
+// Each run has its own profile, so that parallel runs do not collide.
+Table readByLibreOffice(const QString &file, ExportFormat format, const QString &profile,
+                        QString *error)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    if (soffice.isEmpty()) {
+        *error = u"soffice not found: install libreoffice-calc-nogui"_s;
+        return {};
+    }
+    QStringList args{u"-env:UserInstallation="_s + QUrl::fromLocalFile(profile).toString(),
+                     u"--headless"_s, u"--norestore"_s};
+    if (format == ExportFormat::Text)
+        args << u"--infilter=Text - txt - csv (StarCalc):9,34,76,1,1/2/2/1/3/2/4/2/5/2/6/2/7/2"_s;
+    else if (format == ExportFormat::Html)
+        args << u"--infilter=HTML (StarCalc)"_s;
+    const QString outDir = QFileInfo(file).absolutePath() + u"/csv"_s;
+    args << u"--convert-to"_s << u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"_s
+         << u"--outdir"_s << outDir << file;
+
+    QProcess office;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // English number reading, whatever the machine's language.
+    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    office.setProcessEnvironment(env);
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(soffice, args);
+    if (!office.waitForFinished(300000) || office.exitCode() != 0) {
+        *error = u"soffice failed: "_s + QString::fromLocal8Bit(office.readAll());
+        return {};
+    }
+    QFile csv(outDir + u'/' + QFileInfo(file).completeBaseName() + u".csv"_s);
+    if (!csv.open(QIODevice::ReadOnly)) {
+        *error = u"no CSV: "_s + QString::fromLocal8Bit(office.readAll());
+        return {};
+    }
+    return parseCsv(QString::fromUtf8(csv.readAll()));
+}
+
+// What a cell of Excel's formats can hold of a text.
+QString excelCut(const QString &text)
+{
+    if (text.size() <= 32767)
+        return text;
+    return text.left(text.at(32766).isHighSurrogate() ? 32766 : 32767);
+}
+
+// Every cell of the grid as it shows: the titles (as texts), the rows and the
+// footer.
+QList<QList<GridSnapshot::Cell>> allCells(const GridSnapshot &grid)
+{
+    QList<GridSnapshot::Cell> titles;
+    for (const GridSnapshot::Column &c : grid.columns)
+        titles.append({DisplayFormat::Kind::Text, c.title, 0, {}});
+    return QList<QList<GridSnapshot::Cell>>{titles} + grid.rows +
+           QList<QList<GridSnapshot::Cell>>{grid.footer};
+}
+
+bool isNumber(const GridSnapshot::Cell &cell)
+{
+    return cell.kind == DisplayFormat::Kind::Integer || cell.kind == DisplayFormat::Kind::Number;
+}
+
+// A number in .htm is only its shown text, which a reader takes for the
+// number it spells and shows in its own way ("1,234.50" as 1234.5, "(5.00)"
+// as -5); such cells are compared as the numbers they spell.
+QString spelledNumber(const QString &text)
+{
+    static const QRegularExpression plain(u"^(\\()?(-?[0-9,]*\\.?[0-9]*)(\\))?$"_s);
+    const QRegularExpressionMatch m = plain.match(text);
+    if (!m.hasMatch() || m.captured(1).isEmpty() != m.captured(3).isEmpty())
+        return text;
+    bool ok = false;
+    const double value = m.captured(2).remove(u',').toDouble(&ok);
+    if (!ok)
+        return text;
+    return QString::number(m.captured(1).isEmpty() ? value : -value, 'g', 15);
+}
+
+// The grid as it shows, as each format's reader should show it back: .xls
+// and .xlsx keep at most Excel's 32,767 characters of a text; .txt gives
+// texts that look like formulas a leading apostrophe; in .htm, as in any
+// HTML, a tab is white space, and numbers are compared as numbers.
+Table shownAfterExport(const GridSnapshot &grid, ExportFormat format)
+{
+    Table t;
+    for (const QList<GridSnapshot::Cell> &row : allCells(grid)) {
+        QStringList texts;
+        for (const GridSnapshot::Cell &cell : row) {
+            QString text = cell.text;
+            switch (format) {
+            case ExportFormat::Xls:
+            case ExportFormat::Xlsx:
+                text = excelCut(text);
+                break;
+            case ExportFormat::Text:
+                if (!isNumber(cell) && !text.isEmpty() && u"=+-@"_s.contains(text.front()))
+                    text.prepend(u'\'');
+                break;
+            case ExportFormat::Html:
+                text = isNumber(cell) ? spelledNumber(text) : text.replace(u'\t', u' ');
+                break;
+            }
+            texts << text;
+        }
+        t << texts;
+    }
+    return t;
 }
 
 const QStringList Titles{u"商品编码"_s, u"商品品名"_s, u"库存信息|数量"_s, u"库存信息|金额"_s,
@@ -332,6 +584,42 @@ private slots:
         QCOMPARE(readAll(file), expected(u"grid.txt"_s));
     }
 
+    // One cell of the text file: quoted where it holds a tab, a line break
+    // or a quote; a text that a spreadsheet would evaluate gets a leading
+    // apostrophe; numbers, negative ones too, stay as they are.
+    void textField_data()
+    {
+        using Kind = DisplayFormat::Kind;
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << Kind::Text << u"可口可乐 500ml"_s << u"可口可乐 500ml"_s;
+        QTest::newRow("tab") << Kind::Text << u"雪碧\t500ml"_s << u"\"雪碧\t500ml\""_s;
+        QTest::newRow("line feed") << Kind::Text << u"第一行\n第二行"_s << u"\"第一行\n第二行\""_s;
+        QTest::newRow("CR LF") << Kind::Text << u"a\r\nb"_s << u"\"a\r\nb\""_s;
+        QTest::newRow("quotes doubled") << Kind::Text << u"他说\"好\""_s << u"\"他说\"\"好\"\"\""_s;
+        QTest::newRow("=") << Kind::Text << u"=1+1"_s << u"'=1+1"_s;
+        QTest::newRow("+") << Kind::Text << u"+86"_s << u"'+86"_s;
+        QTest::newRow("- in a text") << Kind::Text << u"-5"_s << u"'-5"_s;
+        QTest::newRow("@") << Kind::Text << u"@SUM(1)"_s << u"'@SUM(1)"_s;
+        QTest::newRow("formula with quotes") << Kind::Text << u"=HYPERLINK(\"http://a\")"_s
+                                             << u"\"'=HYPERLINK(\"\"http://a\"\")\""_s;
+        QTest::newRow("= inside") << Kind::Text << u"a=b"_s << u"a=b"_s;
+        QTest::newRow("negative integer") << Kind::Integer << u"-2"_s << u"-2"_s;
+        QTest::newRow("negative money") << Kind::Number << u"-￥3.46"_s << u"-￥3.46"_s;
+    }
+
+    void textField()
+    {
+        QFETCH(DisplayFormat::Kind, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        GridSnapshot grid;
+        grid.columns.append({u"备注"_s, 0});
+        grid.rows.append({{kind, text, -1, {}}});
+        QCOMPARE(GridExport::text(grid), "\xEF\xBB\xBF" + (u"备注\r\n"_s + field).toUtf8());
+    }
+
     void htmlTable()
     {
         const QString file = path(u"grid.htm"_s);
@@ -360,11 +648,46 @@ private slots:
                                                  u"买一送一 <限时> & 包邮"_s}));
         QCOMPARE(rows.at(3).at(3).align, u"right"_s);
         QVERIFY(rows.at(3).at(1).align.isEmpty());
+        // Texts are marked as text, for Excel and WPS and for LibreOffice;
+        // numbers and empty cells are not.
+        const QString asText = u"mso-number-format:\"\\@\""_s;
+        QCOMPARE(rows.at(3).at(0).style, asText);
+        QCOMPARE(rows.at(3).at(0).sdnum, u"2052;0;@"_s);
+        QVERIFY(rows.at(3).at(2).style.isEmpty());
+        QVERIFY(rows.at(3).at(2).sdnum.isEmpty());
+        QVERIFY(rows.at(2).at(4).style.isEmpty());
 
+        // The footer is the body's last row: readers drop a <tfoot>.
+        QVERIFY(!bytes.contains("<tfoot"));
+        QVERIFY(bytes.indexOf("合计：") < bytes.indexOf("</tbody>"));
         QCOMPARE(texts(rows.at(4)),
                  (QStringList{u"合计："_s, u"2个品种"_s, u"1"_s, u"￥1242.00"_s, QString()}));
         for (const HtmlCell &c : rows.at(4))
             QCOMPARE(c.bgcolor.toUpper(), u"#FFFF00"_s);
+        QCOMPARE(rows.at(4).at(0).style, asText);
+    }
+
+    // Every cell of the tricky grid whole in the page, however long; line
+    // breaks as breaks that Excel keeps inside the cell; tabs, quotes and
+    // <&> as they are.
+    void htmlKeepsEveryCellWhole()
+    {
+        const GridSnapshot grid = trickyGrid();
+        const QString file = path(u"tricky.htm"_s);
+        GridExport::write(grid, file, ExportFormat::Html);
+        QString error;
+        const HtmlRows rows = readHtml(readAll(file), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QList<QList<GridSnapshot::Cell>> cells = allCells(grid);
+        QCOMPARE(rows.size(), cells.size());
+        for (qsizetype r = 0; r < cells.size(); ++r) {
+            QStringList shown;
+            for (const GridSnapshot::Cell &c : cells.at(r))
+                shown << c.text;
+            QCOMPARE(texts(rows.at(r)), shown);
+        }
+        QCOMPARE(rows.at(8).at(1).text, EmojiText);
+        QCOMPARE(rows.at(3).at(1).breakStyles, QStringList{u"mso-data-placement:same-cell"_s});
     }
 
     void xlsCells()
@@ -443,22 +766,104 @@ private slots:
         QVERIFY(QFile::exists(file));
     }
 
-    // Excel keeps at most 255 characters in a text cell; a character outside
-    // the basic plane is not cut in half.
-    void xlsCutsLongTextAtTheLabelLimit()
+    // The values stored, read back by FreeXL and from the .xlsx's XML: every
+    // number exactly as the grid holds it (17 digits), whole numbers at the
+    // 30-bit limit of RK records and beyond it without wrapping, texts whole
+    // up to Excel's cell limit and cut there on a character boundary.
+    void storedValues_data()
     {
-        GridSnapshot grid;
-        grid.columns.append({u"备注"_s, 0});
-        const QString longText(300, u'中');
-        const QString wide = QString(254, u'中') + QString::fromUcs4(U"\U00020000") + u"尾"_s;
-        for (const QString &text : {longText, wide})
-            grid.rows.append({{DisplayFormat::Kind::Text, text, 0, {}}});
-        const QString file = path(u"long.xls"_s);
-        GridExport::write(grid, file, ExportFormat::Xls);
+        QTest::addColumn<ExportFormat>("format");
+        QTest::newRow("xls") << ExportFormat::Xls;
+        QTest::newRow("xlsx") << ExportFormat::Xlsx;
+    }
+
+    void storedValues()
+    {
+        QFETCH(ExportFormat, format);
+        GridSnapshot grid = trickyGrid();
+        if (format == ExportFormat::Xls) {
+            // FreeXL 1.0 reads a text over at most one CONTINUE record; the
+            // texts longer than that are read back by LibreOffice below. One
+            // that needs a CONTINUE takes their place.
+            grid.rows.resize(7);
+            grid.rows.last()[1].text = QString(6000, u'长');
+        }
+        Table expected{{}};
+        for (const GridSnapshot::Column &c : grid.columns)
+            expected[0] << c.title;
+        QList<QList<GridSnapshot::Cell>> cells = grid.rows;
+        cells << grid.footer;
+        for (const QList<GridSnapshot::Cell> &row : std::as_const(cells)) {
+            QStringList texts;
+            for (const GridSnapshot::Cell &c : row)
+                texts << (isNumber(c) ? QString::number(c.number, 'g', 17) : excelCut(c.text));
+            expected << texts;
+        }
+        QCOMPARE(expected.at(1).at(5), u"536870911"_s);
+        QCOMPARE(expected.at(6).at(5), u"1099511627776"_s);
+
+        const QString file = path(u"values."_s + GridExport::extension(format));
+        GridExport::write(grid, file, format);
+        if (format == ExportFormat::Xlsx) {
+            QCOMPARE(expected.at(7).at(1).size(), 32767);
+            QCOMPARE(expected.at(8).at(1).size(), 32766);
+            QCOMPARE(padded(readXlsx(file).texts, 7), expected);
+            return;
+        }
         const XlsSheet sheet = readXls(file);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
-        QCOMPARE(sheet.texts.at(1).at(0), longText.left(255));
-        QCOMPARE(sheet.texts.at(2).at(0), QString(254, u'中'));
+        QCOMPARE(sheet.texts.size(), expected.size());
+        for (qsizetype r = 0; r < expected.size(); ++r)
+            QCOMPARE(sheet.texts.at(r), expected.at(r));
+        // Whole numbers within 30 bits as RK (i), beyond as NUMBER (d):
+        // 2^29 - 1, 2^29, 10^9, -2^29, -2^29 - 1, 2^40 in the sixth column.
+        QCOMPARE(sheet.kinds,
+                 (QStringList{u"ttttttt"_s, u"ttdddid"_s, u"ttddddd"_s, u"ttddddd"_s, u"ttdddid"_s,
+                              u"ttnnndn"_s, u"ttnnndn"_s, u"ttnnnnn"_s, u"tiddnnd"_s}));
+    }
+
+    // Every export opened by LibreOffice shows each cell as the grid does:
+    // the display formats in .xls and .xlsx, tabs, line breaks and quotes
+    // inside one cell in .txt, the footer, ids with leading zeros and texts
+    // that look like formulas kept as text in .htm and .txt.
+    void readBackByLibreOffice_data()
+    {
+        QTest::addColumn<ExportFormat>("format");
+        QTest::newRow("xls") << ExportFormat::Xls;
+        QTest::newRow("xlsx") << ExportFormat::Xlsx;
+        QTest::newRow("txt") << ExportFormat::Text;
+        QTest::newRow("htm") << ExportFormat::Html;
+    }
+
+    void readBackByLibreOffice()
+    {
+        QFETCH(ExportFormat, format);
+        GridSnapshot grid = trickyGrid();
+        // LibreOffice's HTML reader breaks a text every 16K characters (and
+        // takes minutes over it); htmlTable finds the long texts whole.
+        if (format == ExportFormat::Html)
+            grid.rows.resize(6);
+        const QString ext = GridExport::extension(format);
+        const QString file = path(u"office/tricky_"_s + ext + u'.' + ext);
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        GridExport::write(grid, file, format);
+
+        QString error;
+        Table read = readByLibreOffice(file, format, path(u"office/profile"_s), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const Table expected = shownAfterExport(grid, format);
+        if (format == ExportFormat::Html) {
+            const QList<QList<GridSnapshot::Cell>> cells = allCells(grid);
+            for (qsizetype r = 0; r < qMin(read.size(), cells.size()); ++r) {
+                for (qsizetype c = 0; c < qMin(read.at(r).size(), cells.at(r).size()); ++c) {
+                    if (isNumber(cells.at(r).at(c)))
+                        read[r][c] = spelledNumber(read.at(r).at(c));
+                }
+            }
+        }
+        QCOMPARE(read.size(), expected.size());
+        for (qsizetype r = 0; r < expected.size(); ++r)
+            QCOMPARE(read.at(r), expected.at(r));
     }
 
     void xlsxCells()
@@ -479,11 +884,22 @@ private slots:
         QVERIFY2(sheet.numberFormats.contains(u"\"￥\"0.00"_s),
                  qPrintable(sheet.numberFormats.join(u" / "_s)));
         QVERIFY(sheet.numberFormats.contains(u"0\"个品种\""_s));
-        // The money cell of a row and of the footer differ in style (the
-        // footer's is bold on yellow), and the footer's blank cell is styled.
-        QVERIFY(sheet.styles.value(u"D2"_s) != 0);
-        QVERIFY(sheet.styles.value(u"D4"_s) != sheet.styles.value(u"D2"_s));
-        QVERIFY(sheet.styles.contains(u"E4"_s));
+        // The titles bold; the footer bold on yellow, its blank cell too;
+        // the rows plain, money in its format.
+        for (const QString &ref : {u"A1"_s, u"E1"_s}) {
+            QVERIFY2(sheet.style(ref).bold, qPrintable(ref));
+            QVERIFY2(sheet.style(ref).fill.isEmpty(), qPrintable(ref));
+        }
+        for (const QString &ref : {u"A4"_s, u"B4"_s, u"C4"_s, u"D4"_s, u"E4"_s}) {
+            QVERIFY2(sheet.style(ref).bold, qPrintable(ref));
+            QCOMPARE(sheet.style(ref).fill, u"FFFFFF00"_s);
+        }
+        QCOMPARE(sheet.style(u"D4"_s).numberFormat, u"\"￥\"0.00"_s);
+        for (const QString &ref : {u"A2"_s, u"D2"_s, u"E3"_s}) {
+            QVERIFY2(!sheet.style(ref).bold, qPrintable(ref));
+            QVERIFY2(sheet.style(ref).fill.isEmpty(), qPrintable(ref));
+        }
+        QCOMPARE(sheet.style(u"D2"_s).numberFormat, u"\"￥\"0.00"_s);
     }
 
     // An empty grid (no result, or never queried) exports completely: the

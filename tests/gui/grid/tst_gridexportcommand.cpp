@@ -107,7 +107,7 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("start");
         QTest::newRow("text, no extension")
-            << u".txt (*.txt)"_s << u"a"_s << u"a.txt"_s << QByteArray("商品编码");
+            << u".txt (*.txt)"_s << u"a"_s << u"a.txt"_s << QByteArray("\xEF\xBB\xBF商品编码");
         QTest::newRow("excel, upper-case extension kept")
             << u".xls (*.xls)"_s << u"b.XLS"_s << u"b.XLS"_s << QByteArray("\xD0\xCF\x11\xE0", 4);
         QTest::newRow("html") << u".htm (*.htm)"_s << u"c"_s << u"c.htm"_s
@@ -160,8 +160,9 @@ private slots:
         prompt.fileNames.enqueue(m_dir.filePath(u"empty"_s));
         prompt.filters.enqueue(u".txt (*.txt)"_s);
         const QString written = GridExportCommand::run(grid);
-        QCOMPARE(readAll(written), QByteArray("商品编码\t商品品名\t库存信息|数量\t库存信息|金额\r\n"
-                                              "合计：\t0条记录\t0.0\t￥0.00"));
+        QCOMPARE(readAll(written),
+                 QByteArray("\xEF\xBB\xBF商品编码\t商品品名\t库存信息|数量\t库存信息|金额\r\n"
+                            "合计：\t0条记录\t0.0\t￥0.00"));
         QCOMPARE(prompt.shown.size(), 1);
     }
 
