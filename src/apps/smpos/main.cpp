@@ -39,6 +39,10 @@ int run(QApplication &app, bool cashierStation)
         qWarning("schema upgrade stopped at version %d: %s", opened.upgrade.toVersion,
                  qPrintable(opened.upgrade.error));
     settings.reload();
+    // A hand-edited setup.ini may hold values the program cannot use; it runs
+    // on the defaults, but says which keys to mend.
+    if (!settings.invalidValues().isEmpty())
+        Prompt::error(nullptr, settings.invalidValues().join(u'\n'));
 
     int exitCode = 0;
     {

@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include <array>
+#include <optional>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -21,8 +22,7 @@ const QString Section = u"setup"_s;
 const QString BackPathKey = u"backpath"_s;
 const QString SearchModeKey = u"NoInstantEnquiry"_s;
 
-using Field = std::variant<bool StationSettings::*, int StationSettings::*, double StationSettings::*,
-                           QString StationSettings::*>;
+using Field = StationSettings::Field;
 
 struct Key
 {
@@ -30,6 +30,8 @@ struct Key
     Field field;
     // The backup folder has no fixed default: it lies in the program folder.
     QVariant fallback;
+    // An index into a fixed list (the ports) must lie in 0..maxIndex; -1: any number.
+    int maxIndex = -1;
 };
 
 // Every [setup] key with its field and default; load and save both walk this,
@@ -38,50 +40,50 @@ const QList<Key> &keys()
 {
     using T = StationSettings;
     static const QList<Key> all{
-        {u"CashierModRebate"_s, &T::CashierModRebate, false},
-        {u"CashierModPrice"_s, &T::CashierModPrice, false},
-        {u"QKSale"_s, &T::QKSale, false},
-        {u"ZeroInOut"_s, &T::ZeroInOut, false},
-        {u"ZeroSaleOut"_s, &T::ZeroSaleOut, false},
-        {u"ExitHint"_s, &T::ExitHint, 0},
-        {BackPathKey, &T::backpath, QVariant()},
-        {SearchModeKey, &T::NoInstantEnquiry, false},
-        {u"AutoPSm"_s, &T::AutoPSm, false},
-        {u"AutoGoodsNo"_s, &T::AutoGoodsNo, false},
-        {u"AutoFullScr"_s, &T::AutoFullScr, true},
-        {u"XiaoshuW"_s, &T::XiaoshuW, 2},
-        {u"bRawPrintPos"_s, &T::bRawPrintPos, true},
-        {u"bSameAdd"_s, &T::bSameAdd, true},
-        {u"bDispPrivBill"_s, &T::bDispPrivBill, true},
-        {u"bPosReckonOffers"_s, &T::bPosReckonOffers, true},
-        {u"DefMemType"_s, &T::DefMemType, 0},
-        {u"UsedRebate"_s, &T::UsedRebate, true},
-        {u"RMoney"_s, &T::RMoney, 1.0},
-        {u"RIntegral"_s, &T::RIntegral, 1},
-        {u"usedFill"_s, &T::usedFill, false},
-        {u"FMoney"_s, &T::FMoney, 1.0},
-        {u"FIntegral"_s, &T::FIntegral, 1},
-        {u"MemAutoUpgrade"_s, &T::MemAutoUpgrade, false},
-        {u"SmallPrtIdx"_s, &T::SmallPrtIdx, 0},
-        {u"NormalPrtIdx"_s, &T::NormalPrtIdx, 0},
-        {u"SmallTitle"_s, &T::SmallTitle, StationSettings::defaultSmallTitle()},
-        {u"SmallFoot"_s, &T::SmallFoot, StationSettings::defaultSmallFoot()},
-        {u"bUsedMoneyBox"_s, &T::bUsedMoneyBox, false},
-        {u"PortType"_s, &T::PortType, 0},
-        {u"PortIdx"_s, &T::PortIdx, 0},
-        {u"PortDevice"_s, &T::PortDevice, QString()},
-        {u"runcommand"_s, &T::runcommand, QString()},
-        {u"AutoRemind"_s, &T::AutoRemind, true},
-        {u"UsedElectronicScale"_s, &T::UsedElectronicScale, false},
-        {u"ElectronicScaleFlag"_s, &T::ElectronicScaleFlag, u"99"_s},
-        {u"GoodsBarCount"_s, &T::GoodsBarCount, 5},
-        {u"GoodsBarNum"_s, &T::GoodsBarNum, 5},
-        {u"ElectronicIdx"_s, &T::ElectronicIdx, 0},
-        {u"ElectronicZS"_s, &T::ElectronicZS, 3},
-        {u"ElectronicXS"_s, &T::ElectronicXS, 2},
-        {u"UseDspLed"_s, &T::UseDspLed, false},
-        {u"DspLedPort"_s, &T::DspLedPort, 0},
-        {u"DspLedDevice"_s, &T::DspLedDevice, QString()},
+        {u"CashierModRebate"_s, &T::cashierMayChangeDiscount, false},
+        {u"CashierModPrice"_s, &T::cashierMayChangePrice, false},
+        {u"QKSale"_s, &T::allowCreditSale, false},
+        {u"ZeroInOut"_s, &T::allowZeroPriceLines, false},
+        {u"ZeroSaleOut"_s, &T::allowIssueBeyondStock, false},
+        {u"ExitHint"_s, &T::exitAction, 0},
+        {BackPathKey, &T::backupFolder, QVariant()},
+        {SearchModeKey, &T::searchOnEnterOnly, false},
+        {u"AutoPSm"_s, &T::printReceiptByDefault, false},
+        {u"AutoGoodsNo"_s, &T::proposeGoodsNumber, false},
+        {u"AutoFullScr"_s, &T::saleWindowFullScreen, true},
+        {u"XiaoshuW"_s, &T::decimalPlaces, 2},
+        {u"bRawPrintPos"_s, &T::receiptThroughTemplate, true},
+        {u"bSameAdd"_s, &T::mergeSameGoods, true},
+        {u"bDispPrivBill"_s, &T::showPreviousSale, true},
+        {u"bPosReckonOffers"_s, &T::allowCheckoutDiscount, true},
+        {u"DefMemType"_s, &T::defaultMemberMode, 0},
+        {u"UsedRebate"_s, &T::discountMembersEarnPoints, true},
+        {u"RMoney"_s, &T::saleMoneyPerPoints, 1.0},
+        {u"RIntegral"_s, &T::pointsPerSaleMoney, 1},
+        {u"usedFill"_s, &T::topUpsEarnPoints, false},
+        {u"FMoney"_s, &T::topUpMoneyPerPoints, 1.0},
+        {u"FIntegral"_s, &T::pointsPerTopUpMoney, 1},
+        {u"MemAutoUpgrade"_s, &T::levelFollowsPoints, false},
+        {u"SmallPrtIdx"_s, &T::receiptPrinterIndex, 0},
+        {u"NormalPrtIdx"_s, &T::normalPrinterIndex, 0},
+        {u"SmallTitle"_s, &T::receiptTitle, StationSettings::defaultReceiptTitle()},
+        {u"SmallFoot"_s, &T::receiptFooter, StationSettings::defaultReceiptFooter()},
+        {u"bUsedMoneyBox"_s, &T::useCashDrawer, false},
+        {u"PortType"_s, &T::drawerInterface, 0},
+        {u"PortIdx"_s, &T::drawerPortIndex, 0, 2},
+        {u"PortDevice"_s, &T::drawerDevicePath, QString()},
+        {u"runcommand"_s, &T::drawerProgram, QString()},
+        {u"AutoRemind"_s, &T::remindAtStart, true},
+        {u"UsedElectronicScale"_s, &T::useScaleLabels, false},
+        {u"ElectronicScaleFlag"_s, &T::scaleLabelFlag, u"99"_s},
+        {u"GoodsBarCount"_s, &T::scaleGoodsDigits, 5},
+        {u"GoodsBarNum"_s, &T::scaleValueDigits, 5},
+        {u"ElectronicIdx"_s, &T::scaleValueKind, 0},
+        {u"ElectronicZS"_s, &T::scaleIntegerDigits, 3},
+        {u"ElectronicXS"_s, &T::scaleDecimalDigits, 2},
+        {u"UseDspLed"_s, &T::useCustomerDisplay, false},
+        {u"DspLedPort"_s, &T::displayPortIndex, 0, 3},
+        {u"DspLedDevice"_s, &T::displayDevicePath, QString()},
     };
     return all;
 }
@@ -89,26 +91,27 @@ const QList<Key> &keys()
 const std::array<QString StationSettings::*, 11> &shopFields()
 {
     using T = StationSettings;
-    static const std::array<QString T::*, 11> fields{&T::sec1, &T::sec2,  &T::sec3, &T::sec4,
-                                                     &T::sec5, &T::sec6,  &T::sec7, &T::sec8,
-                                                     &T::sec9, &T::sec10, &T::sec11};
+    static const std::array<QString T::*, 11> fields{&T::tillName, &T::shopName,  &T::manager, &T::postCode,
+                                                     &T::address, &T::phone,  &T::fax, &T::bank,
+                                                     &T::bankAccount, &T::taxNumber, &T::shopDescription};
     return fields;
 }
 
 // Numbers are read the way they are written: a decimal text. Anything else in
-// the file (a hand edit, "true") gives the default instead of a guess.
-int readInt(const QVariant &stored, int fallback)
+// the file (a hand edit, "true", a number too large for its field) gives the
+// default instead of a guess.
+std::optional<int> readInt(const QVariant &stored)
 {
     bool ok = false;
     const int value = stored.toString().trimmed().toInt(&ok);
-    return ok ? value : fallback;
+    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-double readDouble(const QVariant &stored, double fallback)
+std::optional<double> readDouble(const QVariant &stored)
 {
     bool ok = false;
     const double value = stored.toString().trimmed().toDouble(&ok);
-    return ok ? value : fallback;
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 QString readText(const QVariant &stored, const QString &fallback)
@@ -121,26 +124,44 @@ QString readText(const QVariant &stored, const QString &fallback)
     return stored.toString();
 }
 
-// Sets one field from what the file holds; nothing stored, or a number that
-// does not read as one, gives the default.
-void assign(StationSettings &settings, const Key &key, const QVariant &stored,
-            const QString &defaultBackPath)
+// Sets one field from what the file holds. Nothing stored gives the default;
+// so does a value that does not read as its type or lies outside its range,
+// and then the returned text names the key.
+QString assign(StationSettings &settings, const Key &key, const QVariant &stored,
+               const QString &defaultBackPath)
 {
     const QVariant fallback = key.name == BackPathKey ? QVariant(defaultBackPath) : key.fallback;
+    bool usable = true;
     std::visit(
         [&](auto member) {
             auto &field = settings.*member;
             using V = std::remove_reference_t<decltype(field)>;
-            if constexpr (std::is_same_v<V, bool>)
-                field = readInt(stored, fallback.toBool() ? 1 : 0) != 0;
-            else if constexpr (std::is_same_v<V, int>)
-                field = readInt(stored, fallback.toInt());
-            else if constexpr (std::is_same_v<V, double>)
-                field = readDouble(stored, fallback.toDouble());
-            else
+            if constexpr (std::is_same_v<V, QString>) {
                 field = readText(stored, fallback.toString());
+                // An empty backup folder is the program folder's, never the working directory.
+                if (key.name == BackPathKey && field.trimmed().isEmpty())
+                    field = fallback.toString();
+                return;
+            } else {
+                std::optional<double> value;
+                if constexpr (std::is_same_v<V, double>)
+                    value = readDouble(stored);
+                else if (const auto number = readInt(stored))
+                    value = *number;
+                const bool absent = !stored.isValid() || stored.toString().trimmed().isEmpty();
+                usable = absent ||
+                         (value && (key.maxIndex < 0 || (*value >= 0 && *value <= key.maxIndex)));
+                if constexpr (std::is_same_v<V, bool>)
+                    field = usable && value ? *value != 0 : fallback.toBool();
+                else
+                    field = usable && value ? V(*value) : fallback.value<V>();
+            }
         },
         key.field);
+    if (usable)
+        return QString();
+    return u"setup.ini 中 %1=%2 无效，已使用默认值 %3。"_s.arg(key.name, stored.toString(),
+                                                               fallback.toString());
 }
 } // namespace
 
@@ -157,6 +178,21 @@ StationSettings::~StationSettings()
         s_current = nullptr;
 }
 
+QVariant StationSettings::value(const Field &field) const
+{
+    return std::visit([this](auto member) { return QVariant::fromValue(this->*member); }, field);
+}
+
+void StationSettings::setValue(const Field &field, const QVariant &value)
+{
+    std::visit(
+        [&](auto member) {
+            auto &target = this->*member;
+            target = value.value<std::remove_reference_t<decltype(target)>>();
+        },
+        field);
+}
+
 QString StationSettings::iniPath() const
 {
     return m_ini->fileName();
@@ -165,6 +201,12 @@ QString StationSettings::iniPath() const
 QString StationSettings::defaultBackPath() const
 {
     return QDir(m_programFolder).filePath(u"dbbak"_s);
+}
+
+QString StationSettings::backupFolderOrDefault(const QString &chosen) const
+{
+    const QString folder = chosen.trimmed();
+    return folder.isEmpty() ? defaultBackPath() : folder;
 }
 
 void StationSettings::restoreDefaults()
@@ -178,12 +220,16 @@ void StationSettings::loadIni()
     // Another copy or the administrator may have changed the file since.
     m_ini->sync();
     m_ini->beginGroup(Section);
-    for (const Key &key : keys())
-        assign(*this, key, m_ini->value(key.name), defaultBackPath());
+    m_invalidValues.clear();
+    for (const Key &key : keys()) {
+        const QString problem = assign(*this, key, m_ini->value(key.name), defaultBackPath());
+        if (!problem.isEmpty())
+            m_invalidValues << problem;
+    }
     m_ini->endGroup();
 
-    if (!backpath.isEmpty() && !QDir(backpath).exists())
-        QDir().mkpath(backpath);
+    if (!backupFolder.isEmpty() && !QDir(backupFolder).exists())
+        QDir().mkpath(backupFolder);
 }
 
 namespace {
@@ -249,9 +295,11 @@ bool StationSettings::saveShopData(Database &db)
     try {
         db.execute(u"update baseinfo set sec1=:sec1,sec2=:sec2,sec3=:sec3,sec4=:sec4,sec5=:sec5,"
                    "sec6=:sec6,sec7=:sec7,sec8=:sec8,sec9=:sec9,sec10=:sec10,sec11=:sec11"_s,
-                   {sec1, sec2, sec3, sec4, sec5, sec6, sec7, sec8, sec9, sec10, sec11});
+                   {tillName, shopName, manager, postCode, address, phone, fax, bank, bankAccount,
+                    taxNumber, shopDescription});
         return true;
-    } catch (const AppError &) {
+    } catch (const AppError &e) {
+        qWarning("shop data not saved: %s", qPrintable(e.message()));
         return false;
     }
 }
@@ -279,14 +327,14 @@ void StationSettings::setShopData(const QStringList &values)
 
 QString StationSettings::drawerDevice() const
 {
-    const QString typed = PortDevice.trimmed();
-    return typed.isEmpty() ? parallelPortDevice(PortIdx) : typed;
+    const QString typed = drawerDevicePath.trimmed();
+    return typed.isEmpty() ? parallelPortDevice(drawerPortIndex) : typed;
 }
 
 QString StationSettings::displayDevice() const
 {
-    const QString typed = DspLedDevice.trimmed();
-    return typed.isEmpty() ? serialPortDevice(DspLedPort) : typed;
+    const QString typed = displayDevicePath.trimmed();
+    return typed.isEmpty() ? serialPortDevice(displayPortIndex) : typed;
 }
 
 QStringList StationSettings::parallelPortNames()
@@ -319,12 +367,12 @@ QString StationSettings::scaleLabelRefusal(int goodsBarCount, int goodsBarNum, i
     return QString();
 }
 
-QString StationSettings::defaultSmallTitle()
+QString StationSettings::defaultReceiptTitle()
 {
     return u"欢迎使用栖木超市POS销售系统/栖木软件/www.qimu.example"_s;
 }
 
-QString StationSettings::defaultSmallFoot()
+QString StationSettings::defaultReceiptFooter()
 {
     return u"谢谢惠顾！请当面点清钱物并保留此单作为退换货依据。"_s;
 }

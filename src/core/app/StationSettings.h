@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVariant>
+
 #include <memory>
+#include <variant>
 
 class QSettings;
 
@@ -15,7 +18,7 @@ class Database;
 // the [setup] section of setup.ini in the program folder, so each till can
 // differ; the shop data (sec1..sec11) lives in the one row of baseinfo, shared
 // by all tills. The program keeps one object for its whole run (current());
-// windows read its fields directly and reload it only where the design says so.
+// windows read its fields directly and reload it only where they must.
 class StationSettings
 {
 public:
@@ -27,13 +30,16 @@ public:
     StationSettings &operator=(const StationSettings &) = delete;
 
     QString iniPath() const;
+    // The folder a backup goes to when chosen is the folder typed or stored:
+    // an empty one means the program folder's dbbak.
+    QString backupFolderOrDefault(const QString &chosen) const;
     const QString &programFolder() const { return m_programFolder; }
 
     // Reads every key of [setup]; a missing key or one that does not read as
     // its type gives its default. Creates the backup folder when it is missing
     // (a failure shows later, when a backup is made).
     void loadIni();
-    // Writes every key except NoInstantEnquiry; false when setup.ini could not
+    // Writes every key except NoInstantEnquiry (searchOnEnterOnly); false when setup.ini could not
     // be written.
     bool saveIni();
     // Writes NoInstantEnquiry alone: the goods selection dialog stores it on
@@ -71,63 +77,75 @@ public:
     static QString scaleLabelRefusal(int goodsBarCount, int goodsBarNum, int integerDigits,
                                      int decimalDigits, const QString &valueName);
 
-    static QString defaultSmallTitle();
-    static QString defaultSmallFoot();
+    static QString defaultReceiptTitle();
+    static QString defaultReceiptFooter();
 
     // The program's one settings object.
     static StationSettings &current();
     static bool hasCurrent();
     static void setCurrent(StationSettings *settings);
 
-    // [setup] keys, named as in the file, with their defaults in brackets.
-    bool CashierModRebate{};     // cashier may change a line's discount [0]
-    bool CashierModPrice{};      // cashier may change a line's price [0]
-    bool QKSale{};               // a sale may be paid less than its amount [0]
-    bool ZeroInOut{};            // documents may carry lines priced 0 [0]
-    bool ZeroSaleOut{};          // goods may be issued beyond the stock [0]
-    int ExitHint{};              // closing: 0 back up, 1 just exit, 2 ask [0]
-    QString backpath;            // backup folder [program folder/dbbak]
-    bool NoInstantEnquiry{};     // goods dialog searches on Enter only [0]
-    bool AutoPSm{};              // checkout prints a receipt by default [0]
-    bool AutoGoodsNo{};          // new goods get a proposed number [0]
-    bool AutoFullScr{};          // sale window opens full screen [1]
-    int XiaoshuW{};              // decimals of prices and amounts [2]
-    bool bRawPrintPos{};         // receipts through the report template [1]
-    bool bSameAdd{};             // the same goods adds to its line [1]
-    bool bDispPrivBill{};        // sale window shows the previous sale [1]
-    bool bPosReckonOffers{};     // checkout allows a discount on the total [1]
-    int DefMemType{};            // new members: 0 discount, 1 stored value [0]
-    bool UsedRebate{};           // discount members earn points on sales [1]
-    double RMoney{};             // each RMoney yuan spent ... [1.0]
-    int RIntegral{};             // ... earns RIntegral points [1]
-    bool usedFill{};             // stored-value top-ups earn points [0]
-    double FMoney{};             // each FMoney yuan topped up ... [1.0]
-    int FIntegral{};             // ... earns FIntegral points [1]
-    bool MemAutoUpgrade{};       // member level follows points [0]
-    int SmallPrtIdx{};           // receipt printer, index in the printer list [0]
-    int NormalPrtIdx{};          // normal printer, index in the printer list [0]
-    QString SmallTitle;          // receipt title, '/' between lines [defaultSmallTitle()]
-    QString SmallFoot;           // receipt footer, '/' between lines [defaultSmallFoot()]
-    bool bUsedMoneyBox{};        // open the cash drawer after a sale [0]
-    int PortType{};              // drawer: 0 parallel port, 1 program, 2 receipt printer [0]
-    int PortIdx{};               // drawer port: 0 LPT1, 1 LPT2, 2 LPT3 [0]
-    QString PortDevice;          // drawer device path typed instead of a listed port [empty]
-    QString runcommand;          // program that opens the drawer [empty]
-    bool AutoRemind{};           // daily reminders when the main window opens [1]
-    bool UsedElectronicScale{};  // recognise scale labels [0]
-    QString ElectronicScaleFlag; // leading digits of a scale label ["99"]
-    int GoodsBarCount{};         // digits of the goods code in a label [5]
-    int GoodsBarNum{};           // digits of the value field in a label [5]
-    int ElectronicIdx{};         // value field: 0 weight, 1 total amount [0]
-    int ElectronicZS{};          // integer digits of the value field [3]
-    int ElectronicXS{};          // decimal digits of the value field [2]
-    bool UseDspLed{};            // drive the customer display [0]
-    int DspLedPort{};            // display port: 0 COM1 .. 3 COM4 [0]
-    QString DspLedDevice;        // display device path typed instead of a listed port [empty]
+    // One [setup] field, as the settings dialog binds its controls to them.
+    using Field = std::variant<bool StationSettings::*, int StationSettings::*,
+                               double StationSettings::*, QString StationSettings::*>;
+    QVariant value(const Field &field) const;
+    void setValue(const Field &field, const QVariant &value);
 
-    // baseinfo: till, shop name, manager, post code, address, phone, fax, bank,
-    // account, tax number, description.
-    QString sec1, sec2, sec3, sec4, sec5, sec6, sec7, sec8, sec9, sec10, sec11;
+    // Values of setup.ini that were present but unusable at the last load
+    // (not a number, out of range), one text each naming the key; those keys
+    // took their defaults.
+    const QStringList &invalidValues() const { return m_invalidValues; }
+
+    // The [setup] keys. Each field's key in setup.ini and its default are
+    // written once, in the key table of the source file.
+    bool cashierMayChangeDiscount{}; // CashierModRebate [0]
+    bool cashierMayChangePrice{};    // CashierModPrice [0]
+    bool allowCreditSale{};          // QKSale: a sale may be paid less than its amount [0]
+    bool allowZeroPriceLines{};      // ZeroInOut: documents may carry lines priced 0 [0]
+    bool allowIssueBeyondStock{};    // ZeroSaleOut: goods may be issued beyond the stock [0]
+    int exitAction{};                // ExitHint: 0 back up, 1 just exit, 2 ask [0]
+    QString backupFolder;            // backpath [program folder/dbbak]
+    bool searchOnEnterOnly{};        // NoInstantEnquiry: goods dialog searches on Enter [0]
+    bool printReceiptByDefault{};    // AutoPSm [0]
+    bool proposeGoodsNumber{};       // AutoGoodsNo: new goods get a proposed number [0]
+    bool saleWindowFullScreen{};     // AutoFullScr [1]
+    int decimalPlaces{};             // XiaoshuW: decimals of prices and amounts [2]
+    bool receiptThroughTemplate{};   // bRawPrintPos [1]
+    bool mergeSameGoods{};           // bSameAdd: the same goods adds to its line [1]
+    bool showPreviousSale{};         // bDispPrivBill [1]
+    bool allowCheckoutDiscount{};    // bPosReckonOffers: a discount on the total [1]
+    int defaultMemberMode{};         // DefMemType: 0 discount, 1 stored value [0]
+    bool discountMembersEarnPoints{}; // UsedRebate [1]
+    double saleMoneyPerPoints{};     // RMoney: each RMoney yuan spent ... [1.0]
+    int pointsPerSaleMoney{};        // RIntegral: ... earns RIntegral points [1]
+    bool topUpsEarnPoints{};         // usedFill [0]
+    double topUpMoneyPerPoints{};    // FMoney: each FMoney yuan topped up ... [1.0]
+    int pointsPerTopUpMoney{};       // FIntegral: ... earns FIntegral points [1]
+    bool levelFollowsPoints{};       // MemAutoUpgrade [0]
+    int receiptPrinterIndex{};       // SmallPrtIdx, index in the printer list [0]
+    int normalPrinterIndex{};        // NormalPrtIdx, index in the printer list [0]
+    QString receiptTitle;            // SmallTitle, '/' between lines [defaultReceiptTitle()]
+    QString receiptFooter;           // SmallFoot, '/' between lines [defaultReceiptFooter()]
+    bool useCashDrawer{};            // bUsedMoneyBox: open the drawer after a sale [0]
+    int drawerInterface{};           // PortType: 0 parallel port, 1 program, 2 printer [0]
+    int drawerPortIndex{};           // PortIdx: 0 LPT1, 1 LPT2, 2 LPT3 [0]
+    QString drawerDevicePath;        // PortDevice: a path typed instead of a listed port []
+    QString drawerProgram;           // runcommand: program that opens the drawer []
+    bool remindAtStart{};            // AutoRemind [1]
+    bool useScaleLabels{};           // UsedElectronicScale [0]
+    QString scaleLabelFlag;          // ElectronicScaleFlag: leading digits ["99"]
+    int scaleGoodsDigits{};          // GoodsBarCount [5]
+    int scaleValueDigits{};          // GoodsBarNum [5]
+    int scaleValueKind{};            // ElectronicIdx: 0 weight, 1 total amount [0]
+    int scaleIntegerDigits{};        // ElectronicZS [3]
+    int scaleDecimalDigits{};        // ElectronicXS [2]
+    bool useCustomerDisplay{};       // UseDspLed [0]
+    int displayPortIndex{};          // DspLedPort: 0 COM1 .. 3 COM4 [0]
+    QString displayDevicePath;       // DspLedDevice: a path typed instead of a listed port []
+
+    // The shop data, baseinfo.sec1 .. sec11 in this order.
+    QString tillName, shopName, manager, postCode, address, phone, fax, bank, bankAccount,
+        taxNumber, shopDescription;
 
 private:
     void restoreDefaults();
@@ -135,6 +153,7 @@ private:
 
     QString m_programFolder;
     std::unique_ptr<QSettings> m_ini;
+    QStringList m_invalidValues;
 };
 
 } // namespace smpos

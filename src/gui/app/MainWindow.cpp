@@ -226,7 +226,7 @@ template <class Window, class... Args> void showWindow(QWidget *parent, Args &&.
 MainWindow::MainWindow(const QString &programFolder, QWidget *parent)
     : QMainWindow(parent), m_programFolder(programFolder)
 {
-    setObjectName(u"Form1"_s);
+    setObjectName(u"TForm1"_s);
     setWindowTitle(AboutDialog::productCaption());
     setMinimumSize(900, 700);
     registerCommands();
@@ -459,7 +459,7 @@ void MainWindow::showEvent(QShowEvent *event)
     StationSettings &settings = StationSettings::current();
     settings.reload();
     m_panels[1]->setText(u"当前操作员："_s + Session::operatorName());
-    m_panels[2]->setText(settings.sec2);
+    m_panels[2]->setText(settings.shopName);
     applyRights();
     QMainWindow::showEvent(event);
 }
@@ -472,7 +472,7 @@ void MainWindow::changeEvent(QEvent *event)
     // The first activation only.
     m_activated = true;
     setWindowState(windowState() | Qt::WindowMaximized);
-    if (StationSettings::current().AutoRemind) {
+    if (StationSettings::current().remindAtStart) {
         QTimer::singleShot(0, this, [this] {
             if (QAction *remind = menuItem(u"每日提醒"_s); remind && remind->isEnabled())
                 remind->trigger();
@@ -532,12 +532,12 @@ void MainWindow::backupOnExit(const QString &folder)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     const StationSettings &settings = StationSettings::current();
-    switch (settings.ExitHint) {
+    switch (settings.exitAction) {
     case 0:
-        backupOnExit(settings.backpath);
+        backupOnExit(settings.backupFolder);
         break;
     case 2: {
-        ExitDialog hint(settings.backpath, this);
+        ExitDialog hint(settings.backupFolder, this);
         const int result = Prompt::current().exec(hint);
         if (result == QDialog::Accepted) {
             backupOnExit(hint.backupFolder());

@@ -3,9 +3,9 @@
 #include "app/PrinterList.h"
 #include "app/Prompt.h"
 #include "app/StationSettings.h"
-#include "app/Tag.h"
 #include "controls/MoneyEdit.h"
 #include "controls/LabeledEdit.h"
+#include "controls/WidgetValue.h"
 #include "data/Database.h"
 
 #include <QAction>
@@ -29,9 +29,6 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-// The program path and its label are enabled only by the interface type.
-constexpr int ProgramTag = 1;
-
 enum PortType
 {
     ParallelPort = 0,
@@ -122,31 +119,31 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     pages->addTab(createPrintPage(), u"打印设置"_s);
     pages->addTab(createScalePage(), u"电子秤条码设置"_s);
 
-    BitBtn1 = named(new QPushButton(u"保存"_s, this), u"BitBtn1"_s);
-    BitBtn2 = named(new QPushButton(u"取消"_s, this), u"BitBtn2"_s);
+    m_save = named(new QPushButton(u"保存"_s, this), u"BitBtn1"_s);
+    m_cancel = named(new QPushButton(u"取消"_s, this), u"BitBtn2"_s);
     // Enter moves between the edits; it never saves by itself.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
-    moveOnEnter({LabeledEdit1->lineEdit(), m_smallTitle, m_smallFoot, ButtonEdit1,
-                 m_scaleFlag->lineEdit()});
-    connect(BitBtn1, &QPushButton::clicked, this, &SettingsDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    moveOnEnter({m_backupFolder->lineEdit(), m_receiptTitle, m_receiptFooter, m_drawerProgram,
+                 m_scaleLabelFlag->lineEdit()});
+    connect(m_save, &QPushButton::clicked, this, &SettingsDialog::save);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages, 1);
     layout->addLayout(buttons);
     resize(600, 520);
 
-    connect(CheckBox6, &QCheckBox::toggled, this, &SettingsDialog::applyPointsEnabling);
-    connect(CheckBox7, &QCheckBox::toggled, this, &SettingsDialog::applyPointsEnabling);
-    connect(CheckBox17, &QCheckBox::toggled, this, &SettingsDialog::applyDisplayEnabling);
+    connect(m_discountMembersEarnPoints, &QCheckBox::toggled, this, &SettingsDialog::applyPointsEnabling);
+    connect(m_topUpsEarnPoints, &QCheckBox::toggled, this, &SettingsDialog::applyPointsEnabling);
+    connect(m_useCustomerDisplay, &QCheckBox::toggled, this, &SettingsDialog::applyDisplayEnabling);
     // Only the user's click resets the interface type; loading the box does not.
-    connect(CheckBox9, &QCheckBox::clicked, this, &SettingsDialog::CheckBox9Click);
-    connect(ComboBox6, &QComboBox::currentIndexChanged, this, &SettingsDialog::ComboBox6Change);
+    connect(m_useCashDrawer, &QCheckBox::clicked, this, &SettingsDialog::drawerClicked);
+    connect(m_drawerInterface, &QComboBox::currentIndexChanged, this, &SettingsDialog::drawerInterfaceChanged);
 }
 
 void SettingsDialog::setPrinterSource(std::function<QStringList()> source)
@@ -161,52 +158,52 @@ QWidget *SettingsDialog::createSystemPage()
 
     auto *sale = new QGroupBox(page);
     auto *saleLayout = new QGridLayout(sale);
-    CheckBox1 = checkBox(u"CheckBox1"_s, u"允许前台修改价格"_s, sale);
-    CheckBox2 = checkBox(u"CheckBox2"_s, u"允许前台修改折扣"_s, sale);
-    CheckBox3 = checkBox(u"CheckBox3"_s, u"允许欠款销售"_s, sale);
-    CheckBox4 = checkBox(u"CheckBox4"_s, u"允许零价格出入库"_s, sale);
-    CheckBox5 = checkBox(u"CheckBox5"_s, u"允许零库存出库"_s, sale);
-    CheckBox11 = checkBox(u"CheckBox11"_s, u"自动商品编号"_s, sale);
-    CheckBox12 = checkBox(u"CheckBox12"_s, u"前台开启后全屏"_s, sale);
-    CheckBox13 = checkBox(u"CheckBox13"_s, u"采购销售时同一商品累加"_s, sale);
-    CheckBox14 = checkBox(u"CheckBox14"_s, u"前台显示上单费用"_s, sale);
-    CheckBox15 = checkBox(u"CheckBox15"_s, u"允许前台结帐优惠"_s, sale);
-    const QList<QCheckBox *> boxes{CheckBox1,  CheckBox2,  CheckBox3,  CheckBox4,  CheckBox5,
-                                   CheckBox11, CheckBox12, CheckBox13, CheckBox14, CheckBox15};
+    m_cashierMayChangePrice = checkBox(u"CheckBox1"_s, u"允许前台修改价格"_s, sale);
+    m_cashierMayChangeDiscount = checkBox(u"CheckBox2"_s, u"允许前台修改折扣"_s, sale);
+    m_allowCreditSale = checkBox(u"CheckBox3"_s, u"允许欠款销售"_s, sale);
+    m_allowZeroPriceLines = checkBox(u"CheckBox4"_s, u"允许零价格出入库"_s, sale);
+    m_allowIssueBeyondStock = checkBox(u"CheckBox5"_s, u"允许零库存出库"_s, sale);
+    m_proposeGoodsNumber = checkBox(u"CheckBox11"_s, u"自动商品编号"_s, sale);
+    m_saleWindowFullScreen = checkBox(u"CheckBox12"_s, u"前台开启后全屏"_s, sale);
+    m_mergeSameGoods = checkBox(u"CheckBox13"_s, u"采购销售时同一商品累加"_s, sale);
+    m_showPreviousSale = checkBox(u"CheckBox14"_s, u"前台显示上单费用"_s, sale);
+    m_allowCheckoutDiscount = checkBox(u"CheckBox15"_s, u"允许前台结帐优惠"_s, sale);
+    const QList<QCheckBox *> boxes{m_cashierMayChangePrice,  m_cashierMayChangeDiscount,  m_allowCreditSale,  m_allowZeroPriceLines,  m_allowIssueBeyondStock,
+                                   m_proposeGoodsNumber, m_saleWindowFullScreen, m_mergeSameGoods, m_showPreviousSale, m_allowCheckoutDiscount};
     for (int i = 0; i < boxes.size(); ++i)
         saleLayout->addWidget(boxes[i], i / 2, i % 2);
-    se1 = spinBox(u"se1"_s, 0, 10, sale);
+    m_decimalPlaces = spinBox(u"se1"_s, 0, 10, sale);
     auto *decimals = new QHBoxLayout;
     decimals->addWidget(new QLabel(u"系统小数位数"_s, sale));
-    decimals->addWidget(se1);
+    decimals->addWidget(m_decimalPlaces);
     decimals->addStretch(1);
     saleLayout->addLayout(decimals, int(boxes.size() + 1) / 2, 0, 1, 2);
     layout->addWidget(sale);
 
     auto *display = new QHBoxLayout;
-    CheckBox17 = checkBox(u"CheckBox17"_s, u"启用顾客显示屏"_s, page);
+    m_useCustomerDisplay = checkBox(u"CheckBox17"_s, u"启用顾客显示屏"_s, page);
     m_displayPortLabel = named(new QLabel(u"顾客显示屏端口："_s, page), u"LblDspLedPort"_s);
-    ComboBox9 = portBox(u"ComboBox9"_s, StationSettings::serialPortNames(), page);
-    m_displayPortLabel->setBuddy(ComboBox9);
-    display->addWidget(CheckBox17);
+    m_displayPort = portBox(u"ComboBox9"_s, StationSettings::serialPortNames(), page);
+    m_displayPortLabel->setBuddy(m_displayPort);
+    display->addWidget(m_useCustomerDisplay);
     display->addSpacing(16);
     display->addWidget(m_displayPortLabel);
-    display->addWidget(ComboBox9, 1);
+    display->addWidget(m_displayPort, 1);
     layout->addLayout(display);
 
     auto *exitRow = new QHBoxLayout;
-    ComboBox2 = comboBox(
+    m_exitAction = comboBox(
         u"ComboBox2"_s,
         {u"自动备份，不弹出提示"_s, u"直接退出，不弹出提示"_s, u"弹出提示，确认后退出"_s}, page);
     exitRow->addWidget(new QLabel(u"退出系统时："_s, page));
-    exitRow->addWidget(ComboBox2, 1);
+    exitRow->addWidget(m_exitAction, 1);
     layout->addLayout(exitRow);
 
     auto *backupRow = new QHBoxLayout;
-    LabeledEdit1 = named(new LabeledEdit(u"备份数据存放目录："_s, page), u"LabeledEdit1"_s);
+    m_backupFolder = named(new LabeledEdit(u"备份数据存放目录："_s, page), u"LabeledEdit1"_s);
     auto *browse = named(new QPushButton(u"浏览"_s, page), u"BtnBrowse"_s);
-    connect(browse, &QPushButton::clicked, this, &SettingsDialog::BrowseBackPathClick);
-    backupRow->addWidget(LabeledEdit1, 1);
+    connect(browse, &QPushButton::clicked, this, &SettingsDialog::pickBackupFolder);
+    backupRow->addWidget(m_backupFolder, 1);
     backupRow->addWidget(browse);
     layout->addLayout(backupRow);
     auto *note = new QLabel(u"默认存放在程序目录下的dbbak文件夹中，备份文件以备份时间命名，"
@@ -248,9 +245,9 @@ QWidget *SettingsDialog::createMemberPage()
     auto *layout = new QVBoxLayout(page);
 
     auto *modeRow = new QHBoxLayout;
-    ComboBox3 = comboBox(u"ComboBox3"_s, {u"折扣模式"_s, u"储值模式"_s}, page);
+    m_defaultMemberMode = comboBox(u"ComboBox3"_s, {u"折扣模式"_s, u"储值模式"_s}, page);
     modeRow->addWidget(new QLabel(u"默认会员模式："_s, page));
-    modeRow->addWidget(ComboBox3);
+    modeRow->addWidget(m_defaultMemberMode);
     modeRow->addStretch(1);
     layout->addLayout(modeRow);
 
@@ -270,18 +267,18 @@ QWidget *SettingsDialog::createMemberPage()
         row->addStretch(1);
         return group;
     };
-    CheckBox6 = checkBox(u"CheckBox6"_s, u"启用折扣卡消费积分"_s, page);
-    m_rebatePoints = rule(u"折扣卡积分"_s, u"每消费"_s, ATCurrencyEdit1, SpinEdit1,
+    m_discountMembersEarnPoints = checkBox(u"CheckBox6"_s, u"启用折扣卡消费积分"_s, page);
+    m_salePoints = rule(u"折扣卡积分"_s, u"每消费"_s, m_saleMoneyPerPoints, m_pointsPerSaleMoney,
                           u"ATCurrencyEdit1"_s, u"SpinEdit1"_s);
-    CheckBox7 = checkBox(u"CheckBox7"_s, u"启用储值卡充值积分"_s, page);
-    m_fillPoints = rule(u"充值卡积分"_s, u"每充值"_s, ATCurrencyEdit2, SpinEdit2,
+    m_topUpsEarnPoints = checkBox(u"CheckBox7"_s, u"启用储值卡充值积分"_s, page);
+    m_topUpPoints = rule(u"充值卡积分"_s, u"每充值"_s, m_topUpMoneyPerPoints, m_pointsPerTopUpMoney,
                         u"ATCurrencyEdit2"_s, u"SpinEdit2"_s);
-    CheckBox8 = checkBox(u"CheckBox8"_s, u"会员按积分自动升级"_s, page);
-    layout->addWidget(CheckBox6);
-    layout->addWidget(m_rebatePoints);
-    layout->addWidget(CheckBox7);
-    layout->addWidget(m_fillPoints);
-    layout->addWidget(CheckBox8);
+    m_levelFollowsPoints = checkBox(u"CheckBox8"_s, u"会员按积分自动升级"_s, page);
+    layout->addWidget(m_discountMembersEarnPoints);
+    layout->addWidget(m_salePoints);
+    layout->addWidget(m_topUpsEarnPoints);
+    layout->addWidget(m_topUpPoints);
+    layout->addWidget(m_levelFollowsPoints);
     layout->addStretch(1);
     return page;
 }
@@ -292,56 +289,54 @@ QWidget *SettingsDialog::createPrintPage()
     auto *layout = new QVBoxLayout(page);
 
     auto *printers = new QFormLayout;
-    ComboBox4 = comboBox(u"ComboBox4"_s, {}, page);
-    ComboBox5 = comboBox(u"ComboBox5"_s, {}, page);
-    printers->addRow(u"普通打印机"_s, ComboBox4);
-    printers->addRow(u"小票打印机"_s, ComboBox5);
+    m_normalPrinter = comboBox(u"ComboBox4"_s, {}, page);
+    m_receiptPrinter = comboBox(u"ComboBox5"_s, {}, page);
+    printers->addRow(u"普通打印机"_s, m_normalPrinter);
+    printers->addRow(u"小票打印机"_s, m_receiptPrinter);
     layout->addLayout(printers);
 
     auto *options = new QHBoxLayout;
-    CheckBox10 = checkBox(u"CheckBox10"_s, u"默认打印小票"_s, page);
-    chk1 = checkBox(u"chk1"_s, u"前台小票使用报表打印"_s, page);
-    options->addWidget(CheckBox10);
-    options->addWidget(chk1);
+    m_printReceiptByDefault = checkBox(u"CheckBox10"_s, u"默认打印小票"_s, page);
+    m_receiptThroughTemplate = checkBox(u"chk1"_s, u"前台小票使用报表打印"_s, page);
+    options->addWidget(m_printReceiptByDefault);
+    options->addWidget(m_receiptThroughTemplate);
     options->addStretch(1);
     layout->addLayout(options);
 
     auto *receipt = new QGroupBox(u"小票设置（换行符号：“/”）"_s, page);
     auto *receiptLayout = new QFormLayout(receipt);
-    m_smallTitle = named(new QLineEdit(receipt), u"EdtSmallTitle"_s);
-    m_smallFoot = named(new QLineEdit(receipt), u"EdtSmallFoot"_s);
-    receiptLayout->addRow(u"小票标题："_s, m_smallTitle);
-    receiptLayout->addRow(u"小票页脚："_s, m_smallFoot);
+    m_receiptTitle = named(new QLineEdit(receipt), u"EdtSmallTitle"_s);
+    m_receiptFooter = named(new QLineEdit(receipt), u"EdtSmallFoot"_s);
+    receiptLayout->addRow(u"小票标题："_s, m_receiptTitle);
+    receiptLayout->addRow(u"小票页脚："_s, m_receiptFooter);
     layout->addWidget(receipt);
 
     m_drawer = named(new QGroupBox(u"钱箱设置"_s, page), u"GroupBoxDrawer"_s);
     auto *drawer = new QGridLayout(m_drawer);
-    CheckBox9 = checkBox(u"CheckBox9"_s, u"启用钱箱"_s, m_drawer);
+    m_useCashDrawer = checkBox(u"CheckBox9"_s, u"启用钱箱"_s, m_drawer);
     auto *typeLabel = named(new QLabel(u"钱箱接口类型："_s, m_drawer), u"LblPortType"_s);
-    ComboBox6 = comboBox(u"ComboBox6"_s, {u"并口(LPT)"_s, u"指定程序"_s, u"其它方式"_s}, m_drawer);
-    m_portLabel = named(new QLabel(u"钱箱端口："_s, m_drawer), u"LblPort"_s);
-    ComboBox7 = portBox(u"ComboBox7"_s, StationSettings::parallelPortNames(), m_drawer);
-    m_portNote =
+    m_drawerInterface = comboBox(u"ComboBox6"_s, {u"并口(LPT)"_s, u"指定程序"_s, u"其它方式"_s}, m_drawer);
+    m_drawerPortLabel = named(new QLabel(u"钱箱端口："_s, m_drawer), u"LblPort"_s);
+    m_drawerPort = portBox(u"ComboBox7"_s, StationSettings::parallelPortNames(), m_drawer);
+    m_drawerPortNote =
         named(new QLabel(u"（住：目前支持ESC/POS标准指令集）"_s, m_drawer), u"LblPortNote"_s);
-    m_programLabel = named(new QLabel(u"程序路径："_s, m_drawer), u"LblProgram"_s);
-    ButtonEdit1 = named(new QLineEdit(m_drawer), u"ButtonEdit1"_s);
-    QAction *pick = ButtonEdit1->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
+    m_drawerProgramLabel = named(new QLabel(u"程序路径："_s, m_drawer), u"LblProgram"_s);
+    m_drawerProgram = named(new QLineEdit(m_drawer), u"ButtonEdit1"_s);
+    QAction *pick = m_drawerProgram->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
                                            QLineEdit::TrailingPosition);
     pick->setObjectName(u"ButtonEdit1Button"_s);
-    connect(pick, &QAction::triggered, this, &SettingsDialog::ButtonEdit1ButtonClick);
-    Tag::set(m_programLabel, ProgramTag);
-    Tag::set(ButtonEdit1, ProgramTag);
-    typeLabel->setBuddy(ComboBox6);
-    m_portLabel->setBuddy(ComboBox7);
-    m_programLabel->setBuddy(ButtonEdit1);
-    drawer->addWidget(CheckBox9, 0, 0, 1, 2);
+    connect(pick, &QAction::triggered, this, &SettingsDialog::pickDrawerProgram);
+    typeLabel->setBuddy(m_drawerInterface);
+    m_drawerPortLabel->setBuddy(m_drawerPort);
+    m_drawerProgramLabel->setBuddy(m_drawerProgram);
+    drawer->addWidget(m_useCashDrawer, 0, 0, 1, 2);
     drawer->addWidget(typeLabel, 1, 0);
-    drawer->addWidget(ComboBox6, 1, 1);
-    drawer->addWidget(m_portLabel, 2, 0);
-    drawer->addWidget(ComboBox7, 2, 1);
-    drawer->addWidget(m_portNote, 3, 1);
-    drawer->addWidget(m_programLabel, 4, 0);
-    drawer->addWidget(ButtonEdit1, 4, 1);
+    drawer->addWidget(m_drawerInterface, 1, 1);
+    drawer->addWidget(m_drawerPortLabel, 2, 0);
+    drawer->addWidget(m_drawerPort, 2, 1);
+    drawer->addWidget(m_drawerPortNote, 3, 1);
+    drawer->addWidget(m_drawerProgramLabel, 4, 0);
+    drawer->addWidget(m_drawerProgram, 4, 1);
     layout->addWidget(m_drawer);
     layout->addStretch(1);
     return page;
@@ -351,26 +346,26 @@ QWidget *SettingsDialog::createScalePage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    CheckBox16 = checkBox(u"CheckBox16"_s, u"启用电子条码秤"_s, page);
-    layout->addWidget(CheckBox16);
+    m_useScaleLabels = checkBox(u"CheckBox16"_s, u"启用电子条码秤"_s, page);
+    layout->addWidget(m_useScaleLabels);
 
     auto *grid = new QGridLayout;
-    m_scaleFlag = named(new LabeledEdit(u"电子秤标识："_s, page), u"EdtScaleFlag"_s);
-    m_scaleFlag->setMaxLength(2);
-    SpinEdit3 = spinBox(u"SpinEdit3"_s, 0, 13, page);
-    ComboBox8 = comboBox(u"ComboBox8"_s, {u"商品重量码位数"_s, u"商品总金额位数"_s}, page);
-    SpinEdit4 = spinBox(u"SpinEdit4"_s, 0, 13, page);
-    SpinEdit6 = spinBox(u"SpinEdit6"_s, 0, 13, page);
-    SpinEdit5 = spinBox(u"SpinEdit5"_s, 0, 13, page);
-    grid->addWidget(m_scaleFlag, 0, 0, 1, 2);
+    m_scaleLabelFlag = named(new LabeledEdit(u"电子秤标识："_s, page), u"EdtScaleFlag"_s);
+    m_scaleLabelFlag->setMaxLength(2);
+    m_scaleGoodsDigits = spinBox(u"SpinEdit3"_s, 0, 13, page);
+    m_scaleValueKind = comboBox(u"ComboBox8"_s, {u"商品重量码位数"_s, u"商品总金额位数"_s}, page);
+    m_scaleValueDigits = spinBox(u"SpinEdit4"_s, 0, 13, page);
+    m_scaleIntegerDigits = spinBox(u"SpinEdit6"_s, 0, 13, page);
+    m_scaleDecimalDigits = spinBox(u"SpinEdit5"_s, 0, 13, page);
+    grid->addWidget(m_scaleLabelFlag, 0, 0, 1, 2);
     grid->addWidget(new QLabel(u"商品条码位数："_s, page), 1, 0);
-    grid->addWidget(SpinEdit3, 1, 1);
-    grid->addWidget(ComboBox8, 2, 0);
-    grid->addWidget(SpinEdit4, 2, 1);
+    grid->addWidget(m_scaleGoodsDigits, 1, 1);
+    grid->addWidget(m_scaleValueKind, 2, 0);
+    grid->addWidget(m_scaleValueDigits, 2, 1);
     grid->addWidget(new QLabel(u"整数位："_s, page), 3, 0);
-    grid->addWidget(SpinEdit6, 3, 1);
+    grid->addWidget(m_scaleIntegerDigits, 3, 1);
     grid->addWidget(new QLabel(u"小数位："_s, page), 4, 0);
-    grid->addWidget(SpinEdit5, 4, 1);
+    grid->addWidget(m_scaleDecimalDigits, 4, 1);
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
 
@@ -392,212 +387,191 @@ void SettingsDialog::showEvent(QShowEvent *event)
     BaseForm::showEvent(event);
     // A window restored from the task bar is not opened anew.
     if (!event->spontaneous())
-        FormShow();
+        loadSettings();
 }
 
-void SettingsDialog::FormShow()
+QList<SettingsDialog::Binding> SettingsDialog::bindings() const
+{
+    using S = StationSettings;
+    return {
+        {m_cashierMayChangePrice, &S::cashierMayChangePrice},
+        {m_cashierMayChangeDiscount, &S::cashierMayChangeDiscount},
+        {m_allowCreditSale, &S::allowCreditSale},
+        {m_allowZeroPriceLines, &S::allowZeroPriceLines},
+        {m_allowIssueBeyondStock, &S::allowIssueBeyondStock},
+        {m_exitAction, &S::exitAction},
+        {m_backupFolder, &S::backupFolder, true},
+        {m_printReceiptByDefault, &S::printReceiptByDefault},
+        {m_proposeGoodsNumber, &S::proposeGoodsNumber},
+        {m_saleWindowFullScreen, &S::saleWindowFullScreen},
+        {m_showPreviousSale, &S::showPreviousSale},
+        {m_allowCheckoutDiscount, &S::allowCheckoutDiscount},
+        {m_decimalPlaces, &S::decimalPlaces},
+        {m_receiptThroughTemplate, &S::receiptThroughTemplate},
+        {m_mergeSameGoods, &S::mergeSameGoods},
+        {m_useCustomerDisplay, &S::useCustomerDisplay},
+        {m_defaultMemberMode, &S::defaultMemberMode},
+        {m_discountMembersEarnPoints, &S::discountMembersEarnPoints},
+        {m_saleMoneyPerPoints, &S::saleMoneyPerPoints},
+        {m_pointsPerSaleMoney, &S::pointsPerSaleMoney},
+        {m_topUpsEarnPoints, &S::topUpsEarnPoints},
+        {m_topUpMoneyPerPoints, &S::topUpMoneyPerPoints},
+        {m_pointsPerTopUpMoney, &S::pointsPerTopUpMoney},
+        {m_levelFollowsPoints, &S::levelFollowsPoints},
+        {m_receiptPrinter, &S::receiptPrinterIndex},
+        {m_normalPrinter, &S::normalPrinterIndex},
+        {m_receiptTitle, &S::receiptTitle},
+        {m_receiptFooter, &S::receiptFooter},
+        {m_useCashDrawer, &S::useCashDrawer},
+        {m_drawerInterface, &S::drawerInterface},
+        {m_drawerProgram, &S::drawerProgram, true},
+        {m_useScaleLabels, &S::useScaleLabels},
+        {m_scaleLabelFlag, &S::scaleLabelFlag, true},
+        {m_scaleGoodsDigits, &S::scaleGoodsDigits},
+        {m_scaleValueDigits, &S::scaleValueDigits},
+        {m_scaleValueKind, &S::scaleValueKind},
+        {m_scaleIntegerDigits, &S::scaleIntegerDigits},
+        {m_scaleDecimalDigits, &S::scaleDecimalDigits},
+    };
+}
+
+void SettingsDialog::loadSettings()
 {
     const QStringList printers = m_printerNames();
-    for (QComboBox *box : {ComboBox4, ComboBox5}) {
+    for (QComboBox *box : {m_normalPrinter, m_receiptPrinter}) {
         box->clear();
         box->addItems(printers);
     }
 
-    StationSettings &s = m_settings;
-    s.loadIni();
-    CheckBox1->setChecked(s.CashierModPrice);
-    CheckBox2->setChecked(s.CashierModRebate);
-    CheckBox3->setChecked(s.QKSale);
-    CheckBox4->setChecked(s.ZeroInOut);
-    CheckBox5->setChecked(s.ZeroSaleOut);
-    ComboBox2->setCurrentIndex(s.ExitHint);
-    LabeledEdit1->setText(s.backpath);
-    CheckBox10->setChecked(s.AutoPSm);
-    CheckBox11->setChecked(s.AutoGoodsNo);
-    CheckBox12->setChecked(s.AutoFullScr);
-    CheckBox14->setChecked(s.bDispPrivBill);
-    CheckBox15->setChecked(s.bPosReckonOffers);
-    se1->setValue(s.XiaoshuW);
-    chk1->setChecked(s.bRawPrintPos);
-    CheckBox13->setChecked(s.bSameAdd);
-    CheckBox17->setChecked(s.UseDspLed);
-    showPort(ComboBox9, s.DspLedPort, s.DspLedDevice);
-    ComboBox3->setCurrentIndex(s.DefMemType);
-    CheckBox6->setChecked(s.UsedRebate);
-    ATCurrencyEdit1->setValue(s.RMoney);
-    SpinEdit1->setValue(s.RIntegral);
-    CheckBox7->setChecked(s.usedFill);
-    ATCurrencyEdit2->setValue(s.FMoney);
-    SpinEdit2->setValue(s.FIntegral);
-    CheckBox8->setChecked(s.MemAutoUpgrade);
-    ComboBox5->setCurrentIndex(s.SmallPrtIdx);
-    ComboBox4->setCurrentIndex(s.NormalPrtIdx);
-    m_smallTitle->setText(s.SmallTitle);
-    m_smallFoot->setText(s.SmallFoot);
-    CheckBox9->setChecked(s.bUsedMoneyBox);
-    applyDrawerEnabling();
-    ComboBox6->setCurrentIndex(s.PortType);
-    ComboBox6Change();
-    showPort(ComboBox7, s.PortIdx, s.PortDevice);
-    ButtonEdit1->setText(s.runcommand);
-
+    m_settings.loadIni();
     if (Database::hasShared())
-        s.loadShopData(Database::shared());
-    const QStringList shop = s.shopData();
+        m_settings.loadShopData(Database::shared());
+    for (const Binding &b : bindings())
+        WidgetValue::set(b.control, m_settings.value(b.field));
+    showPort(m_displayPort, m_settings.displayPortIndex, m_settings.displayDevicePath);
+    showPort(m_drawerPort, m_settings.drawerPortIndex, m_settings.drawerDevicePath);
+    const QStringList shop = m_settings.shopData();
     for (int i = 0; i < m_shopEdits.size(); ++i)
         m_shopEdits[i]->setText(shop.value(i));
 
-    CheckBox16->setChecked(s.UsedElectronicScale);
-    m_scaleFlag->setText(s.ElectronicScaleFlag);
-    SpinEdit3->setValue(s.GoodsBarCount);
-    SpinEdit4->setValue(s.GoodsBarNum);
-    ComboBox8->setCurrentIndex(s.ElectronicIdx);
-    SpinEdit6->setValue(s.ElectronicZS);
-    SpinEdit5->setValue(s.ElectronicXS);
-
+    applyDrawerEnabling();
+    drawerInterfaceChanged();
     applyPointsEnabling();
     applyDisplayEnabling();
 }
 
 void SettingsDialog::applyPointsEnabling()
 {
-    setChildrenEnabled(m_rebatePoints, CheckBox6->isChecked());
-    setChildrenEnabled(m_fillPoints, CheckBox7->isChecked());
+    setChildrenEnabled(m_salePoints, m_discountMembersEarnPoints->isChecked());
+    setChildrenEnabled(m_topUpPoints, m_topUpsEarnPoints->isChecked());
 }
 
 void SettingsDialog::applyDisplayEnabling()
 {
-    m_displayPortLabel->setEnabled(CheckBox17->isChecked());
-    ComboBox9->setEnabled(CheckBox17->isChecked());
+    m_displayPortLabel->setEnabled(m_useCustomerDisplay->isChecked());
+    m_displayPort->setEnabled(m_useCustomerDisplay->isChecked());
 }
 
 void SettingsDialog::applyDrawerEnabling()
 {
-    const bool on = CheckBox9->isChecked();
+    const bool on = m_useCashDrawer->isChecked();
     const QList<QWidget *> children = m_drawer->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *child : children) {
         if (qobject_cast<QCheckBox *>(child))
             continue;
-        child->setEnabled(on && Tag::of(child) != ProgramTag);
+        // The program path and its label follow the interface type alone.
+        const bool programPath = child == m_drawerProgramLabel || child == m_drawerProgram;
+        child->setEnabled(on && !programPath);
     }
 }
 
-void SettingsDialog::CheckBox9Click()
+void SettingsDialog::drawerClicked()
 {
     applyDrawerEnabling();
-    ComboBox6->setCurrentIndex(ParallelPort);
-    ComboBox6Change();
+    m_drawerInterface->setCurrentIndex(ParallelPort);
+    drawerInterfaceChanged();
 }
 
 void SettingsDialog::fillParallelPorts()
 {
-    const int index = ComboBox7->currentIndex();
-    const QString text = ComboBox7->currentText();
-    ComboBox7->clear();
-    ComboBox7->addItems(StationSettings::parallelPortNames());
-    ComboBox7->setCurrentIndex(qMax(index, 0));
-    if (!text.isEmpty() && ComboBox7->findText(text) < 0)
-        ComboBox7->setEditText(text);
+    const int index = m_drawerPort->currentIndex();
+    const QString text = m_drawerPort->currentText();
+    m_drawerPort->clear();
+    m_drawerPort->addItems(StationSettings::parallelPortNames());
+    m_drawerPort->setCurrentIndex(qMax(index, 0));
+    if (!text.isEmpty() && m_drawerPort->findText(text) < 0)
+        m_drawerPort->setEditText(text);
 }
 
-void SettingsDialog::ComboBox6Change()
+void SettingsDialog::drawerInterfaceChanged()
 {
     // With the drawer off the whole group stays disabled, whatever the type.
-    const bool on = CheckBox9->isChecked();
-    const int type = ComboBox6->currentIndex();
+    const bool on = m_useCashDrawer->isChecked();
+    const int type = m_drawerInterface->currentIndex();
     if (type == ParallelPort)
         fillParallelPorts();
     const bool port = on && type == ParallelPort;
     const bool program = on && type == Program;
-    m_portLabel->setEnabled(port);
-    ComboBox7->setEnabled(port);
-    m_portNote->setEnabled(port);
-    m_programLabel->setEnabled(program);
-    ButtonEdit1->setEnabled(program);
+    m_drawerPortLabel->setEnabled(port);
+    m_drawerPort->setEnabled(port);
+    m_drawerPortNote->setEnabled(port);
+    m_drawerProgramLabel->setEnabled(program);
+    m_drawerProgram->setEnabled(program);
 }
 
-void SettingsDialog::ButtonEdit1ButtonClick()
+void SettingsDialog::pickDrawerProgram()
 {
     const QString file =
-        Prompt::current().openFileName(this, QString(), ButtonEdit1->text(), u"程序文件 (*)"_s);
+        Prompt::current().openFileName(this, QString(), m_drawerProgram->text(), u"程序文件 (*)"_s);
     if (!file.isEmpty())
-        ButtonEdit1->setText(file);
+        m_drawerProgram->setText(file);
 }
 
-void SettingsDialog::BrowseBackPathClick()
+void SettingsDialog::pickBackupFolder()
 {
     const QString folder =
-        Prompt::current().folder(this, u"请选择数据备份路径："_s, LabeledEdit1->text());
+        Prompt::current().folder(this, u"请选择数据备份路径："_s, m_backupFolder->text());
     if (!folder.isEmpty())
-        LabeledEdit1->setText(folder);
+        m_backupFolder->setText(folder);
 }
 
 void SettingsDialog::takeOver()
 {
-    StationSettings &s = m_settings;
-    s.CashierModPrice = CheckBox1->isChecked();
-    s.CashierModRebate = CheckBox2->isChecked();
-    s.QKSale = CheckBox3->isChecked();
-    s.ZeroInOut = CheckBox4->isChecked();
-    s.ZeroSaleOut = CheckBox5->isChecked();
-    s.ExitHint = chosenIndex(ComboBox2, s.ExitHint);
-    s.backpath = LabeledEdit1->text().trimmed();
-    s.AutoPSm = CheckBox10->isChecked();
-    s.AutoGoodsNo = CheckBox11->isChecked();
-    s.AutoFullScr = CheckBox12->isChecked();
-    s.bDispPrivBill = CheckBox14->isChecked();
-    s.bPosReckonOffers = CheckBox15->isChecked();
-    s.XiaoshuW = se1->value();
-    s.bRawPrintPos = chk1->isChecked();
-    s.bSameAdd = CheckBox13->isChecked();
-    s.UseDspLed = CheckBox17->isChecked();
-    takePort(ComboBox9, s.DspLedPort, s.DspLedDevice);
-    s.DefMemType = chosenIndex(ComboBox3, s.DefMemType);
-    s.UsedRebate = CheckBox6->isChecked();
-    s.RMoney = ATCurrencyEdit1->value();
-    s.RIntegral = SpinEdit1->value();
-    s.usedFill = CheckBox7->isChecked();
-    s.FMoney = ATCurrencyEdit2->value();
-    s.FIntegral = SpinEdit2->value();
-    s.MemAutoUpgrade = CheckBox8->isChecked();
-    s.SmallPrtIdx = chosenIndex(ComboBox5, s.SmallPrtIdx);
-    s.NormalPrtIdx = chosenIndex(ComboBox4, s.NormalPrtIdx);
-    s.SmallTitle = m_smallTitle->text();
-    s.SmallFoot = m_smallFoot->text();
-    s.bUsedMoneyBox = CheckBox9->isChecked();
-    s.PortType = chosenIndex(ComboBox6, s.PortType);
-    takePort(ComboBox7, s.PortIdx, s.PortDevice);
-    s.runcommand = ButtonEdit1->text().trimmed();
-
-    s.UsedElectronicScale = CheckBox16->isChecked();
-    s.ElectronicScaleFlag = m_scaleFlag->text().trimmed();
-    s.GoodsBarCount = SpinEdit3->value();
-    s.GoodsBarNum = SpinEdit4->value();
-    s.ElectronicIdx = chosenIndex(ComboBox8, s.ElectronicIdx);
-    s.ElectronicZS = SpinEdit6->value();
-    s.ElectronicXS = SpinEdit5->value();
-
+    for (const Binding &b : bindings()) {
+        QVariant value = WidgetValue::get(b.control);
+        // A list without a selection (a printer that has gone, say) keeps what was stored.
+        if (!value.isValid())
+            continue;
+        if (b.trimmed)
+            value = value.toString().trimmed();
+        m_settings.setValue(b.field, value);
+    }
+    takePort(m_displayPort, m_settings.displayPortIndex, m_settings.displayDevicePath);
+    takePort(m_drawerPort, m_settings.drawerPortIndex, m_settings.drawerDevicePath);
     QStringList shop;
     for (const LabeledEdit *edit : std::as_const(m_shopEdits))
         shop << edit->text();
-    s.setShopData(shop);
+    m_settings.setShopData(shop);
 }
 
-void SettingsDialog::BitBtn1Click()
+void SettingsDialog::save()
 {
     // Checked before anything is taken over, so that a refused layout followed
     // by "取消" leaves the running program's settings as they were.
     const QString refusal =
-        StationSettings::scaleLabelRefusal(SpinEdit3->value(), SpinEdit4->value(), SpinEdit6->value(),
-                                       SpinEdit5->value(), ComboBox8->currentText());
+        StationSettings::scaleLabelRefusal(m_scaleGoodsDigits->value(), m_scaleValueDigits->value(), m_scaleIntegerDigits->value(),
+                                       m_scaleDecimalDigits->value(), m_scaleValueKind->currentText());
     if (!refusal.isEmpty()) {
         Prompt::error(this, refusal);
         return;
     }
     takeOver();
-    const bool iniSaved = m_settings.saveIni();
-    const bool shopSaved = Database::hasShared() && m_settings.saveShopData(Database::shared());
-    if (iniSaved && shopSaved)
+    // A refused setup.ini leaves the dialog open, so nothing chosen is lost.
+    if (!m_settings.saveIni()) {
+        Prompt::error(this, u"系统设置保存失败，无法写入文件：%1"_s.arg(m_settings.iniPath()));
+        return;
+    }
+    if (Database::hasShared() && m_settings.saveShopData(Database::shared()))
         Prompt::information(this, u"保存完成,部分功能重启软件后生效！"_s);
     accept();
 }

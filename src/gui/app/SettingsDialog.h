@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseForm.h"
+#include "app/StationSettings.h"
 
 #include <QStringList>
 
@@ -17,7 +18,6 @@ class QSpinBox;
 namespace smpos {
 
 class MoneyEdit;
-class StationSettings;
 class LabeledEdit;
 
 // "系统设置": edits this till's setup.ini keys and the shop data of baseinfo,
@@ -37,89 +37,99 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A control that shows one setting and saves it back.
+    struct Binding
+    {
+        QWidget *control;
+        StationSettings::Field field;
+        bool trimmed = false;
+    };
+
     QWidget *createSystemPage();
     QWidget *createShopPage();
     QWidget *createMemberPage();
     QWidget *createPrintPage();
     QWidget *createScalePage();
+    QList<Binding> bindings() const;
 
     // Reloads the settings and puts them into the controls.
-    void FormShow();
-    void BitBtn1Click();
-    void CheckBox9Click();
-    void ComboBox6Change();
-    void ButtonEdit1ButtonClick();
-    void BrowseBackPathClick();
+    void loadSettings();
+    // Takes the controls over into the settings and writes them.
+    void save();
+    void takeOver();
+    void drawerClicked();
+    void drawerInterfaceChanged();
+    void pickDrawerProgram();
+    void pickBackupFolder();
 
     void applyPointsEnabling();
     void applyDrawerEnabling();
     void applyDisplayEnabling();
     void fillParallelPorts();
-    void takeOver();
 
     StationSettings &m_settings;
     std::function<QStringList()> m_printerNames;
 
     // 系统设置
-    QCheckBox *CheckBox1;
-    QCheckBox *CheckBox2;
-    QCheckBox *CheckBox3;
-    QCheckBox *CheckBox4;
-    QCheckBox *CheckBox5;
-    QComboBox *ComboBox2;
-    LabeledEdit *LabeledEdit1;
-    QCheckBox *CheckBox11;
-    QCheckBox *CheckBox12;
-    QCheckBox *CheckBox13;
-    QCheckBox *CheckBox14;
-    QCheckBox *CheckBox15;
-    QSpinBox *se1;
-    QCheckBox *CheckBox17;
+    QCheckBox *m_cashierMayChangePrice;
+    QCheckBox *m_cashierMayChangeDiscount;
+    QCheckBox *m_allowCreditSale;
+    QCheckBox *m_allowZeroPriceLines;
+    QCheckBox *m_allowIssueBeyondStock;
+    QCheckBox *m_proposeGoodsNumber;
+    QCheckBox *m_saleWindowFullScreen;
+    QCheckBox *m_mergeSameGoods;
+    QCheckBox *m_showPreviousSale;
+    QCheckBox *m_allowCheckoutDiscount;
+    QSpinBox *m_decimalPlaces;
+    QCheckBox *m_useCustomerDisplay;
     QLabel *m_displayPortLabel;
-    QComboBox *ComboBox9;
+    QComboBox *m_displayPort;
+    QComboBox *m_exitAction;
+    LabeledEdit *m_backupFolder;
 
     // 基本资料
     QList<LabeledEdit *> m_shopEdits;
 
     // 会员设置
-    QComboBox *ComboBox3;
-    QCheckBox *CheckBox6;
-    QGroupBox *m_rebatePoints;
-    MoneyEdit *ATCurrencyEdit1;
-    QSpinBox *SpinEdit1;
-    QCheckBox *CheckBox7;
-    QGroupBox *m_fillPoints;
-    MoneyEdit *ATCurrencyEdit2;
-    QSpinBox *SpinEdit2;
-    QCheckBox *CheckBox8;
+    QComboBox *m_defaultMemberMode;
+    QCheckBox *m_discountMembersEarnPoints;
+    QGroupBox *m_salePoints;
+    MoneyEdit *m_saleMoneyPerPoints;
+    QSpinBox *m_pointsPerSaleMoney;
+    QCheckBox *m_topUpsEarnPoints;
+    QGroupBox *m_topUpPoints;
+    MoneyEdit *m_topUpMoneyPerPoints;
+    QSpinBox *m_pointsPerTopUpMoney;
+    QCheckBox *m_levelFollowsPoints;
 
     // 打印设置
-    QComboBox *ComboBox4;
-    QComboBox *ComboBox5;
-    QCheckBox *CheckBox10;
-    QCheckBox *chk1;
-    QLineEdit *m_smallTitle;
-    QLineEdit *m_smallFoot;
+    QComboBox *m_normalPrinter;
+    QComboBox *m_receiptPrinter;
+    QCheckBox *m_printReceiptByDefault;
+    QCheckBox *m_receiptThroughTemplate;
+    QLineEdit *m_receiptTitle;
+    QLineEdit *m_receiptFooter;
     QGroupBox *m_drawer;
-    QCheckBox *CheckBox9;
-    QComboBox *ComboBox6;
-    QLabel *m_portLabel;
-    QComboBox *ComboBox7;
-    QLabel *m_portNote;
-    QLabel *m_programLabel;
-    QLineEdit *ButtonEdit1;
+    QCheckBox *m_useCashDrawer;
+    QComboBox *m_drawerInterface;
+    QLabel *m_drawerPortLabel;
+    QComboBox *m_drawerPort;
+    QLabel *m_drawerPortNote;
+    QLabel *m_drawerProgramLabel;
+    QLineEdit *m_drawerProgram;
 
     // 电子秤条码设置
-    QCheckBox *CheckBox16;
-    LabeledEdit *m_scaleFlag;
-    QSpinBox *SpinEdit3;
-    QComboBox *ComboBox8;
-    QSpinBox *SpinEdit4;
-    QSpinBox *SpinEdit6;
-    QSpinBox *SpinEdit5;
+    QCheckBox *m_useScaleLabels;
+    LabeledEdit *m_scaleLabelFlag;
+    QSpinBox *m_scaleGoodsDigits;
+    QComboBox *m_scaleValueKind;
+    QSpinBox *m_scaleValueDigits;
+    QSpinBox *m_scaleIntegerDigits;
+    QSpinBox *m_scaleDecimalDigits;
 
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    QPushButton *m_save;
+    QPushButton *m_cancel;
 };
 
 } // namespace smpos

@@ -27,7 +27,7 @@ LineEditDialog::LineEditDialog(QWidget *parent)
     BitBtn1->setObjectName(u"BitBtn1"_s);
     BitBtn2->setObjectName(u"BitBtn2"_s);
 
-    const int decimals = StationSettings::hasCurrent() ? StationSettings::current().XiaoshuW : 2;
+    const int decimals = StationSettings::hasCurrent() ? StationSettings::current().decimalPlaces : 2;
     Cne_Num->setDecimals(decimals);
     ATC_price->setDecimals(decimals);
     ATC_price2->setDecimals(decimals);

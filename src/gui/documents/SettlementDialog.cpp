@@ -80,7 +80,7 @@ void SettlementDialog::showEvent(QShowEvent *event)
     setWindowTitle(payment ? u"付款操作"_s : u"收款操作："_s);
     m_dueLabel->setText(payment ? u"应付金额："_s : u"应收金额："_s);
     m_paidLabel->setText(payment ? u"实付金额："_s : u"实收金额："_s);
-    const bool creditAllowed = StationSettings::hasCurrent() && StationSettings::current().QKSale;
+    const bool creditAllowed = StationSettings::hasCurrent() && StationSettings::current().allowCreditSale;
     if (!creditAllowed)
         CheckBox1->setChecked(false);
     CheckBox1->setEnabled(creditAllowed);

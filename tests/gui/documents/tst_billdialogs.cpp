@@ -98,7 +98,7 @@ private slots:
     void creditSaleSettlesShort()
     {
         ScriptedPrompt prompt;
-        m_settings->QKSale = true;
+        m_settings->allowCreditSale = true;
         SettlementDialog dialog;
         dialog.setAmountDue(30);
         dialog.show();
@@ -149,7 +149,7 @@ private slots:
 
     void lineEditorUsesTheShopsDecimals()
     {
-        m_settings->XiaoshuW = 3;
+        m_settings->decimalPlaces = 3;
         LineEditDialog dialog;
         QCOMPARE(dialog.Cne_Num->decimals(), 3);
         QCOMPARE(dialog.ATC_price2->decimals(), 3);

@@ -1,0 +1,256 @@
+#include "ScriptedPrompt.h"
+#include "TestShop.h"
+
+#include "data/Rights.h"
+#include "app/Session.h"
+#include "app/StationSettings.h"
+#include "app/ExitDialog.h"
+#include "app/MainWindow.h"
+#include "app/LoginDialog.h"
+#include "data/SchemaBuilder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace smpos;
+
+// The main window on a fresh shop database, with the scripted prompt.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Shop
+    {
+        TestShop shop;
+        StationSettings settings;
+        ScriptedPrompt prompt;
+
+        Shop() : settings(shop.folder() + u"/setup.ini"_s, shop.folder())
+        {
+            Database::setShared(&shop.db());
+            StationSettings::setCurrent(&settings);
+        }
+        ~Shop()
+        {
+            Session::reset();
+            StationSettings::setCurrent(nullptr);
+            Database::setShared(nullptr);
+        }
+    };
+
+    static QStringList allRightsBut(const QStringList &missing)
+    {
+        QStringList rights;
+        for (const RightSeed &r : SchemaBuilder::rights()) {
+            if (!missing.contains(QString::number(r.id)))
+                rights << QString::number(r.id);
+        }
+        return rights;
+    }
+
+    static QToolButton *pageButton(MainWindow &window, const QString &frame, const QString &button)
+    {
+        QWidget *page = window.findChild<QWidget *>(frame);
+        return page ? page->findChild<QToolButton *>(button) : nullptr;
+    }
+
+    static QStringList backups(const QString &folder)
+    {
+        return QDir(folder).entryList({u"*.dbbak"_s}, QDir::Files);
+    }
+
+    static int exitRows(Database &db)
+    {
+        const auto rs =
+            db.query(u"select count(*) as n from syslog where eventtype='操作员退出'"_s);
+        return rs->integer(u"n"_s);
+    }
+
+private slots:
+    void rightsGateButtonsAndMenu_data()
+    {
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<bool>("settingsEnabled");
+        QTest::newRow("every right") << QStringList{} << true;
+        QTest::newRow("without 401") << QStringList{u"401"_s} << false;
+    }
+
+    void rightsGateButtonsAndMenu()
+    {
+        QFETCH(QStringList, missing);
+        QFETCH(bool, settingsEnabled);
+        Shop s;
+        Session::login(u"001"_s, u"收银员"_s, allRightsBut(missing << u"101"_s));
+        MainWindow window(s.shop.folder());
+        window.show();
+
+        // Without 101 the sale command is off on the page and in the menu.
+        QToolButton *sale = pageButton(window, u"TransFrame1"_s, u"fcImageBtn1"_s);
+        QVERIFY(sale);
+        QCOMPARE(sale->text(), u"前台POS销售"_s);
+        QVERIFY(!sale->isEnabled());
+        QVERIFY(!window.menuItem(u"前台POS销售"_s)->isEnabled());
+
+        QToolButton *settings = pageButton(window, u"SysSetFrame1"_s, u"fcImageBtn1"_s);
+        QCOMPARE(settings->isEnabled(), settingsEnabled);
+        QCOMPARE(window.menuItem(u"系统设置"_s)->isEnabled(), settingsEnabled);
+        // Unguarded commands stay on; commands without their window stay off.
+        QVERIFY(pageButton(window, u"SysSetFrame1"_s, u"fcImageBtn5"_s)->isEnabled());
+        QVERIFY(window.menuItem(u"关于软件"_s)->isEnabled());
+        QVERIFY(!pageButton(window, u"TransFrame1"_s, u"fcImageBtn3"_s)->isEnabled());
+        QVERIFY(!window.menuItem(u"采购入库"_s)->isEnabled());
+
+        QCOMPARE(window.statusPanel(2)->text(), u"当前操作员：收银员"_s);
+    }
+
+    void functionKeysRunOnlyEnabledItems()
+    {
+        Shop s;
+        Session::login(u"001"_s, u"收银员"_s, allRightsBut({u"115"_s}));
+        MainWindow window(s.shop.folder());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.menuItem(u"销售开单 F9"_s)->isEnabled());
+        QTest::keyClick(&window, Qt::Key_F9);
+        QVERIFY(s.prompt.shown.isEmpty());
+    }
+
+    void commandsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("calendar") << u"calendar"_s << u"万年历"_s;
+        QTest::newRow("about") << u"about"_s << u"关于软件"_s;
+        QTest::newRow("settings") << u"settings"_s << u"系统设置"_s;
+        QTest::newRow("operators") << u"operators"_s << u"操作员设置"_s;
+        QTest::newRow("password") << u"password"_s << u"修改密码"_s;
+        QTest::newRow("report design") << u"reportDesign"_s << u"报表设计"_s;
+    }
+
+    void commandsOpenTheirWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        Shop s;
+        Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
+        MainWindow window(s.shop.folder());
+        window.runCommand(command);
+        QCOMPARE(s.prompt.shown.size(), 1);
+        QCOMPARE(s.prompt.shown.first().kind, u"dialog"_s);
+        QCOMPARE(s.prompt.shown.first().title, title);
+    }
+
+    void clockShowsDateWeekdayAndLunarDate()
+    {
+        Shop s;
+        MainWindow window(s.shop.folder());
+        window.Timer1Timer();
+        static const QRegularExpression clock(
+            u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d 星期. 农历：.+$"_s);
+        QVERIFY2(clock.match(window.statusPanel(1)->text()).hasMatch(),
+                 qPrintable(window.statusPanel(1)->text()));
+    }
+
+    void reloginAppliesTheNewRights()
+    {
+        Shop s;
+        Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
+        MainWindow window(s.shop.folder());
+        window.show();
+        QVERIFY(window.menuItem(u"系统设置"_s)->isEnabled());
+        s.prompt.dialogs.enqueue([](QDialog &) {
+            // Stands for a successful login of an operator without 401.
+            Session::login(u"002"_s, u"库管"_s, {u"402"_s});
+            return int(QDialog::Accepted);
+        });
+        window.N17Click();
+        QCOMPARE(s.prompt.shown.first().title, u"操作员登录"_s);
+        QVERIFY(!window.menuItem(u"系统设置"_s)->isEnabled());
+        QVERIFY(window.menuItem(u"操作员设置"_s)->isEnabled());
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.statusPanel(2)->text(), u"当前操作员：库管"_s);
+    }
+
+    void exitFollowsExitHint_data()
+    {
+        QTest::addColumn<int>("exitHint");
+        QTest::addColumn<int>("dialogResult"); // -1: no dialog expected
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("0 backs up without asking") << 0 << -1 << true << true;
+        QTest::newRow("1 just exits") << 1 << -1 << true << false;
+        QTest::newRow("2, backup and exit") << 2 << int(QDialog::Accepted) << true << true;
+        QTest::newRow("2, exit") << 2 << ExitDialog::Ignore << true << false;
+        QTest::newRow("2, cancel") << 2 << int(QDialog::Rejected) << false << false;
+    }
+
+    void exitFollowsExitHint()
+    {
+        QFETCH(int, exitHint);
+        QFETCH(int, dialogResult);
+        QFETCH(bool, closes);
+        QFETCH(bool, backedUp);
+        Shop s;
+        Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
+        s.shop.db().execute(
+            u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
+        MainWindow window(s.shop.folder());
+        window.show();
+        QTemporaryDir backupFolder;
+        s.settings.exitAction = exitHint;
+        s.settings.backupFolder = backupFolder.path();
+        if (dialogResult >= 0)
+            s.prompt.dialogs.enqueue([dialogResult](QDialog &) { return dialogResult; });
+
+        window.close();
+        QCOMPARE(window.isVisible(), !closes);
+        QCOMPARE(s.prompt.shown.size(), dialogResult >= 0 ? 1 : 0);
+        if (dialogResult >= 0)
+            QCOMPARE(s.prompt.shown.first().title, u"退出软件"_s);
+
+        const QStringList files = backups(backupFolder.path());
+        QCOMPARE(files.size(), backedUp ? 1 : 0);
+        if (backedUp) {
+            static const QRegularExpression name(u"^\\d{14}\\.dbbak$"_s);
+            QVERIFY2(name.match(files.first()).hasMatch(), qPrintable(files.first()));
+            Database copy(
+                ConnectionSettings::sqlite(QDir(backupFolder.path()).filePath(files.first())));
+            copy.open(true);
+            QVERIFY(copy.query(u"select * from goods_category where category='饮料'"_s));
+        }
+        QCOMPARE(exitRows(s.shop.db()), closes ? 1 : 0);
+        if (!closes)
+            QVERIFY(s.shop.db().isOpen()); // still working on the open connection
+    }
+
+    void exitDialogBacksUpToTheFolderItShows()
+    {
+        Shop s;
+        MainWindow window(s.shop.folder());
+        window.show();
+        QTemporaryDir configured, chosen;
+        s.settings.exitAction = 2;
+        s.settings.backupFolder = configured.path();
+        s.prompt.fileNames.enqueue(chosen.path());
+        s.prompt.dialogs.enqueue([](QDialog &dialog) {
+            auto *browse = dialog.findChild<QToolButton *>(u"SpeedButton1"_s);
+            browse->click(); // the folder browser answers with the chosen folder
+            return int(QDialog::Accepted);
+        });
+        window.close();
+        QCOMPARE(s.prompt.shown.at(1).title, u"请选择数据备份路径："_s);
+        QVERIFY(backups(configured.path()).isEmpty());
+        QCOMPARE(backups(chosen.path()).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
