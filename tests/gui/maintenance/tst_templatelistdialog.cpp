@@ -19,7 +19,7 @@ using namespace smpos;
 
 // The report designer list and the designer it opens, on a program folder of
 // its own that holds copies of the shipped templates.
-class TestTRptDesignFrm : public QObject
+class TestTemplateListDialog : public QObject
 {
     Q_OBJECT
 
@@ -298,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTRptDesignFrm)
-#include "tst_trptdesignfrm.moc"
+QTEST_MAIN(TestTemplateListDialog)
+#include "tst_templatelistdialog.moc"

@@ -15,7 +15,7 @@ using NumEdit = BeepCountingEdit<NumberEdit>;
 using Window = EditWindow<NumberEdit>;
 } // namespace
 
-class TestVelNumEdit : public QObject
+class TestNumberEdit : public QObject
 {
     Q_OBJECT
 
@@ -406,5 +406,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVelNumEdit)
-#include "tst_velnumedit.moc"
+QTEST_MAIN(TestNumberEdit)
+#include "tst_numberedit.moc"

@@ -14,7 +14,7 @@ using EditFactory = std::function<NumberEditBase *(QWidget *)>;
 Q_DECLARE_METATYPE(EditFactory)
 
 // What the numeric and the money edit share through their common base.
-class TestCustomNumEdit : public QObject
+class TestNumberEditBase : public QObject
 {
     Q_OBJECT
 
@@ -81,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCustomNumEdit)
-#include "tst_customnumedit.moc"
+QTEST_MAIN(TestNumberEditBase)
+#include "tst_numbereditbase.moc"
