@@ -31,6 +31,11 @@ namespace smpos {
 //   </report>
 //
 // A page height of 0 is roll paper: one page as long as its content.
+//
+// A text with grow="true" stretches to fit its wrapped lines; what stands
+// below it moves down, and what reaches the band's bottom edge (the other
+// bordered cells of a row, frames, rules) follows the grown bottom down. A
+// band that fits on no page is cut at the bottom of the page's body.
 class ReportTemplate
 {
 public:

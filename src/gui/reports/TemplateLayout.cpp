@@ -1,8 +1,8 @@
 #include "reports/TemplateLayout.h"
 
-#include "text/Formats.h"
 #include "grid/DisplayFormat.h"
 #include "reports/TemplateBarcode.h"
+#include "text/Formats.h"
 #include "text/NumberFormat.h"
 
 #include <QFileInfo>
@@ -89,6 +89,11 @@ double padding(const ReportTemplate::Object &object)
     return object.border ? 0.8 : 0.0;
 }
 
+double verticalPadding(const ReportTemplate::Object &object)
+{
+    return object.border ? 0.5 : 0.0;
+}
+
 int textFlags(const ReportTemplate::Object &object)
 {
     return static_cast<int>(object.align) | (object.wrap ? Qt::TextWordWrap : 0);
@@ -137,14 +142,33 @@ void TemplateLayout::build()
     Context context;
     double y = margins.top();
     double bodyTop = y;
+    double titleHeight = 0;
 
+    // Puts a band's items on the page at y. Of a band that runs past the
+    // body, what starts below it is left off and the rest is cut there.
+    auto settle = [&](QList<Item> &items, double height) {
+        for (Item &item : items)
+            item.origin = QPointF(margins.left(), y);
+        if (y + height > bottom + Epsilon) {
+            QList<Item> shown;
+            for (Item &item : items) {
+                const QRectF box = boxOf(item);
+                if (box.top() >= bottom - Epsilon)
+                    continue;
+                if (box.bottom() > bottom + Epsilon)
+                    item.clipBottom = bottom;
+                shown << item;
+            }
+            items = shown;
+        }
+        m_pages.last().items << items;
+        y += height;
+    };
     auto place = [&](int band) {
         double height = 0;
         QList<Item> items = placeBand(band, context, height);
-        for (Item &item : items)
-            item.origin = QPointF(margins.left(), y);
-        m_pages.last().items << items;
-        y += height;
+        settle(items, height);
+        return height;
     };
     auto startPage = [&] {
         m_pages.append(Page());
@@ -152,7 +176,7 @@ void TemplateLayout::build()
         y = margins.top();
         const int savedRow = std::exchange(context.row, -1);
         if (context.page == 1 && title >= 0)
-            place(title);
+            titleHeight = place(title);
         if (header >= 0)
             place(header);
         context.row = savedRow;
@@ -173,19 +197,18 @@ void TemplateLayout::build()
         context.row = savedRow;
     };
     // A band that does not fit goes to a new page, unless it already stands
-    // alone on this one (then it would never fit and is cut at the margin).
+    // where a new page would start it: then it would fit nowhere, and is cut
+    // at the bottom of this page instead of leaving one blank.
     auto flow = [&](int band) {
         double height = 0;
         QList<Item> items = placeBand(band, context, height);
-        if (y + height > bottom + Epsilon && y > bodyTop + Epsilon) {
+        const double freshTop = bodyTop - (context.page == 1 ? titleHeight : 0);
+        if (y + height > bottom + Epsilon && y > freshTop + Epsilon) {
             finishPage();
             startPage();
             items = placeBand(band, context, height);
         }
-        for (Item &item : items)
-            item.origin = QPointF(margins.left(), y);
-        m_pages.last().items << items;
-        y += height;
+        settle(items, height);
     };
 
     startPage();
@@ -253,6 +276,17 @@ QList<TemplateLayout::Item> TemplateLayout::placeBand(int bandIndex, const Conte
         lowestAfter = std::max(lowestAfter, rect.bottom() + items[i].shift + growth[i]);
     }
     height = band.height + std::max(0.0, lowestAfter - lowestBefore);
+
+    // What reaches the band's bottom edge follows it down: the bordered cells
+    // of a row that one wrapped cell made taller, frames, rules.
+    for (int i = 0; i < items.size(); ++i) {
+        const QRectF &rect = band.objects[i].rect;
+        if (rect.bottom() < band.height - Epsilon)
+            continue;
+        Item &item = items[i];
+        item.stretch = std::max(0.0, height - (rect.top() + item.shift + item.height));
+        item.height += item.stretch;
+    }
     return items;
 }
 
@@ -346,7 +380,7 @@ double TemplateLayout::textHeight(const ReportTemplate::Object &object, const QS
     const double width = object.rect.width() - 2 * padding(object);
     const QRectF box(0, 0, width * pixelsPerMm * 0.98, 1e7);
     const QRectF needed = metrics.boundingRect(box, textFlags(object), text);
-    return needed.height() / pixelsPerMm + 0.3;
+    return needed.height() / pixelsPerMm + 0.3 + 2 * verticalPadding(object);
 }
 
 const ReportTemplate::Object &TemplateLayout::objectOf(const Item &item) const
@@ -361,9 +395,7 @@ QStringList TemplateLayout::pageTexts(int page) const
         if (objectOf(item).kind == ReportTemplate::ObjectKind::Text)
             texts << &item;
     }
-    auto top = [this](const Item *item) {
-        return item->origin.y() + item->shift + objectOf(*item).rect.top();
-    };
+    auto top = [this](const Item *item) { return boxOf(*item).top(); };
     std::stable_sort(texts.begin(), texts.end(), [&](const Item *a, const Item *b) {
         if (std::abs(top(a) - top(b)) > Epsilon)
             return top(a) < top(b);
@@ -397,9 +429,28 @@ void TemplateLayout::paint(QPainter &painter, int page) const
     painter.scale(device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const Item &item : m_pages[page].items)
+    for (const Item &item : m_pages[page].items) {
+        if (!item.clipBottom) {
+            paintItem(painter, item);
+            continue;
+        }
+        painter.save();
+        painter.setClipRect(QRectF(0, 0, m_pageSize.width(), *item.clipBottom), Qt::IntersectClip);
         paintItem(painter, item);
+        painter.restore();
+    }
     painter.restore();
+}
+
+QRectF TemplateLayout::boxOf(const Item &item) const
+{
+    const ReportTemplate::Object &object = objectOf(item);
+    QRectF box = object.rect.translated(item.origin + QPointF(0, item.shift));
+    if (object.kind == ReportTemplate::ObjectKind::Line)
+        box.setBottom(box.bottom() + item.stretch);
+    else
+        box.setHeight(item.height);
+    return box;
 }
 
 void TemplateLayout::paintItem(QPainter &painter, const Item &item) const
@@ -421,8 +472,8 @@ void TemplateLayout::paintItem(QPainter &painter, const Item &item) const
         }
         // Text goes through an unscaled painter: glyphs drawn through the
         // millimetre scale come out heavier on screen and in images.
-        const QRectF box =
-            painter.transform().mapRect(rect.adjusted(padding(object), 0, -padding(object), 0));
+        const QRectF box = painter.transform().mapRect(rect.adjusted(
+            padding(object), verticalPadding(object), -padding(object), -verticalPadding(object)));
         painter.save();
         painter.setWorldTransform(QTransform());
         painter.setFont(fontOf(object));
@@ -431,10 +482,19 @@ void TemplateLayout::paintItem(QPainter &painter, const Item &item) const
         painter.restore();
         break;
     }
-    case Kind::Line:
+    case Kind::Line: {
+        // The end (or the whole of a level rule) on the bottom edge follows
+        // the band down.
+        QLineF line = object.line;
+        const double lowest = object.rect.bottom();
+        if (line.y1() >= lowest - Epsilon)
+            line.setP1(line.p1() + QPointF(0, item.stretch));
+        if (line.y2() >= lowest - Epsilon)
+            line.setP2(line.p2() + QPointF(0, item.stretch));
         painter.setPen(pen);
-        painter.drawLine(object.line.translated(offset));
+        painter.drawLine(line.translated(offset));
         break;
+    }
     case Kind::Frame:
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

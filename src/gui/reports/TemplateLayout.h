@@ -7,9 +7,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QFont;
 class QImage;
@@ -34,10 +37,14 @@ public:
     {
         int band = 0; // indexes into the template's bands and their objects
         int object = 0;
-        QPointF origin;    // the band's top-left corner on the page
-        double shift = 0;  // moved down by a growing object above it
-        double height = 0; // the object's height after growing
-        QString text;      // the evaluated text or barcode data
+        QPointF origin;     // the band's top-left corner on the page
+        double shift = 0;   // moved down by a growing object above it
+        double height = 0;  // the object's height after growing or stretching
+        double stretch = 0; // how far its bottom edge followed the grown band down
+        QString text;       // the evaluated text or barcode data
+        // Set where the band runs past the page's body: nothing of the item
+        // is painted below this line (millimetres from the paper's top).
+        std::optional<double> clipBottom;
     };
 
     struct Page
@@ -71,6 +78,8 @@ private:
     QList<Item> placeBand(int band, const Context &context, double &height) const;
     const ReportTemplate::Object &objectOf(const Item &item) const;
     void paintItem(QPainter &painter, const Item &item) const;
+    // Where the item lies on its page; a line's bounding box.
+    QRectF boxOf(const Item &item) const;
     QString evaluate(const QString &text, const ReportTemplate::Object &object,
                      const Context &context) const;
     QString evaluateOne(const QString &expression, const ReportTemplate::Object &object,

@@ -20,6 +20,38 @@ using namespace smpos;
 
 Q_DECLARE_METATYPE(smpos::TemplateData)
 
+namespace {
+
+// Whether the image has ink near a point given in millimetres (10 dots a
+// millimetre).
+bool inkNear(const QImage &image, double xMm, double yMm)
+{
+    const QPoint centre(qRound(xMm * 10), qRound(yMm * 10));
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint p = centre + QPoint(dx, dy);
+            if (image.rect().contains(p) && qGray(image.pixel(p)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether everything from a line given in millimetres down to the paper's
+// edge is white.
+bool whiteBelow(const QImage &image, double yMm)
+{
+    for (int y = qCeil(yMm * 10); y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 250)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 // The template engine on small templates written here: expressions and
 // formats, rows, pages, roll paper, growing texts, barcodes, errors and the
 // preview.
@@ -332,6 +364,141 @@ private slots:
         // The band and so the roll paper grow by as much.
         QCOMPARE(b[4].origin.y(), a[4].origin.y() + growth);
         QCOMPARE(three.pageSize().height(), one.pageSize().height() + growth);
+    }
+
+    // A row that a wrapped cell made taller goes whole to the next page when
+    // it does not fit; its cells, frame and rules follow its grown bottom.
+    void grownRowGoesToTheNextPage()
+    {
+        // 60 mm paper, 10 mm margins: 40 mm of rows, six 6 mm rows a page.
+        PrintTemplate printed = parsed(
+            report(u"<page width=\"100\" height=\"60\" margins=\"10\" fontsize=\"9\"/>"_s,
+                   u"<band type=\"data\" alias=\"rows\" height=\"6\">"
+                   "<text x=\"0\" y=\"0\" width=\"30\" height=\"6\" border=\"true\" "
+                   "grow=\"true\">[rows.name]</text>"
+                   "<text x=\"30\" y=\"0\" width=\"20\" height=\"6\" border=\"true\">[Line]</text>"
+                   "<frame x=\"50\" y=\"0\" width=\"20\" height=\"6\"/>"
+                   "<line x1=\"75\" y1=\"0\" x2=\"75\" y2=\"6\"/>"
+                   "<line x1=\"0\" y1=\"6\" x2=\"80\" y2=\"6\"/>"
+                   "</band>"_s));
+        const QString longName = u"康师傅红烧牛肉面五连包整箱十二袋装"_s;
+        printed.setData(TemplateData(u"rows"_s, {u"name"_s},
+                                     {{u"苹果"_s},
+                                      {u"香蕉"_s},
+                                      {u"橙子"_s},
+                                      {u"葡萄"_s},
+                                      {u"西瓜"_s},
+                                      {longName},
+                                      {u"草莓"_s}}));
+        const TemplateLayout layout = printed.layout();
+        QCOMPARE(layout.pageCount(), 2);
+        QCOMPARE(layout.pageTexts(0), (QStringList{u"苹果"_s, u"1"_s, u"香蕉"_s, u"2"_s, u"橙子"_s,
+                                                   u"3"_s, u"葡萄"_s, u"4"_s, u"西瓜"_s, u"5"_s}));
+        QCOMPARE(layout.pageTexts(1), (QStringList{longName, u"6"_s, u"草莓"_s, u"7"_s}));
+
+        const QList<TemplateLayout::Item> &items = layout.pages()[1].items;
+        QCOMPARE(items.size(), 10);
+        const double grown = items[0].height;
+        QVERIFY2(grown > 12, qPrintable(QString::number(grown))); // two lines or more
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(items[i].origin, QPointF(10, 10));
+        QCOMPARE(items[1].height, grown);      // the cell beside
+        QCOMPARE(items[2].height, grown);      // the frame
+        QCOMPARE(items[3].stretch, grown - 6); // the upright rule
+        QCOMPARE(items[4].shift, grown - 6);   // the rule along the bottom
+        QCOMPARE(items[5].origin, QPointF(10, 10 + grown));
+        QCOMPARE(items[5].height, 6.0);
+
+        // Painted so: the upright rule and the frame reach the grown bottom.
+        const QImage page = layout.render(1, 254);
+        const double low = 10 + grown - 1;
+        QVERIFY(inkNear(page, 85, low));
+        QVERIFY(inkNear(page, 60, low));
+        QVERIFY(inkNear(page, 80, 10 + grown));      // frame bottom and rule
+        QVERIFY(!inkNear(page, 85, 10 + grown + 7)); // below the last row
+    }
+
+    // A band taller than the page's body is cut at its bottom, on a page of
+    // its own, and never leaves a blank page before or after it.
+    void bandTallerThanThePage_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<QStringList>>("pages");
+
+        QTest::newRow("label taller than its label")
+            << report(u"<page width=\"40\" height=\"30\" margins=\"1\"/>"_s,
+                      u"<band type=\"data\" alias=\"rows\" height=\"35\">"
+                      "<text x=\"0\" y=\"0\" width=\"30\" height=\"5\">[rows.n]</text>"
+                      "<text x=\"0\" y=\"30\" width=\"30\" height=\"5\">下端</text>"
+                      "<frame x=\"0\" y=\"0\" width=\"38\" height=\"35\"/></band>"_s)
+            << 3 << QList<QStringList>{{u"1"_s}, {u"2"_s}, {u"3"_s}};
+        // 30.3 - 2 × 1.1 is not 28.1 in binary.
+        QTest::newRow("label exactly its label")
+            << report(u"<page width=\"40.3\" height=\"30.3\" margins=\"1.1\"/>"_s,
+                      u"<band type=\"data\" alias=\"rows\" height=\"28.1\">"
+                      "<text x=\"0\" y=\"0\" width=\"30\" height=\"5\">[rows.n]</text>"
+                      "<frame x=\"0\" y=\"0\" width=\"38\" height=\"28.1\"/></band>"_s)
+            << 3 << QList<QStringList>{{u"1"_s}, {u"2"_s}, {u"3"_s}};
+        QTest::newRow("title taller than the page")
+            << report(u"<page width=\"100\" height=\"60\" margins=\"10\"/>"_s,
+                      u"<band type=\"title\" height=\"50\">%1%2"
+                      "<frame x=\"0\" y=\"0\" width=\"80\" height=\"50\"/></band>"
+                      "<band type=\"data\" alias=\"rows\" height=\"5\">%3</band>"
+                      "<band type=\"pagefooter\" height=\"5\">%4</band>"_s.arg(
+                          text(0, u"标题"_s), text(45, u"标题下端"_s), text(0, u"行[rows.n]"_s),
+                          text(0, u"第[Page]页"_s)))
+            << 2 << QList<QStringList>{{u"标题"_s, u"第1页"_s}, {u"行1"_s, u"行2"_s, u"第2页"_s}};
+        QTest::newRow("rows after a title, each taller than the page")
+            << report(u"<page width=\"100\" height=\"60\" margins=\"10\"/>"_s,
+                      u"<band type=\"title\" height=\"5\">%1</band>"
+                      "<band type=\"data\" alias=\"rows\" height=\"45\">%2"
+                      "<frame x=\"0\" y=\"0\" width=\"80\" height=\"45\"/></band>"_s.arg(
+                          text(0, u"标题"_s), text(0, u"行[rows.n]"_s)))
+            << 2 << QList<QStringList>{{u"标题"_s}, {u"行1"_s}, {u"行2"_s}};
+        QStringList remarks;
+        for (int n = 1; n <= 20; ++n)
+            remarks << u"备注第%1行"_s.arg(n);
+        QTest::newRow("summary grown past the page")
+            << report(
+                   u"<page width=\"100\" height=\"60\" margins=\"10\"/>"_s,
+                   u"<band type=\"data\" alias=\"rows\" height=\"5\">%1</band>"
+                   "<band type=\"summary\" height=\"5\">%2</band>"_s.arg(
+                       text(0, u"行[rows.n]"_s), text(0, remarks.join(u'\n'), u"grow=\"true\""_s)))
+            << 2 << QList<QStringList>{{u"行1"_s, u"行2"_s}, {remarks.join(u'\n')}};
+    }
+
+    void bandTallerThanThePage()
+    {
+        QFETCH(QString, xml);
+        QFETCH(int, rows);
+        QFETCH(QList<QStringList>, pages);
+        PrintTemplate printed = parsed(xml);
+        QList<QVariantList> data;
+        for (int n = 1; n <= rows; ++n)
+            data << QVariantList{n};
+        printed.setData(TemplateData(u"rows"_s, {u"n"_s}, data));
+
+        const TemplateLayout layout = printed.layout();
+        QCOMPARE(layout.pageCount(), pages.size());
+        for (int page = 0; page < pages.size(); ++page) {
+            QCOMPARE(layout.pageTexts(page), pages[page]);
+            // Nothing is painted in the bottom margin.
+            const double paper = layout.pageSize().height();
+            QVERIFY2(whiteBelow(layout.render(page, 254),
+                                paper - printed.report().margins().bottom() + 0.3),
+                     qPrintable(u"page %1"_s.arg(page + 1)));
+        }
+
+        // The PDF has as many pages, none blank.
+        const QString pdf = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()) + u".pdf"_s);
+        printed.savePdf(pdf);
+        QCOMPARE(pdfPages(pdf), pages.size());
+        for (int page = 0; page < pages.size(); ++page) {
+            const QString shown = pdfText(pdf, page + 1);
+            QVERIFY2(shown.contains(pages[page].first().section(u'\n', 0, 0)),
+                     qPrintable(u"page %1: %2"_s.arg(page + 1).arg(shown)));
+        }
     }
 
     void barcodes_data()

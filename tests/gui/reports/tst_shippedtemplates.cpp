@@ -137,7 +137,7 @@ private:
                 u"^谢谢惠顾$"_s};
     }
 
-    static TemplateData billLines()
+    static TemplateData billLines(const QString &secondName = u"康师傅红烧牛肉面"_s)
     {
         // The bill windows' line table.
         return TemplateData(
@@ -145,7 +145,7 @@ private:
             {u"goodsid"_s, u"goodsname"_s, u"unit"_s, u"ckprice"_s, u"rebate"_s, u"saleprice"_s,
              u"salecount"_s, u"totalmoney"_s},
             {{u"000101"_s, u"农夫山泉饮用天然水550ml"_s, u"瓶"_s, 1.2, 1.0, 1.2, 48.0, 57.6},
-             {u"000102"_s, u"康师傅红烧牛肉面"_s, u"箱"_s, 52.0, 0.95, 49.4, 5.0, 247.0},
+             {u"000102"_s, secondName, u"箱"_s, 52.0, 0.95, 49.4, 5.0, 247.0},
              {u"000215"_s, u"金龙鱼大豆油5L"_s, u"桶"_s, 68.0, 1.0, 68.0, 3.0, 204.0}});
     }
 
@@ -157,6 +157,48 @@ private:
                 u"^3 000215 金龙鱼大豆油5L 桶 68\\.00 1\\.00 68\\.00 3 204\\.00$"_s,
                 u"^合计： 56 508\\.60$"_s,
                 u"^大写合计：伍佰零捌元陆角$"_s};
+    }
+
+    static TemplateVariables purchaseVariables()
+    {
+        TemplateVariables purchase;
+        purchase.set(u"单据名称"_s, u"采购入库单"_s);
+        purchase.set(u"单据编号"_s, u"CG202401150001"_s);
+        purchase.set(u"供应商编号"_s, u"GYS001"_s);
+        purchase.set(u"供应商名称"_s, u"城东食品批发部"_s);
+        purchase.set(u"开单日期"_s, u"2024-01-15"_s);
+        purchase.set(u"操作员"_s, u"001"_s);
+        purchase.set(u"大写合计"_s, u"伍佰零捌元陆角"_s);
+        purchase.set(u"备注信息"_s, u"月初补货"_s);
+        purchase.set(u"单位名称"_s, u"幸福超市"_s);
+        return purchase;
+    }
+
+    static TemplateVariables changeVariables()
+    {
+        TemplateVariables change;
+        change.set(u"单据编号"_s, u"QT202401150003"_s);
+        change.set(u"变动类型"_s, u"报损出库"_s);
+        change.set(u"开单日期"_s, u"2024-01-15"_s);
+        change.set(u"操作员"_s, u"002"_s);
+        change.set(u"大写合计"_s, u"伍佰零捌元陆角"_s);
+        change.set(u"备注信息"_s, u"过期商品"_s);
+        return change;
+    }
+
+    // The text pdftotext finds inside an area of the first page given in
+    // millimetres, without its line breaks.
+    static QString pdfTextIn(const QString &pdf, const QRectF &mm)
+    {
+        const QRectF pt(mm.topLeft() * 72 / 25.4, mm.size() * 72 / 25.4);
+        const int left = qFloor(pt.left());
+        const int top = qFloor(pt.top());
+        QString text =
+            run(u"pdftotext"_s,
+                {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-x"_s, QString::number(left), u"-y"_s,
+                 QString::number(top), u"-W"_s, QString::number(qCeil(pt.right()) - left), u"-H"_s,
+                 QString::number(qCeil(pt.bottom()) - top), u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+        return text.remove(QRegularExpression(u"\\s"_s));
     }
 
 private slots:
@@ -176,18 +218,8 @@ private slots:
         QTest::newRow("receipt at reprint") << u"pos"_s << receiptAtReprint() << receiptVariables()
                                             << receiptLines() << QSizeF(58, 0);
 
-        TemplateVariables purchase;
-        purchase.set(u"单据名称"_s, u"采购入库单"_s);
-        purchase.set(u"单据编号"_s, u"CG202401150001"_s);
-        purchase.set(u"供应商编号"_s, u"GYS001"_s);
-        purchase.set(u"供应商名称"_s, u"城东食品批发部"_s);
-        purchase.set(u"开单日期"_s, u"2024-01-15"_s);
-        purchase.set(u"操作员"_s, u"001"_s);
-        purchase.set(u"大写合计"_s, u"伍佰零捌元陆角"_s);
-        purchase.set(u"备注信息"_s, u"月初补货"_s);
-        purchase.set(u"单位名称"_s, u"幸福超市"_s);
         QTest::newRow("purchase bill")
-            << u"stockinoutrpt"_s << billLines() << purchase
+            << u"stockinoutrpt"_s << billLines() << purchaseVariables()
             << QStringList{u"^幸福超市$"_s,
                            u"^采购入库单$"_s,
                            u"^供应商：城东食品批发部（GYS001） 开单日期：2024-01-15$"_s,
@@ -197,15 +229,8 @@ private slots:
                    billRows()
             << QSizeF(210, 297);
 
-        TemplateVariables change;
-        change.set(u"单据编号"_s, u"QT202401150003"_s);
-        change.set(u"变动类型"_s, u"报损出库"_s);
-        change.set(u"开单日期"_s, u"2024-01-15"_s);
-        change.set(u"操作员"_s, u"002"_s);
-        change.set(u"大写合计"_s, u"伍佰零捌元陆角"_s);
-        change.set(u"备注信息"_s, u"过期商品"_s);
         QTest::newRow("other stock change bill")
-            << u"otherchangerpt"_s << billLines() << change
+            << u"otherchangerpt"_s << billLines() << changeVariables()
             << QStringList{u"^其它库存变动单$"_s, u"^变动类型：报损出库 开单日期：2024-01-15$"_s,
                            u"^单据编号：QT202401150003 操作员：002$"_s, u"^备注：过期商品$"_s,
                            u"^报损出库 第1页，共1页 打印时间：2024-01-15 10:30:00$"_s} +
@@ -241,6 +266,85 @@ private slots:
         QVERIFY2(about(size.width(), paper.width()), qPrintable(QString::number(size.width())));
         const double height = paper.height() > 0 ? paper.height() : layout.pageSize().height();
         QVERIFY2(about(size.height(), height), qPrintable(QString::number(size.height())));
+    }
+
+    void longGoodsNameGrowsItsRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TemplateVariables>("variables");
+        QTest::newRow("purchase bill") << u"stockinoutrpt"_s << purchaseVariables();
+        QTest::newRow("other stock change bill") << u"otherchangerpt"_s << changeVariables();
+    }
+
+    // A goods name longer than its cell wraps, and its row grows to hold it:
+    // the row's other cells and their borders grow alike, the next row starts
+    // below it, and the whole name lies inside its cell.
+    void longGoodsNameGrowsItsRow()
+    {
+        QFETCH(QString, name);
+        QFETCH(TemplateVariables, variables);
+        const QString longName =
+            u"康师傅红烧牛肉面五连包整箱十二袋装每袋一百二十克附调料包及叉子（新老包装随机发货）"_s;
+        PrintTemplate printed(shipped(name));
+        printed.setData(billLines(longName));
+        printed.setVariables(variables);
+        printed.setPrintTime(m_printTime);
+        const TemplateLayout layout = printed.layout();
+        QCOMPARE(layout.pageCount(), 1);
+
+        const QList<ReportTemplate::Band> &bands = printed.report().bands();
+        auto bandOf = [&bands](ReportTemplate::BandType type) {
+            for (int i = 0; i < bands.size(); ++i) {
+                if (bands[i].type == type)
+                    return i;
+            }
+            return -1;
+        };
+        const int data = bandOf(ReportTemplate::BandType::Data);
+        const int summary = bandOf(ReportTemplate::BandType::Summary);
+        QVERIFY(data >= 0 && summary >= 0);
+        const QList<ReportTemplate::Object> &objects = bands[data].objects;
+        int nameCell = -1;
+        for (int i = 0; i < objects.size(); ++i) {
+            if (objects[i].content == u"[frxDB_bill.goodsname]"_s)
+                nameCell = i;
+        }
+        QVERIFY(nameCell >= 0);
+
+        // The data band's cells, row after row, and the summary's first object.
+        QList<TemplateLayout::Item> cells;
+        const TemplateLayout::Item *summaryItem = nullptr;
+        for (const TemplateLayout::Item &item : layout.pages()[0].items) {
+            if (item.band == data)
+                cells << item;
+            else if (item.band == summary && !summaryItem)
+                summaryItem = &item;
+        }
+        QCOMPARE(cells.size(), 3 * objects.size());
+        QVERIFY(summaryItem);
+        auto row = [&](int r) { return cells.mid(r * objects.size(), objects.size()); };
+
+        const double plain = bands[data].height;
+        for (const int r : {0, 2}) {
+            for (const TemplateLayout::Item &cell : row(r))
+                QCOMPARE(cell.height, plain);
+        }
+        const double grown = row(1)[nameCell].height;
+        QVERIFY2(grown > 2 * plain, qPrintable(QString::number(grown))); // three lines
+        for (const TemplateLayout::Item &cell : row(1))
+            QCOMPARE(cell.height, grown);
+        QCOMPARE(row(1)[0].origin.y(), row(0)[0].origin.y() + plain);
+        QCOMPARE(row(2)[0].origin.y(), row(1)[0].origin.y() + grown);
+        QCOMPARE(summaryItem->origin.y(), row(2)[0].origin.y() + plain);
+
+        const QString pdf = m_dir.filePath(name + u"-long.pdf"_s);
+        printed.savePdf(pdf);
+        auto area = [&](const TemplateLayout::Item &cell) {
+            const QRectF &rect = objects[cell.object].rect;
+            return QRectF(cell.origin + rect.topLeft(), QSizeF(rect.width(), cell.height));
+        };
+        QCOMPARE(pdfTextIn(pdf, area(row(1)[nameCell])), longName);
+        QCOMPARE(pdfTextIn(pdf, area(row(2)[nameCell])), u"金龙鱼大豆油5L"_s);
     }
 
     void receiptOnAPrinterHasTheRollsSize()
