@@ -29,6 +29,35 @@ ConnectionSettings ConnectionSettings::postgres(const QString &host, int port,
     return s;
 }
 
+namespace {
+// A value as it was written; one with a comma reads as a list.
+QString written(const QSettings &ini, const QString &key)
+{
+    const QVariant value = ini.value(key);
+    const QString text = value.typeId() == QMetaType::QStringList
+                             ? value.toStringList().join(u", "_s)
+                             : value.toString();
+    return text.trimmed();
+}
+
+// A port that is written must be one; a wrong one would send the till to
+// another port (a wrapped number) or none at all (0) with no word of why.
+int portOf(const QSettings &ini)
+{
+    if (!ini.contains(u"port"_s))
+        return 5432;
+    const QString text = written(ini, u"port"_s);
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (!ok || port < 1 || port > 65535) {
+        throw AppError(
+            u"setup.ini 中 [database] 的端口 port=“%1”无效，应为 1 到 65535 之间的整数！"_s.arg(
+                text));
+    }
+    return port;
+}
+} // namespace
+
 ConnectionSettings ConnectionSettings::fromProgramFolder(const QString &folder)
 {
     QSettings ini(ProgramFolder::setupIni(folder), QSettings::IniFormat);
@@ -38,22 +67,17 @@ ConnectionSettings ConnectionSettings::fromProgramFolder(const QString &folder)
     // to a SQLite file of its own would sell on an empty shop of its own.
     if (!ini.contains(u"driver"_s))
         return sqlite(ProgramFolder::databaseFile(folder));
-    const QVariant value = ini.value(u"driver"_s);
-    // A value with a comma reads as a list; it is shown as it was written.
-    const QString written = value.typeId() == QMetaType::QStringList
-                                ? value.toStringList().join(u", "_s)
-                                : value.toString();
-    const QString driver = written.trimmed().toLower();
+    const QString driverText = written(ini, u"driver"_s);
+    const QString driver = driverText.toLower();
     if (driver == u"sqlite"_s || driver == u"qsqlite"_s)
         return sqlite(ProgramFolder::databaseFile(folder));
     if (driver == u"postgresql"_s || driver == u"postgres"_s || driver == u"qpsql"_s) {
-        return postgres(ini.value(u"host"_s, u"localhost"_s).toString().trimmed(),
-                        ini.value(u"port"_s, 5432).toInt(),
+        return postgres(ini.value(u"host"_s, u"localhost"_s).toString().trimmed(), portOf(ini),
                         ini.value(u"database"_s, u"smpos"_s).toString().trimmed(),
                         ini.value(u"user"_s).toString().trimmed());
     }
-    throw AppError(u"setup.ini 中的数据库类型“%1”无法识别，应为 sqlite 或 postgresql！"_s.arg(
-        written.trimmed()));
+    throw AppError(
+        u"setup.ini 中的数据库类型“%1”无法识别，应为 sqlite 或 postgresql！"_s.arg(driverText));
 }
 
 QString ConnectionSettings::describe() const

@@ -28,6 +28,8 @@ struct ConnectionSettings
     // The settings of a program folder: its setup.ini, else data/mudb.db there.
     // A driver value that names no engine, an empty one included, raises
     // AppError naming it; only a missing driver key means the SQLite file.
+    // So does a port that is written but is no port (1 to 65535); only a
+    // missing port key means 5432.
     static ConnectionSettings fromProgramFolder(const QString &folder);
 
     // A short description for messages and the administration tool.

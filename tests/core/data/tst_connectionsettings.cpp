@@ -42,6 +42,11 @@ private slots:
         QTest::newRow("saved with a byte order mark")
             << QByteArray("\xEF\xBB\xBF[database]\r\ndriver=postgresql\r\nhost=h\r\n")
             << u"PostgreSQL @h:5432/smpos"_s;
+        QTest::newRow("highest port") << QByteArray("[database]\ndriver=postgresql\nport=65535\n")
+                                      << u"PostgreSQL @localhost:65535/smpos"_s;
+        QTest::newRow("port with spaces")
+            << QByteArray("[database]\ndriver=postgresql\nport= 5433 \n")
+            << u"PostgreSQL @localhost:5433/smpos"_s;
     }
 
     void named()
@@ -55,7 +60,9 @@ private slots:
         QCOMPARE(settings.describe(), expected.arg(ProgramFolder::databaseFile(dir.path())));
     }
 
-    void unknownDriverIsRefused_data()
+    // A value that is written but unusable is refused by key and value: a
+    // till must not quietly reach another database, or none.
+    void unusableValueIsRefused_data()
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("named");
@@ -65,9 +72,24 @@ private slots:
         QTest::newRow("empty value") << QByteArray("[database]\ndriver=\n") << u"“”"_s;
         QTest::newRow("two names")
             << QByteArray("[database]\ndriver=postgresql, sqlite\n") << u"“postgresql, sqlite”"_s;
+        QTest::newRow("port not a number")
+            << QByteArray("[database]\ndriver=postgresql\nport=abc\n") << u"port=“abc”"_s;
+        QTest::newRow("port beyond 32 bits")
+            << QByteArray("[database]\ndriver=postgresql\nport=99999999999\n")
+            << u"port=“99999999999”"_s;
+        QTest::newRow("port 0") << QByteArray("[database]\ndriver=postgresql\nport=0\n")
+                                << u"port=“0”"_s;
+        QTest::newRow("port above 65535")
+            << QByteArray("[database]\ndriver=postgresql\nport=70000\n") << u"port=“70000”"_s;
+        QTest::newRow("negative port")
+            << QByteArray("[database]\ndriver=postgresql\nport=-5432\n") << u"port=“-5432”"_s;
+        QTest::newRow("empty port")
+            << QByteArray("[database]\ndriver=postgresql\nport=\n") << u"port=“”"_s;
+        QTest::newRow("port with decimals")
+            << QByteArray("[database]\ndriver=postgresql\nport=5432.5\n") << u"port=“5432.5”"_s;
     }
 
-    void unknownDriverIsRefused()
+    void unusableValueIsRefused()
     {
         QFETCH(QByteArray, ini);
         QFETCH(QString, named);
@@ -75,7 +97,7 @@ private slots:
         writeIni(dir.path(), ini);
         try {
             ConnectionSettings::fromProgramFolder(dir.path());
-            QFAIL("an unknown driver fell back to a database of its own");
+            QFAIL("an unusable value was taken");
         } catch (const AppError &e) {
             QVERIFY2(e.message().contains(named), qPrintable(e.message()));
             QVERIFY2(e.message().contains(u"setup.ini"_s), qPrintable(e.message()));
