@@ -15,82 +15,7 @@ namespace smpos {
 
 namespace {
 
-// A section of a picture as NumberFormat reads it: literal text before and
-// after the digits; literal text between digits is dropped.
-struct Section
-{
-    QString prefix;
-    QString suffix;
-    bool hasNumber = false;
-    bool grouped = false;
-    int minWhole = 0;
-    int minFraction = 0;
-    int maxFraction = 0;
-};
-
-QStringList splitSections(const QString &picture)
-{
-    QStringList sections{QString()};
-    QChar quote;
-    for (const QChar c : picture) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u';') {
-            sections.append(QString());
-            continue;
-        }
-        sections.last() += c;
-    }
-    return sections;
-}
-
-Section parseSection(const QString &text)
-{
-    Section s;
-    QString pending;
-    bool point = false;
-    auto numberPart = [&] {
-        if (!s.hasNumber)
-            s.prefix = pending;
-        s.hasNumber = true;
-        pending.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'"' || c == u'\'') {
-            const qsizetype close = text.indexOf(c, i + 1);
-            const qsizetype end = close < 0 ? text.size() : close;
-            pending += text.mid(i + 1, end - i - 1);
-            i = end;
-        } else if (c == u'0' || c == u'#') {
-            numberPart();
-            if (!point) {
-                if (c == u'0')
-                    ++s.minWhole;
-            } else {
-                ++s.maxFraction;
-                if (c == u'0')
-                    s.minFraction = s.maxFraction;
-            }
-        } else if (c == u'.') {
-            numberPart();
-            point = true;
-        } else if (c == u',') {
-            numberPart();
-            s.grouped = true;
-        } else {
-            pending += c;
-        }
-    }
-    if (s.hasNumber)
-        s.suffix = pending;
-    else
-        s.prefix = pending;
-    return s;
-}
+using Section = NumberFormat::Section;
 
 // Literal text in Excel's quotes; a quote itself is escaped outside them.
 QString quoted(const QString &text)
@@ -146,16 +71,6 @@ bool hasFraction(double value, int decimals)
 {
     const QString fraction = roundedFraction(value, decimals);
     return fraction.count(u'0') != fraction.size();
-}
-
-bool roundsToZero(double value, int decimals)
-{
-    const QString text = NumberFormat::fixed(std::fabs(value), qMax(0, decimals));
-    for (const QChar c : text) {
-        if (c.isDigit() && c != u'0')
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -226,17 +141,16 @@ QString DisplayFormat::text(const QVariant &value, const QString &format)
 
 QString DisplayFormat::excelFormat(const QString &format)
 {
-    const QStringList sections = splitSections(format);
-    auto has = [&](int i) { return sections.size() > i && !sections.at(i).isEmpty(); };
-    const QString first = excelSection(parseSection(sections.at(0)), true);
-    if (!has(1) && !has(2))
+    const NumberFormat::Picture picture = NumberFormat::picture(format);
+    const QString first = excelSection(picture.positive, true);
+    if (!picture.negative && !picture.zero)
         return first;
     // An empty negative section means "the first one with a minus" to the
     // grid, but "show nothing" to a spreadsheet.
     QString out =
-        first + u';' + (has(1) ? excelSection(parseSection(sections.at(1)), true) : u"-"_s + first);
-    if (has(2))
-        out += u';' + excelSection(parseSection(sections.at(2)), true);
+        first + u';' + (picture.negative ? excelSection(*picture.negative, true) : u"-"_s + first);
+    if (picture.zero)
+        out += u';' + excelSection(*picture.zero, true);
     return out;
 }
 
@@ -247,31 +161,20 @@ QString DisplayFormat::excelFormat(const QString &format, double value, Kind kin
     if (!std::isfinite(value))
         return excelFormat(format);
 
-    // The section the grid picks, as NumberFormat does it.
-    const QStringList sections = splitSections(format);
-    auto has = [&](int i) { return sections.size() > i && !sections.at(i).isEmpty(); };
-    const int zeroSection = has(2) ? 2 : 0;
-    int index = value < 0 && has(1) ? 1 : value == 0 ? zeroSection : 0;
-    bool minus = value < 0 && !has(1);
-    Section section = parseSection(sections.at(index));
-    const bool zero = roundsToZero(value, section.maxFraction);
-    if (zero) {
-        minus = false;
-        if (index != zeroSection) {
-            index = zeroSection;
-            section = parseSection(sections.at(index));
-        }
-    }
+    const NumberFormat::Picture picture = NumberFormat::picture(format);
+    const NumberFormat::Choice shown = NumberFormat::choose(picture, value);
+    const Section &section = shown.section;
     const bool point = section.minFraction > 0 || hasFraction(value, section.maxFraction);
 
-    const bool otherSection = value != 0 && zero && (value < 0 || zeroSection != 0);
+    // A spreadsheet takes the section by the stored value's sign.
+    const bool otherSection = value != 0 && shown.roundsToZero && (value < 0 || picture.zero);
     const bool droppedPoint = section.hasNumber && section.maxFraction > 0 && !point;
     if (!otherSection && !droppedPoint)
         return excelFormat(format);
     // The section alone, for positive and negative values alike; a spreadsheet
     // shows the second one without a sign of its own.
-    const QString shown = excelSection(section, point);
-    return shown + u';' + (minus ? u"-"_s : QString()) + shown;
+    const QString alone = excelSection(section, point);
+    return alone + u';' + (shown.minus ? u"-"_s : QString()) + alone;
 }
 
 } // namespace smpos

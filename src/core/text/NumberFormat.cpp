@@ -72,60 +72,49 @@ Rounded roundDecimal(double value, int decimals)
     return r;
 }
 
-struct Picture
+NumberFormat::Section parseSection(const QString &text)
 {
-    QString prefix;
-    QString suffix;
-    bool hasNumber = false;
-    bool grouped = false;
-    int minWhole = 0;
-    int minFraction = 0;
-    int maxFraction = 0;
-};
-
-Picture parsePicture(const QString &section)
-{
-    Picture p;
+    NumberFormat::Section s;
     QString pending; // literal text not yet placed
     bool point = false;
     auto numberPart = [&] {
-        if (!p.hasNumber)
-            p.prefix = pending;
-        p.hasNumber = true;
+        if (!s.hasNumber)
+            s.prefix = pending;
+        s.hasNumber = true;
         pending.clear();
     };
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        const QChar c = section.at(i);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == u'"' || c == u'\'') {
-            const qsizetype close = section.indexOf(c, i + 1);
-            const qsizetype end = close < 0 ? section.size() : close;
-            pending += section.mid(i + 1, end - i - 1);
+            const qsizetype close = text.indexOf(c, i + 1);
+            const qsizetype end = close < 0 ? text.size() : close;
+            pending += text.mid(i + 1, end - i - 1);
             i = end;
         } else if (c == u'0' || c == u'#') {
             numberPart();
             if (!point) {
                 if (c == u'0')
-                    ++p.minWhole;
+                    ++s.minWhole;
             } else {
-                ++p.maxFraction;
+                ++s.maxFraction;
                 if (c == u'0')
-                    p.minFraction = p.maxFraction;
+                    s.minFraction = s.maxFraction;
             }
         } else if (c == u'.') {
             numberPart();
             point = true;
         } else if (c == u',') {
             numberPart();
-            p.grouped = true;
+            s.grouped = true;
         } else {
             pending += c;
         }
     }
-    if (p.hasNumber)
-        p.suffix = pending;
+    if (s.hasNumber)
+        s.suffix = pending;
     else
-        p.prefix = pending;
-    return p;
+        s.prefix = pending;
+    return s;
 }
 
 QStringList splitSections(const QString &picture)
@@ -194,36 +183,46 @@ double NumberFormat::round(int decimals, double value)
     return text.toDouble();
 }
 
+NumberFormat::Picture NumberFormat::picture(const QString &text)
+{
+    const QStringList sections = splitSections(text);
+    const auto given = [&](int i) {
+        return sections.size() > i && !sections.at(i).isEmpty()
+                   ? std::optional<Section>(parseSection(sections.at(i)))
+                   : std::nullopt;
+    };
+    return {parseSection(sections.at(0)), given(1), given(2)};
+}
+
+NumberFormat::Choice NumberFormat::choose(const Picture &picture, double value)
+{
+    const Section &zeroSection = picture.zero ? *picture.zero : picture.positive;
+    Choice c;
+    if (value < 0 && picture.negative) {
+        c.section = *picture.negative;
+    } else if (value < 0) {
+        c.section = picture.positive;
+        c.minus = true;
+    } else {
+        c.section = value == 0 ? zeroSection : picture.positive;
+    }
+    c.roundsToZero = roundDecimal(value, c.section.maxFraction).zero;
+    if (c.roundsToZero) {
+        c.section = zeroSection;
+        c.minus = false;
+    }
+    return c;
+}
+
 QString NumberFormat::format(const QString &picture, double value)
 {
     if (picture.isEmpty())
         return QLocale::c().toString(value, 'g', 15);
-    const QStringList sections = splitSections(picture);
-    auto hasSection = [&](int i) { return sections.size() > i && !sections.at(i).isEmpty(); };
-    const int zeroSection = hasSection(2) ? 2 : 0;
-
-    int index = 0;
-    bool minus = false;
-    if (value < 0) {
-        if (hasSection(1))
-            index = 1;
-        else
-            minus = true;
-    } else if (value == 0) {
-        index = zeroSection;
-    }
-    Picture p = parsePicture(sections.at(index));
-    Rounded r = roundDecimal(value, p.maxFraction);
-    if (r.zero && index != zeroSection) {
-        index = zeroSection;
-        minus = false;
-        p = parsePicture(sections.at(index));
-        r = roundDecimal(0, p.maxFraction);
-    }
-    if (r.zero)
-        minus = false;
+    const Choice shown = choose(NumberFormat::picture(picture), value);
+    const Section &p = shown.section;
     if (!p.hasNumber)
         return p.prefix;
+    const Rounded r = roundDecimal(shown.roundsToZero ? 0.0 : value, p.maxFraction);
 
     QString whole = r.whole;
     if (whole.size() < p.minWhole)
@@ -234,7 +233,7 @@ QString NumberFormat::format(const QString &picture, double value)
     while (fraction.size() > p.minFraction && fraction.endsWith(u'0'))
         fraction.chop(1);
 
-    QString text = minus ? u"-"_s : QString();
+    QString text = shown.minus ? u"-"_s : QString();
     text += p.prefix + whole;
     if (!fraction.isEmpty())
         text += decimalSeparator() + fraction;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace smpos {
 
 // Numbers as the shop sees them: the edits, grids, footers, exports, print
@@ -35,6 +37,40 @@ public:
     // - text in '…' or "…" and any other character is copied as it is when it
     //   stands before or after the digits; the scientific form is not supported.
     static QString format(const QString &picture, double value);
+
+    // One section of a picture as format() reads it: the literal text before
+    // and after the digits (text between digits is dropped) and the digit places.
+    struct Section
+    {
+        QString prefix;
+        QString suffix;
+        bool hasNumber = false;
+        bool grouped = false;
+        int minWhole = 0;
+        int minFraction = 0;
+        int maxFraction = 0;
+    };
+
+    // A picture's sections; an empty negative or zero section is not given.
+    struct Picture
+    {
+        Section positive;
+        std::optional<Section> negative;
+        std::optional<Section> zero;
+    };
+    static Picture picture(const QString &text);
+
+    // How format() shows a value: the section it takes and whether a "-" goes
+    // before it. roundsToZero: the value rounds to zero in the section its
+    // sign picks, and is shown by the zero section (the first when there is
+    // none) without a sign.
+    struct Choice
+    {
+        Section section;
+        bool minus = false;
+        bool roundsToZero = false;
+    };
+    static Choice choose(const Picture &picture, double value);
 };
 
 } // namespace smpos
