@@ -1,16 +1,14 @@
 #include "AdminCommands.h"
 
-#include "ReadOnlyDatabase.h"
-#include "SchemaChangeLock.h"
-
 #include "base/AppError.h"
 #include "base/ProgramFolder.h"
 #include "data/Database.h"
+#include "data/SchemaBuilder.h"
 #include "data/SchemaDefinition.h"
+#include "data/SchemaUpgrade.h"
 #include "data/ShopDatabase.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -57,17 +55,9 @@ int AdminCommands::run(const QStringList &arguments)
 int AdminCommands::init(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
-    const SchemaChangeLock lock(settings);
-    // Looked at only under the lock: a run that was waiting finds the tables
-    // that the one before it made.
-    const bool fileMissing =
-        settings.engine == Engine::SQLite && !QFileInfo::exists(settings.sqliteFile);
-    if (!fileMissing && ReadOnlyDatabase(settings).isInitialized()) {
-        m_err << u"数据库已经存在，未做任何改动：%1\n"_s.arg(settings.describe());
-        m_err.flush();
-        return 1;
-    }
-    const ShopDatabase::Opened opened = ShopDatabase::open(settings);
+    // An existing shop is refused as it is; a run that waited for another's
+    // lock finds the tables that one made.
+    const ShopDatabase::Opened opened = ShopDatabase::open(settings, ShopDatabase::Create::OnlyNew);
     m_out << u"已建立数据库：%1（版本 %2）\n"_s.arg(settings.describe())
                  .arg(opened.upgrade.toVersion);
     m_out.flush();
@@ -77,11 +67,6 @@ int AdminCommands::init(const QString &folder)
 int AdminCommands::upgrade(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
-    {
-        // Where there is no database the refusal comes before the lock makes anything.
-        const ReadOnlyDatabase probe(settings);
-    }
-    const SchemaChangeLock lock(settings);
     const ShopDatabase::Opened opened = ShopDatabase::open(settings, ShopDatabase::Create::Never);
     const SchemaUpgrade::Result &r = opened.upgrade;
     if (!r.ok()) {
@@ -97,18 +82,21 @@ int AdminCommands::upgrade(const QString &folder)
     return 0;
 }
 
+// info and check are run on backups and on files that tills have open: they
+// only look.
 int AdminCommands::info(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
-    ReadOnlyDatabase db(settings);
-    if (!db.isInitialized())
+    Database db(settings, Database::Access::ReadOnly);
+    db.open();
+    if (!ShopDatabase::isInitialized(db))
         throw AppError(u"数据库中没有本系统的数据表：%1"_s.arg(settings.describe()));
 
     const auto count = [&db](const QString &table) {
-        return db.column(u"select count(*) from %1"_s.arg(table)).value(0).toLongLong();
+        return db.query(u"select count(*) as n from %1"_s.arg(table))->value(u"n"_s).toLongLong();
     };
     m_out << u"数据库：%1\n"_s.arg(settings.describe());
-    m_out << u"版本：%1\n"_s.arg(db.version());
+    m_out << u"版本：%1\n"_s.arg(SchemaUpgrade::version(db));
     m_out << u"商品：%1\n"_s.arg(count(u"goodsinfo"_s));
     m_out << u"客户：%1\n"_s.arg(count(u"clientinfo"_s));
     m_out << u"单据：%1\n"_s.arg(count(u"transinfo"_s));
@@ -120,25 +108,28 @@ int AdminCommands::info(const QString &folder)
 int AdminCommands::check(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
-    ReadOnlyDatabase db(settings);
+    Database db(settings, Database::Access::ReadOnly);
+    db.open();
     QStringList problems;
     if (db.engine() == Engine::SQLite) {
-        for (const QVariant &line : db.column(u"PRAGMA integrity_check"_s)) {
-            if (line.toString() != u"ok"_s)
-                problems << line.toString();
+        for (auto lines = db.query(u"PRAGMA integrity_check"_s); lines && !lines->eof();
+             lines->next()) {
+            const QString line = lines->at(lines->position(), 0).toString();
+            if (line != u"ok"_s)
+                problems << line;
         }
     }
-    if (!db.isInitialized()) {
+    if (!ShopDatabase::isInitialized(db)) {
         problems << u"数据库中没有本系统的数据表"_s;
     } else {
-        const int version = db.version();
+        const int version = SchemaUpgrade::version(db);
         if (version != SchemaDefinition::CurrentVersion)
             problems << u"数据库版本为 %1，当前版本为 %2，请先升级"_s.arg(version).arg(
                 SchemaDefinition::CurrentVersion);
-        problems << db.missingParts(version);
-        if (db.column(u"select workerid from workerinfo where workerid='000'"_s).isEmpty())
+        problems << SchemaBuilder::missingParts(db, version);
+        if (!db.query(u"select workerid from workerinfo where workerid='000'"_s))
             problems << u"缺少系统管理员 000"_s;
-        if (db.column(u"select sec1 from baseinfo"_s).isEmpty())
+        if (!db.query(u"select sec1 from baseinfo"_s))
             problems << u"缺少商店资料（baseinfo）"_s;
     }
     if (!problems.isEmpty()) {

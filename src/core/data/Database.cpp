@@ -34,8 +34,8 @@ QString nextConnectionName()
 constexpr int SqliteBusyTimeoutMs = 30000;
 } // namespace
 
-Database::Database(ConnectionSettings settings)
-    : m_settings(std::move(settings)), m_dialect(m_settings.engine),
+Database::Database(ConnectionSettings settings, Access access)
+    : m_settings(std::move(settings)), m_access(access), m_dialect(m_settings.engine),
       m_connectionName(nextConnectionName())
 {
     m_db = QSqlDatabase::addDatabase(m_dialect.qtDriver(), m_connectionName);
@@ -59,14 +59,18 @@ void Database::open(bool mustExist)
     if (!m_db.isValid())
         throw AppError(u"数据库驱动 %1 不可用！"_s.arg(m_dialect.qtDriver()));
 
+    const bool readOnly = m_access == Access::ReadOnly;
     if (engine() == Engine::SQLite) {
         const QFileInfo file(m_settings.sqliteFile);
-        if (mustExist && !file.exists())
+        if ((mustExist || readOnly) && !file.exists())
             throw AppError(u"数据库文件不存在：%1"_s.arg(m_settings.sqliteFile));
-        if (!QDir().mkpath(file.absolutePath()))
+        if (!readOnly && !QDir().mkpath(file.absolutePath()))
             throw AppError(u"无法创建数据库目录：%1"_s.arg(file.absolutePath()));
         m_db.setDatabaseName(file.absoluteFilePath());
-        m_db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(SqliteBusyTimeoutMs));
+        QString options = u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(SqliteBusyTimeoutMs);
+        if (readOnly)
+            options += u";QSQLITE_OPEN_READONLY"_s;
+        m_db.setConnectOptions(options);
     } else {
         m_db.setHostName(m_settings.host);
         m_db.setPort(m_settings.port);
@@ -80,10 +84,20 @@ void Database::open(bool mustExist)
         throw DbError(errorText(m_db.lastError()), m_settings.describe());
     m_inTransaction = false;
 
-    if (engine() == Engine::SQLite) {
-        // Readers never block the writer and the writer never blocks readers;
-        // the mode is kept in the file.
-        runPlain(u"PRAGMA journal_mode=WAL"_s);
+    try {
+        if (readOnly) {
+            // Every transaction of the session, the implicit ones included.
+            if (engine() == Engine::PostgreSQL)
+                runPlain(u"SET default_transaction_read_only = on"_s);
+        } else if (engine() == Engine::SQLite) {
+            // Readers never block the writer and the writer never blocks readers;
+            // the mode is kept in the file.
+            runPlain(u"PRAGMA journal_mode=WAL"_s);
+        }
+    } catch (const AppError &) {
+        // Half set up is not open: the next statement would run without it.
+        m_db.close();
+        throw;
     }
 }
 

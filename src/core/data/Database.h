@@ -17,19 +17,32 @@ namespace smpos {
 class Database
 {
 public:
-    explicit Database(ConnectionSettings settings);
+    // ReadOnly is for looking at a database that must stay as it is: a backup,
+    // a file other tills have open, a file about to be refused. A SQLite file
+    // is opened read-only and keeps its journal mode (switching to WAL would
+    // rewrite its header and leave journal files beside it); a PostgreSQL
+    // session refuses writes. Statements that write raise DbError.
+    enum class Access
+    {
+        ReadWrite,
+        ReadOnly
+    };
+
+    explicit Database(ConnectionSettings settings, Access access = Access::ReadWrite);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     // Opens the connection. A SQLite file and its folder are created when
-    // missing unless mustExist is set. Raises DbError or AppError on failure.
+    // missing unless mustExist is set or the access is ReadOnly. Raises DbError
+    // or AppError on failure.
     void open(bool mustExist = false);
     // Closes the connection; an open transaction is committed first.
     void close();
     bool isOpen() const;
 
     const ConnectionSettings &settings() const { return m_settings; }
+    Access access() const { return m_access; }
     const SqlDialect &dialect() const { return m_dialect; }
     Engine engine() const { return m_dialect.engine(); }
 
@@ -75,6 +88,7 @@ private:
     void runPlain(const QString &sql);
 
     ConnectionSettings m_settings;
+    Access m_access;
     SqlDialect m_dialect;
     QString m_connectionName;
     QSqlDatabase m_db;

@@ -11,18 +11,21 @@ class Database;
 
 // Opening the shop's database the way the program starts: connect, create the
 // tables and built-in rows where nothing is stored yet, then upgrade an older
-// file. Nothing is stored where there is no SQLite file, in a SQLite database
-// without a single table (as a bare connection leaves it) and in an empty
-// PostgreSQL database. An existing file that is empty (0 bytes), damaged or
-// another program's, and a PostgreSQL database with other tables, are refused
-// with AppError and left as they are.
+// file, all under the SchemaChangeLock. Nothing is stored where there is no
+// SQLite file, in a SQLite database without a single table (as a bare
+// connection leaves it) and in an empty PostgreSQL database. An existing file
+// that is empty (0 bytes), damaged or another program's, and a PostgreSQL
+// database with other tables, are refused with AppError and left as they are.
 class ShopDatabase
 {
 public:
     enum class Create
     {
         IfMissing,
-        Never
+        // A missing database is refused.
+        Never,
+        // Only a new shop: an existing one is refused untouched, not upgraded.
+        OnlyNew
     };
 
     struct Opened

@@ -99,6 +99,18 @@ private slots:
         QVERIFY(smposctl({u"upgrade"_s, folder}).out.contains(u"无需升级"_s));
     }
 
+    // init makes new shops only: an older one is neither upgraded nor touched.
+    void initLeavesAnExistingShopAlone()
+    {
+        TestShop shop(2);
+        const QString folder = programFolder(shop);
+        const Run init = smposctl({u"init"_s, folder});
+        QCOMPARE(init.exitCode, 1);
+        QVERIFY2(init.err.contains(u"数据库已经存在"_s), qPrintable(init.err));
+        const Run info = smposctl({u"info"_s, folder});
+        QVERIFY2(info.out.contains(u"版本：2\n"_s), qPrintable(info.out + info.err));
+    }
+
     void checkFindsMissingColumns()
     {
         TestShop shop;

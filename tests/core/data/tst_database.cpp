@@ -259,6 +259,48 @@ private slots:
         shop.db().commit();
         QCOMPARE(syslogRows(other), 1);
     }
+
+    // A read-only connection reads what others wrote and writes nothing, in a
+    // transaction or not, also after the helper reopened it. A SQLite file
+    // keeps its journal mode.
+    void readOnlyConnectionOnlyReads()
+    {
+        TestShop shop;
+        addLog(shop.db(), u"written"_s);
+        const bool sqlite = TestShop::engine() == Engine::SQLite;
+        if (sqlite)
+            shop.db().execute(u"PRAGMA journal_mode=DELETE"_s);
+        Database reader(shop.settings(), Database::Access::ReadOnly);
+        reader.open();
+        QCOMPARE(syslogRows(reader), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, addLog(reader, u"refused"_s));
+        reader.begin();
+        QVERIFY_THROWS_EXCEPTION(DbError, reader.execute(u"delete from syslog"_s));
+        reader.rollback();
+        reader.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, reader.execute(u"delete from syslog"_s));
+        QCOMPARE(syslogRows(shop.db()), 1);
+        if (sqlite) {
+            QCOMPARE(reader.query(u"PRAGMA journal_mode"_s)->text(u"journal_mode"_s), u"delete"_s);
+        }
+    }
+
+    void readOnlyOpenOfAMissingFileMakesNothing()
+    {
+        if (TestShop::engine() != Engine::SQLite)
+            QSKIP("files are a SQLite matter");
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u"/data"_s;
+        Database reader(ConnectionSettings::sqlite(folder + u"/mudb.db"_s),
+                        Database::Access::ReadOnly);
+        try {
+            reader.open();
+            QFAIL("a missing file opened");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(u"数据库文件不存在"_s), qPrintable(e.message()));
+        }
+        QVERIFY(!QFileInfo::exists(folder));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -10,6 +10,10 @@
 
 #include <QtTest>
 
+#include <latch>
+#include <thread>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
@@ -345,6 +349,55 @@ private slots:
         QVERIFY(!opened.created);
         QCOMPARE(opened.upgrade.fromVersion, 2);
         QCOMPARE(opened.upgrade.toVersion, 6);
+    }
+
+    // Tills started at the same moment, each with its own connection: one
+    // creates or upgrades the shop, the others wait for it and find it done.
+    void concurrentOpensQueueUp_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("tables");
+        QTest::addColumn<QStringList>("outcomes");
+        QTest::newRow("nothing stored yet")
+            << 6 << false
+            << QStringList{u"created 6-6"_s, u"opened 6-6"_s, u"opened 6-6"_s, u"opened 6-6"_s};
+        QTest::newRow("old database")
+            << 2 << true
+            << QStringList{u"opened 2-6"_s, u"opened 6-6"_s, u"opened 6-6"_s, u"opened 6-6"_s};
+    }
+
+    void concurrentOpensQueueUp()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, tables);
+        QFETCH(QStringList, outcomes);
+        TestShop shop(version, tables ? TestShop::Tables::Created : TestShop::Tables::None);
+        const ConnectionSettings settings = shop.settings();
+
+        const int tills = int(outcomes.size());
+        std::vector<QString> seen(tills);
+        std::latch start(tills);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < tills; ++i) {
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                try {
+                    const ShopDatabase::Opened opened = ShopDatabase::open(settings);
+                    seen[i] = u"%1 %2-%3 %4"_s.arg(opened.created ? u"created"_s : u"opened"_s)
+                                  .arg(opened.upgrade.fromVersion)
+                                  .arg(opened.upgrade.toVersion)
+                                  .arg(opened.upgrade.error)
+                                  .trimmed();
+                } catch (const AppError &e) {
+                    seen[i] = e.message();
+                }
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QStringList all(seen.begin(), seen.end());
+        all.sort();
+        QCOMPARE(all, outcomes);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "SchemaChangeLock.h"
+#include "data/SchemaChangeLock.h"
 
 #include "base/AppError.h"
 #include "data/Database.h"
@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-// The advisory lock's key on the server: "smposctl" in ASCII.
+// The advisory lock's key on the server: "smposctl" in ASCII, as the tool that
+// took it first chose; every program that changes the schema uses this one.
 constexpr qint64 SchemaChangeKey = 0x736d706f7363746c;
 } // namespace
 

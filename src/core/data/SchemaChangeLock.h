@@ -10,9 +10,10 @@ namespace smpos {
 
 class Database;
 
-// One schema change at a time on a database (init, upgrade): the look at what
-// is there and the change itself both happen while it is held, so runs started
-// together queue up and each finds the work of the one before it. SQLite: a
+// One schema change at a time on a database (a program start that may create
+// or upgrade the tables, smposctl init and upgrade): the look at what is there
+// and the change itself both happen while it is held, so runs started together
+// queue up and each finds the work of the one before it. SQLite: a
 // lock file beside the database file; PostgreSQL: an advisory lock held by a
 // session of its own, which the server drops with the session.
 class SchemaChangeLock
