@@ -1,6 +1,5 @@
 #include "app/BaseForm.h"
 
-#include "app/Tag.h"
 #include "controls/NumberEditBase.h"
 
 #include <QAbstractSpinBox>
@@ -15,16 +14,6 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 BaseForm::BaseForm(QWidget *parent) : QDialog(parent) {}
-
-int BaseForm::tag() const
-{
-    return Tag::of(this);
-}
-
-void BaseForm::setTag(int tag)
-{
-    Tag::set(this, tag);
-}
 
 void BaseForm::moveOnEnter(std::initializer_list<QWidget *> controls)
 {

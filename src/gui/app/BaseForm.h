@@ -8,17 +8,14 @@ namespace smpos {
 
 // The base of every business window and dialog: Esc closes it, Enter in the
 // edits it names moves to the next control, and clearInputs() resets a
-// data-entry form after a save. The window mode is its Tag, set by the opener
-// before the window is shown.
+// data-entry form after a save. A window with modes takes its mode as a
+// constructor argument.
 class BaseForm : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit BaseForm(QWidget *parent = nullptr);
-
-    int tag() const;
-    void setTag(int tag);
 
     // Enter in any of these controls moves the focus on in tab order.
     void moveOnEnter(std::initializer_list<QWidget *> controls);

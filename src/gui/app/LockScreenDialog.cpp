@@ -16,32 +16,32 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 LockScreenDialog::LockScreenDialog(QWidget *parent)
-    : BaseForm(parent), Label1(new QLabel(u"系统处于锁定状态!"_s, this)),
-      LabeledEdit1(new LabeledEdit(u"请输入密码："_s, this)),
-      BitBtn1(new QPushButton(u"解锁"_s, this))
+    : BaseForm(parent), m_notice(new QLabel(u"系统处于锁定状态!"_s, this)),
+      m_password(new LabeledEdit(u"请输入密码："_s, this)),
+      m_unlock(new QPushButton(u"解锁"_s, this))
 {
     setObjectName(u"TLockSysFrm"_s);
     setWindowTitle(u"系统锁屏"_s);
-    Label1->setObjectName(u"Label1"_s);
-    QFont big = Label1->font();
+    m_notice->setObjectName(u"Label1"_s);
+    QFont big = m_notice->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
-    Label1->setFont(big);
-    Label1->setAlignment(Qt::AlignCenter);
-    LabeledEdit1->setObjectName(u"LabeledEdit1"_s);
-    LabeledEdit1->setEchoMode(QLineEdit::Password);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn1->setDefault(true);
+    m_notice->setFont(big);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_password->setObjectName(u"LabeledEdit1"_s);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_unlock->setObjectName(u"BitBtn1"_s);
+    m_unlock->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(LabeledEdit1);
+    layout->addWidget(m_notice);
+    layout->addWidget(m_password);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(m_unlock);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_unlock, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void LockScreenDialog::done(int result)
@@ -49,7 +49,7 @@ void LockScreenDialog::done(int result)
     bool unlocked = false;
     if (!Prompt::guard(this, [&] {
             unlocked =
-                Operators(Database::shared()).unlocks(Session::operatorId(), LabeledEdit1->text());
+                Operators(Database::shared()).unlocks(Session::operatorId(), m_password->text());
         }))
         return;
     if (!unlocked) {

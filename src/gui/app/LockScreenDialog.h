@@ -23,9 +23,10 @@ public:
     // password gets through.
     void done(int result) override;
 
-    QLabel *Label1;
-    LabeledEdit *LabeledEdit1;
-    QPushButton *BitBtn1;
+private:
+    QLabel *m_notice;
+    LabeledEdit *m_password;
+    QPushButton *m_unlock;
 };
 
 } // namespace smpos

@@ -18,14 +18,14 @@ class LoginDialog : public BaseForm
 public:
     explicit LoginDialog(QWidget *parent = nullptr);
 
-    QComboBox *ComboBox1;
-    QLineEdit *Edit1;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
-
 private:
+    QComboBox *m_operator;
+    QLineEdit *m_password;
+    QPushButton *m_login;
+    QPushButton *m_cancel;
+
     void fillOperators();
-    void BitBtn1Click();
+    void logIn();
 };
 
 } // namespace smpos

@@ -34,20 +34,20 @@ public:
     bool isAvailable(const QString &command) const;
 
     // Logs in again; the sale window passes itself and stays shown.
-    void N17Click(QWidget *sender = nullptr);
+    void relogin(QWidget *sender = nullptr);
 
     // Applies the operator's rights to every button and menu item.
     void applyRights();
 
-    // Brings a page to the front by the left bar's tag (1..4).
-    void showPage(int tag);
+    // Brings a page of the left bar to the front (1..4).
+    void showPage(int page);
     QWidget *currentPage() const;
 
     QAction *menuItem(const QString &caption) const;
     QLabel *statusPanel(int index) const;
 
     // Every second: the clock text of the status bar.
-    void Timer1Timer();
+    void updateClock();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,8 +60,10 @@ private:
     void buildMenu();
     void buildStatusBar();
     void registerCommands();
-    void fcImageBtn1Click(int tag);
-    void backupOnExit(const QString &folder);
+    // Closes the connection and copies the database into the folder (an
+    // empty one means the program folder's dbbak) while a wait window shows;
+    // a failure is shown and logged.
+    void backupOnExit(const QString &chosenFolder);
 
     QString m_programFolder;
     QHash<QString, std::function<void()>> m_handlers;

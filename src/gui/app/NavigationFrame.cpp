@@ -1,7 +1,7 @@
 #include "app/NavigationFrame.h"
 
 #include "app/BadgeIcon.h"
-#include "app/Tag.h"
+#include "app/RequiredRight.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,7 +38,8 @@ NavigationFrame::NavigationFrame(const QString &objectName, const QString &title
     outer->addStretch(1);
     int index = 0;
     for (const Button &b : buttons) {
-        QToolButton *button = imageButton(this, b.objectName, b.caption, colour, b.right, 48);
+        QToolButton *button = imageButton(this, b.objectName, b.caption, colour, 48);
+        RequiredRight::set(button, b.right);
         button->setMinimumSize(132, 96);
         setCommand(button, b.command);
         connect(button, &QToolButton::clicked, this,
@@ -51,7 +52,7 @@ NavigationFrame::NavigationFrame(const QString &objectName, const QString &title
 }
 
 QToolButton *NavigationFrame::imageButton(QWidget *parent, const QString &objectName,
-                                          const QString &caption, const QColor &colour, int tag,
+                                          const QString &caption, const QColor &colour,
                                           int iconSize)
 {
     auto *button = new QToolButton(parent);
@@ -61,7 +62,6 @@ QToolButton *NavigationFrame::imageButton(QWidget *parent, const QString &object
     button->setIconSize(QSize(iconSize, iconSize));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    Tag::set(button, tag);
     return button;
 }
 

@@ -10,7 +10,7 @@ class QToolButton;
 namespace smpos {
 
 // One page of the main window's launcher: a grid of large image buttons, each
-// carrying the right that guards it in its Tag and the command it runs.
+// carrying the right that guards it and the command it runs.
 class NavigationFrame : public QWidget
 {
     Q_OBJECT
@@ -29,11 +29,9 @@ public:
 
     QString title() const { return m_title; }
 
-    // A large image button with its caption under a badge in the given colour;
-    // its Tag is set as given.
+    // A large image button with its caption under a badge in the given colour.
     static QToolButton *imageButton(QWidget *parent, const QString &objectName,
-                                    const QString &caption, const QColor &colour, int tag,
-                                    int iconSize);
+                                    const QString &caption, const QColor &colour, int iconSize);
     // Captions that light up yellow under the mouse.
     static QString hoverStyle();
 

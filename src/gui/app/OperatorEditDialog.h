@@ -11,7 +11,7 @@ namespace smpos {
 class CheckTree;
 class LabeledEdit;
 
-// "添加操作员": adds operators one after the other (Tag 0) or edits one (Tag 1).
+// "添加操作员": adds operators one after the other (Add) or edits one (Edit).
 // Its rights tree starts as a copy of the list window's, so the marks set
 // there preset a new operator's rights.
 class OperatorEditDialog : public BaseForm
@@ -27,28 +27,31 @@ public:
 
     // In edit mode the operator's row is read at once; raises DbError when it
     // cannot be.
-    OperatorEditDialog(int mode, const QString &operatorId, const CheckTree &rights,
-                QWidget *parent = nullptr);
+    OperatorEditDialog(Mode mode, const QString &operatorId, const CheckTree &rights,
+                       QWidget *parent = nullptr);
 
-    LabeledEdit *VelLabeledEdit1; // 操作员编号
-    LabeledEdit *VelLabeledEdit2; // 操作员名称
-    LabeledEdit *VelLabeledEdit3; // 操作员密码
-    LabeledEdit *VelLabeledEdit4; // 密码确认
-    LabeledEdit *VelLabeledEdit5; // 联系电话
-    QPlainTextEdit *Memo1;
-    QGroupBox *GroupBox1;
-    CheckTree *CT_Rights;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
+    Mode mode() const { return m_mode; }
 
 signals:
     // An operator was saved; the list window re-reads its grid.
     void saved();
 
 private:
-    void load();
-    void BitBtn1Click();
+    LabeledEdit *m_id;           // 操作员编号
+    LabeledEdit *m_name;         // 操作员名称
+    LabeledEdit *m_password;     // 操作员密码
+    LabeledEdit *m_confirmation; // 密码确认
+    LabeledEdit *m_phone;        // 联系电话
+    QPlainTextEdit *m_remark;
+    QGroupBox *m_rightsGroup;
+    CheckTree *m_rights;
+    QPushButton *m_save;
+    QPushButton *m_cancel;
 
+    void load();
+    void save();
+
+    Mode m_mode;
     QString m_operatorId;
 };
 

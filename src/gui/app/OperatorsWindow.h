@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseForm.h"
+#include "app/OperatorEditDialog.h"
 
 #include <functional>
 
@@ -30,16 +31,16 @@ public:
     QString selectedId() const;
     QString selectedName() const;
 
-    QToolButton *ToolButton1; // 添加
-    QToolButton *ToolButton4; // 修改
-    QToolButton *ToolButton2; // 删除
-    QToolButton *ToolButton3; // 停用 / 启用
-    QToolButton *ToolButton5; // 返回系统
-    QTableView *DBGridEh1;
-    QGroupBox *GroupBox1;
-    CheckTree *CheckTree1;
-
 private:
+    QToolButton *m_add;          // 添加
+    QToolButton *m_edit;         // 修改
+    QToolButton *m_delete;       // 删除
+    QToolButton *m_toggleActive; // 停用 / 启用
+    QToolButton *m_close;        // 返回系统
+    QTableView *m_grid;
+    QGroupBox *m_rightsGroup;
+    CheckTree *m_rights;
+
     enum Column
     {
         IdColumn,
@@ -49,12 +50,12 @@ private:
         RemarkColumn
     };
 
-    void ToolButton1Click();
-    void ToolButton4Click();
-    void ToolButton2Click();
-    void ToolButton3Click();
+    void addOperator();
+    void editOperator();
+    void deleteOperator();
+    void toggleActive();
     void syncEnableButton();
-    void openEditor(int mode, const QString &id);
+    void openEditor(OperatorEditDialog::Mode mode, const QString &id);
 
     QStandardItemModel *m_model;
     // True while the enable button stands for "启用".

@@ -18,14 +18,14 @@ public:
     explicit PasswordChangeDialog(QWidget *parent = nullptr);
     PasswordChangeDialog(const QString &operatorId, QWidget *parent = nullptr);
 
-    LabeledEdit *LabeledEdit1; // 原始密码
-    LabeledEdit *LabeledEdit2; // 新 密 码
-    LabeledEdit *LabeledEdit3; // 密码确认
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
-
 private:
-    void BitBtn1Click();
+    LabeledEdit *m_oldPassword;  // 原始密码
+    LabeledEdit *m_newPassword;  // 新 密 码
+    LabeledEdit *m_confirmation; // 密码确认
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+
+    void changePassword();
 
     QString m_operatorId;
 };

@@ -14,86 +14,87 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 LineEditDialog::LineEditDialog(QWidget *parent)
-    : BaseForm(parent), Cne_Num(new MoneyEdit(this)), Cne_rabate(new MoneyEdit(this)),
-      ATC_price(new MoneyEdit(this)), ATC_price2(new MoneyEdit(this)),
-      BitBtn1(new QPushButton(u"确定"_s, this)), BitBtn2(new QPushButton(u"取消"_s, this))
+    : BaseForm(parent), m_quantity(new MoneyEdit(this)), m_discount(new MoneyEdit(this)),
+      m_price(new MoneyEdit(this)), m_unitPrice(new MoneyEdit(this)),
+      m_ok(new QPushButton(u"确定"_s, this)), m_cancel(new QPushButton(u"取消"_s, this))
 {
     setObjectName(u"TModGoodsInfoFrm"_s);
     setWindowTitle(u"修改商品数量价格"_s);
-    Cne_Num->setObjectName(u"Cne_Num"_s);
-    Cne_rabate->setObjectName(u"Cne_rabate"_s);
-    ATC_price->setObjectName(u"ATC_price"_s);
-    ATC_price2->setObjectName(u"ATC_price2"_s);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
+    m_quantity->setObjectName(u"Cne_Num"_s);
+    m_discount->setObjectName(u"Cne_rabate"_s);
+    m_price->setObjectName(u"ATC_price"_s);
+    m_unitPrice->setObjectName(u"ATC_price2"_s);
+    m_ok->setObjectName(u"BitBtn1"_s);
+    m_cancel->setObjectName(u"BitBtn2"_s);
 
-    const int decimals = StationSettings::hasCurrent() ? StationSettings::current().decimalPlaces : 2;
-    Cne_Num->setDecimals(decimals);
-    ATC_price->setDecimals(decimals);
-    ATC_price2->setDecimals(decimals);
-    Cne_rabate->setDecimals(2);
-    Cne_rabate->setRange(0, 1); // a discount never raises the price
-    for (MoneyEdit *number : {Cne_Num, Cne_rabate}) {
+    const int decimals =
+        StationSettings::hasCurrent() ? StationSettings::current().decimalPlaces : 2;
+    m_quantity->setDecimals(decimals);
+    m_price->setDecimals(decimals);
+    m_unitPrice->setDecimals(decimals);
+    m_discount->setDecimals(2);
+    m_discount->setRange(0, 1); // a discount never raises the price
+    for (MoneyEdit *number : {m_quantity, m_discount}) {
         number->setDisplayFormat(u"0.%1"_s.arg(QString(number->decimals(), u'0')));
         number->setZeroEmpty(false);
     }
 
     auto *form = new QFormLayout;
-    form->addRow(u"数    量："_s, Cne_Num);
-    form->addRow(u"折    扣："_s, Cne_rabate);
-    form->addRow(u"价    格："_s, ATC_price);
-    form->addRow(u"折后单价："_s, ATC_price2);
+    form->addRow(u"数    量："_s, m_quantity);
+    form->addRow(u"折    扣："_s, m_discount);
+    form->addRow(u"价    格："_s, m_price);
+    form->addRow(u"折后单价："_s, m_unitPrice);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    moveOnEnter({Cne_Num, Cne_rabate, ATC_price, ATC_price2});
-    connect(ATC_price, &MoneyEdit::changed, this, &LineEditDialog::priceChanged);
-    connect(Cne_rabate, &MoneyEdit::changed, this, &LineEditDialog::discountChanged);
-    connect(ATC_price2, &MoneyEdit::changed, this, &LineEditDialog::unitPriceChanged);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    moveOnEnter({m_quantity, m_discount, m_price, m_unitPrice});
+    connect(m_price, &MoneyEdit::changed, this, &LineEditDialog::priceChanged);
+    connect(m_discount, &MoneyEdit::changed, this, &LineEditDialog::discountChanged);
+    connect(m_unitPrice, &MoneyEdit::changed, this, &LineEditDialog::unitPriceChanged);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void LineEditDialog::setLine(double quantity, double discount, double price, double unitPrice)
 {
     // Filled as given, without the boxes recomputing each other.
-    const QSignalBlocker a(ATC_price), b(Cne_rabate), c(ATC_price2);
-    Cne_Num->setValue(quantity);
-    Cne_rabate->setValue(discount);
-    ATC_price->setValue(price);
-    ATC_price2->setValue(unitPrice);
+    const QSignalBlocker a(m_price), b(m_discount), c(m_unitPrice);
+    m_quantity->setValue(quantity);
+    m_discount->setValue(discount);
+    m_price->setValue(price);
+    m_unitPrice->setValue(unitPrice);
 }
 
 void LineEditDialog::priceChanged()
 {
-    ATC_price2->setValue(Cne_rabate->value() * ATC_price->value());
+    m_unitPrice->setValue(m_discount->value() * m_price->value());
 }
 
 void LineEditDialog::discountChanged()
 {
-    if (Cne_rabate->hasFocus()) {
-        ATC_price2->setValue(Cne_rabate->value() * ATC_price->value());
+    if (m_discount->hasFocus()) {
+        m_unitPrice->setValue(m_discount->value() * m_price->value());
         return;
     }
     // Set from the unit price: a unit price above the price means no discount.
-    if (ATC_price2->value() > ATC_price->value()) {
-        Cne_rabate->setValue(1);
+    if (m_unitPrice->value() > m_price->value()) {
+        m_discount->setValue(1);
     } else {
-        ATC_price2->setCursorPosition(ATC_price2->text().size());
+        m_unitPrice->setCursorPosition(m_unitPrice->text().size());
     }
 }
 
 void LineEditDialog::unitPriceChanged()
 {
-    if (ATC_price->hasFocus()) {
-        ATC_price2->setValue(ATC_price->value() * Cne_rabate->value());
-    } else if (!Cne_rabate->hasFocus()) {
-        Cne_rabate->setValue(BillMath::discountFor(ATC_price2->value(), ATC_price->value()));
+    if (m_price->hasFocus()) {
+        m_unitPrice->setValue(m_price->value() * m_discount->value());
+    } else if (!m_discount->hasFocus()) {
+        m_discount->setValue(BillMath::discountFor(m_unitPrice->value(), m_price->value()));
     }
 }
 

@@ -20,14 +20,14 @@ public:
     // Fills the four boxes from the line.
     void setLine(double quantity, double discount, double price, double unitPrice);
 
-    MoneyEdit *Cne_Num;
-    MoneyEdit *Cne_rabate;
-    MoneyEdit *ATC_price;
-    MoneyEdit *ATC_price2;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
-
 private:
+    MoneyEdit *m_quantity;
+    MoneyEdit *m_discount;
+    MoneyEdit *m_price;
+    MoneyEdit *m_unitPrice;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+
     void priceChanged();
     void discountChanged();
     void unitPriceChanged();

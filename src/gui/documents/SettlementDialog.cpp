@@ -16,92 +16,91 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-SettlementDialog::SettlementDialog(QWidget *parent)
-    : BaseForm(parent), ATCurrencyEdit1(new MoneyEdit(this)),
-      ATCurrencyEdit2(new MoneyEdit(this)), ATCurrencyEdit3(new MoneyEdit(this)),
-      CheckBox1(new QCheckBox(u"本单据剩余金额为欠款"_s, this)),
-      BitBtn1(new QPushButton(u"确定"_s, this)), BitBtn2(new QPushButton(u"退出"_s, this)),
-      m_dueLabel(new QLabel(this)), m_paidLabel(new QLabel(this))
+SettlementDialog::SettlementDialog(Direction direction, QWidget *parent)
+    : BaseForm(parent), m_due(new MoneyEdit(this)), m_paid(new MoneyEdit(this)),
+      m_change(new MoneyEdit(this)), m_restOwed(new QCheckBox(u"本单据剩余金额为欠款"_s, this)),
+      m_ok(new QPushButton(u"确定"_s, this)), m_cancel(new QPushButton(u"退出"_s, this)),
+      m_direction(direction), m_dueLabel(new QLabel(this)), m_paidLabel(new QLabel(this))
 {
     setObjectName(u"TReckonFrm"_s);
-    ATCurrencyEdit1->setObjectName(u"ATCurrencyEdit1"_s);
-    ATCurrencyEdit2->setObjectName(u"ATCurrencyEdit2"_s);
-    ATCurrencyEdit3->setObjectName(u"ATCurrencyEdit3"_s);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
+    m_due->setObjectName(u"ATCurrencyEdit1"_s);
+    m_paid->setObjectName(u"ATCurrencyEdit2"_s);
+    m_change->setObjectName(u"ATCurrencyEdit3"_s);
+    m_restOwed->setObjectName(u"CheckBox1"_s);
+    m_ok->setObjectName(u"BitBtn1"_s);
+    m_cancel->setObjectName(u"BitBtn2"_s);
 
     // The amount due and the change are displays: the focus passes them by.
-    for (MoneyEdit *display : {ATCurrencyEdit1, ATCurrencyEdit3}) {
+    for (MoneyEdit *display : {m_due, m_change}) {
         display->setReadOnly(true);
         display->setDisableFocus(true);
     }
 
     auto *form = new QFormLayout;
-    form->addRow(m_dueLabel, ATCurrencyEdit1);
-    form->addRow(m_paidLabel, ATCurrencyEdit2);
-    form->addRow(u"找    零："_s, ATCurrencyEdit3);
+    form->addRow(m_dueLabel, m_due);
+    form->addRow(m_paidLabel, m_paid);
+    form->addRow(u"找    零："_s, m_change);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(CheckBox1);
+    layout->addWidget(m_restOwed);
     layout->addLayout(buttons);
 
-    connect(ATCurrencyEdit1, &MoneyEdit::changed, this, &SettlementDialog::updateChange);
-    connect(ATCurrencyEdit2, &MoneyEdit::changed, this, &SettlementDialog::updateChange);
-    connect(BitBtn1, &QPushButton::clicked, this, &SettlementDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    moveOnEnter({ATCurrencyEdit2});
-    BitBtn1->setDefault(true);
-    ATCurrencyEdit2->setFocus();
+    connect(m_due, &MoneyEdit::changed, this, &SettlementDialog::updateChange);
+    connect(m_paid, &MoneyEdit::changed, this, &SettlementDialog::updateChange);
+    connect(m_ok, &QPushButton::clicked, this, &SettlementDialog::settle);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    moveOnEnter({m_paid});
+    m_ok->setDefault(true);
+    m_paid->setFocus();
 }
 
 void SettlementDialog::setAmountDue(double due)
 {
-    ATCurrencyEdit1->setValue(due);
+    m_due->setValue(due);
 }
 
 double SettlementDialog::amountPaid() const
 {
-    return ATCurrencyEdit2->value();
+    return m_paid->value();
 }
 
 bool SettlementDialog::restIsOwed() const
 {
-    return CheckBox1->isChecked();
+    return m_restOwed->isChecked();
 }
 
 void SettlementDialog::showEvent(QShowEvent *event)
 {
-    const bool payment = tag() == 1;
+    const bool payment = m_direction == Pay;
     setWindowTitle(payment ? u"付款操作"_s : u"收款操作："_s);
     m_dueLabel->setText(payment ? u"应付金额："_s : u"应收金额："_s);
     m_paidLabel->setText(payment ? u"实付金额："_s : u"实收金额："_s);
-    const bool creditAllowed = StationSettings::hasCurrent() && StationSettings::current().allowCreditSale;
+    const bool creditAllowed =
+        StationSettings::hasCurrent() && StationSettings::current().allowCreditSale;
     if (!creditAllowed)
-        CheckBox1->setChecked(false);
-    CheckBox1->setEnabled(creditAllowed);
+        m_restOwed->setChecked(false);
+    m_restOwed->setEnabled(creditAllowed);
     updateChange();
     BaseForm::showEvent(event);
 }
 
 void SettlementDialog::updateChange()
 {
-    ATCurrencyEdit3->setValue(BillMath::change(ATCurrencyEdit1->value(), ATCurrencyEdit2->value()));
+    m_change->setValue(BillMath::change(m_due->value(), m_paid->value()));
 }
 
-void SettlementDialog::BitBtn1Click()
+void SettlementDialog::settle()
 {
-    if (BillMath::settles(ATCurrencyEdit1->value(), ATCurrencyEdit2->value(),
-                          CheckBox1->isChecked())) {
+    if (BillMath::settles(m_due->value(), m_paid->value(), m_restOwed->isChecked())) {
         accept();
         return;
     }
     Prompt::error(this, u"实收金额小于应收金额，不能继续，请确认金额后继续！"_s);
-    ATCurrencyEdit2->setFocus();
+    m_paid->setFocus();
 }
 
 } // namespace smpos

@@ -10,35 +10,43 @@ namespace smpos {
 
 class MoneyEdit;
 
-// Asks how much was received (Tag 0) or paid (Tag 1) when a bill is saved.
-// The caller sets the amount due and the Tag, shows it and, on OK, reads the
+// Asks how much was received or paid when a bill is saved. The caller sets
+// the amount due, shows it and, on OK, reads the
 // amount paid; OK means paid in full or the rest booked as owed.
 class SettlementDialog : public BaseForm
 {
     Q_OBJECT
 
 public:
-    explicit SettlementDialog(QWidget *parent = nullptr);
+    enum Direction
+    {
+        Receive, // the shop receives money (sales)
+        Pay      // the shop pays (purchases)
+    };
+    Q_ENUM(Direction)
+
+    explicit SettlementDialog(Direction direction, QWidget *parent = nullptr);
 
     void setAmountDue(double due);
     double amountPaid() const;
     bool restIsOwed() const;
 
-    MoneyEdit *ATCurrencyEdit1; // amount due
-    MoneyEdit *ATCurrencyEdit2; // amount paid
-    MoneyEdit *ATCurrencyEdit3; // change
-    QCheckBox *CheckBox1;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
-
-    void BitBtn1Click();
+    void settle();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    MoneyEdit *m_due;    // amount due
+    MoneyEdit *m_paid;   // amount paid
+    MoneyEdit *m_change; // change
+    QCheckBox *m_restOwed;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+
     void updateChange();
 
+    Direction m_direction;
     QLabel *m_dueLabel;
     QLabel *m_paidLabel;
 };

@@ -38,44 +38,44 @@ const QList<Entry> &entries()
 } // namespace
 
 TemplateListDialog::TemplateListDialog(const QString &programFolder, QWidget *parent)
-    : BaseForm(parent), GroupBox1(new QGroupBox(u"常用报表"_s, this)),
-      ListView1(new QTreeWidget(GroupBox1)), BitBtn1(new QPushButton(u"编辑"_s, this)),
-      BitBtn2(new QPushButton(u"取消"_s, this)), m_programFolder(programFolder)
+    : BaseForm(parent), m_templatesGroup(new QGroupBox(u"常用报表"_s, this)),
+      m_templates(new QTreeWidget(m_templatesGroup)), m_edit(new QPushButton(u"编辑"_s, this)),
+      m_close(new QPushButton(u"取消"_s, this)), m_programFolder(programFolder)
 {
     setObjectName(u"TRptDesignFrm"_s);
     setWindowTitle(u"报表设计"_s);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
-    ListView1->setObjectName(u"ListView1"_s);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
+    m_templatesGroup->setObjectName(u"GroupBox1"_s);
+    m_templates->setObjectName(u"ListView1"_s);
+    m_edit->setObjectName(u"BitBtn1"_s);
+    m_close->setObjectName(u"BitBtn2"_s);
 
-    ListView1->setColumnCount(1);
-    ListView1->setHeaderHidden(true);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->header()->setStretchLastSection(false);
+    m_templates->setColumnCount(1);
+    m_templates->setHeaderHidden(true);
+    m_templates->setRootIsDecorated(false);
+    m_templates->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_templates->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_templates->header()->setStretchLastSection(false);
     // The column is sized to the group box on show; the few pixels it may
     // pass the view by are not worth a scroll bar.
-    ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_templates->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const Entry &entry : entries()) {
-        auto *item = new QTreeWidgetItem(ListView1, {entry.caption});
+        auto *item = new QTreeWidgetItem(m_templates, {entry.caption});
         item->setData(0, Qt::UserRole, entry.baseName);
     }
 
-    auto *groupLayout = new QVBoxLayout(GroupBox1);
-    groupLayout->addWidget(ListView1);
+    auto *groupLayout = new QVBoxLayout(m_templatesGroup);
+    groupLayout->addWidget(m_templates);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1, 1);
+    layout->addWidget(m_templatesGroup, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(m_edit);
+    buttons->addWidget(m_close);
     layout->addLayout(buttons);
     resize(320, 260);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TemplateListDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_edit, &QPushButton::clicked, this, &TemplateListDialog::editTemplate);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString TemplateListDialog::templateFile(int item) const
@@ -83,19 +83,20 @@ QString TemplateListDialog::templateFile(int item) const
     return ReportTemplate::fileOf(m_programFolder, entries().at(item).baseName);
 }
 
-void TemplateListDialog::BitBtn1Click()
+void TemplateListDialog::editTemplate()
 {
-    const QList<QTreeWidgetItem *> selected = ListView1->selectedItems();
+    const QList<QTreeWidgetItem *> selected = m_templates->selectedItems();
     if (selected.isEmpty())
         return;
-    TemplateDesigner designer(templateFile(ListView1->indexOfTopLevelItem(selected.first())), this);
+    TemplateDesigner designer(templateFile(m_templates->indexOfTopLevelItem(selected.first())),
+                              this);
     Prompt::current().exec(designer);
 }
 
 void TemplateListDialog::showEvent(QShowEvent *event)
 {
     BaseForm::showEvent(event);
-    ListView1->setColumnWidth(0, GroupBox1->width() - 10);
+    m_templates->setColumnWidth(0, m_templatesGroup->width() - 10);
 }
 
 } // namespace smpos

@@ -23,19 +23,19 @@ public:
     // The template file of a list item (0..2).
     QString templateFile(int item) const;
 
-    QGroupBox *GroupBox1;
-    QTreeWidget *ListView1;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
-
     // "编辑": the designer on the selected item's template; nothing without a
     // selection.
-    void BitBtn1Click();
+    void editTemplate();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QGroupBox *m_templatesGroup;
+    QTreeWidget *m_templates;
+    QPushButton *m_edit;
+    QPushButton *m_close;
+
     QString m_programFolder;
 };
 

@@ -1,6 +1,6 @@
 #include "app/BaseForm.h"
+#include "app/RequiredRight.h"
 #include "app/Session.h"
-#include "app/Tag.h"
 #include "controls/LabeledEdit.h"
 
 #include <QAction>
@@ -85,16 +85,15 @@ private slots:
         QFETCH(bool, menuEnabled);
         QWidget window;
         auto *sale = new QPushButton(u"前台POS销售"_s, &window);
-        Tag::set(sale, 101);
+        RequiredRight::set(sale, 101);
         auto *plain = new QPushButton(u"修改密码"_s, &window);
-        Tag::set(plain, 99);
-        plain->setEnabled(false); // a tag of 99 or less is never touched
+        plain->setEnabled(false); // a control that requires no right is never touched
         auto *menu = new QMenu(&window);
         QAction *item = menu->addAction(u"前台POS销售"_s);
-        Tag::set(item, 101);
+        RequiredRight::set(item, 101);
 
         Session::login(u"001"_s, u"收银员"_s, rights);
-        Tag::applyRights(&window);
+        RequiredRight::apply(&window);
         Session::reset();
         QCOMPARE(sale->isEnabled(), saleEnabled);
         QCOMPARE(item->isEnabled(), menuEnabled);

@@ -1,17 +1,18 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "data/Rights.h"
+#include "app/ExitDialog.h"
+#include "app/LoginDialog.h"
+#include "app/MainWindow.h"
 #include "app/Session.h"
 #include "app/StationSettings.h"
-#include "app/ExitDialog.h"
-#include "app/MainWindow.h"
-#include "app/LoginDialog.h"
+#include "data/Rights.h"
 #include "data/SchemaBuilder.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -118,7 +119,7 @@ private slots:
         MainWindow window(s.shop.folder());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(!window.menuItem(u"销售开单 F9"_s)->isEnabled());
+        QVERIFY(!window.menuItem(u"销售开单"_s)->isEnabled());
         QTest::keyClick(&window, Qt::Key_F9);
         QVERIFY(s.prompt.shown.isEmpty());
     }
@@ -152,7 +153,7 @@ private slots:
     {
         Shop s;
         MainWindow window(s.shop.folder());
-        window.Timer1Timer();
+        window.updateClock();
         static const QRegularExpression clock(
             u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d 星期. 农历：.+$"_s);
         QVERIFY2(clock.match(window.statusPanel(1)->text()).hasMatch(),
@@ -171,7 +172,7 @@ private slots:
             Session::login(u"002"_s, u"库管"_s, {u"402"_s});
             return int(QDialog::Accepted);
         });
-        window.N17Click();
+        window.relogin();
         QCOMPARE(s.prompt.shown.first().title, u"操作员登录"_s);
         QVERIFY(!window.menuItem(u"系统设置"_s)->isEnabled());
         QVERIFY(window.menuItem(u"操作员设置"_s)->isEnabled());
@@ -249,6 +250,46 @@ private slots:
         QCOMPARE(s.prompt.shown.at(1).title, u"请选择数据备份路径："_s);
         QVERIFY(backups(configured.path()).isEmpty());
         QCOMPARE(backups(chosen.path()).size(), 1);
+    }
+
+    void failedExitBackupIsShownAndLogged()
+    {
+        Shop s;
+        Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
+        MainWindow window(s.shop.folder());
+        window.show();
+        QTemporaryDir dir;
+        // A file where the folder should be: no backup can be written there.
+        const QString blocked = dir.filePath(u"not-a-folder"_s);
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        s.settings.exitAction = 0;
+        s.settings.backupFolder = blocked;
+
+        window.close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(s.prompt.shown.size(), 1);
+        QVERIFY2(s.prompt.lastText().startsWith(u"数据备份失败："_s),
+                 qPrintable(s.prompt.lastText()));
+        QCOMPARE(s.prompt.shown.first().icon, Prompt::Icon::Error);
+        const auto log =
+            s.shop.db().query(u"select eventcontent from syslog where eventtype='数据备份恢复'"_s);
+        QVERIFY(log);
+        QVERIFY(log->text(u"eventcontent"_s).startsWith(u"数据库备份失败："_s));
+        QCOMPARE(exitRows(s.shop.db()), 1);
+    }
+
+    void emptyBackupFolderMeansTheProgramFolders()
+    {
+        Shop s;
+        MainWindow window(s.shop.folder());
+        window.show();
+        s.settings.exitAction = 0;
+        s.settings.backupFolder.clear();
+        window.close();
+        QVERIFY(s.prompt.shown.isEmpty());
+        QCOMPARE(backups(QDir(s.shop.folder()).filePath(u"dbbak"_s)).size(), 1);
     }
 };
 

@@ -1,14 +1,15 @@
+#include "Controls.h"
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
 #include "app/CheckTree.h"
-#include "base/Password.h"
-#include "app/Session.h"
-#include "app/OperatorEditDialog.h"
 #include "app/LockScreenDialog.h"
 #include "app/LoginDialog.h"
-#include "app/PasswordChangeDialog.h"
+#include "app/OperatorEditDialog.h"
 #include "app/OperatorsWindow.h"
+#include "app/PasswordChangeDialog.h"
+#include "app/Session.h"
+#include "base/Password.h"
 #include "controls/LabeledEdit.h"
 
 #include <QComboBox>
@@ -62,10 +63,10 @@ private:
 
     static void selectOperator(OperatorsWindow &list, const QString &id)
     {
-        auto *model = list.DBGridEh1->model();
+        auto *model = control<QTableView>(list, u"DBGridEh1"_s)->model();
         for (int row = 0; row < model->rowCount(); ++row) {
             if (model->index(row, 0).data().toString() == id) {
-                list.DBGridEh1->setCurrentIndex(model->index(row, 1));
+                control<QTableView>(list, u"DBGridEh1"_s)->setCurrentIndex(model->index(row, 1));
                 return;
             }
         }
@@ -75,7 +76,7 @@ private:
     static QStringList gridIds(OperatorsWindow &list)
     {
         QStringList ids;
-        auto *model = list.DBGridEh1->model();
+        auto *model = control<QTableView>(list, u"DBGridEh1"_s)->model();
         for (int row = 0; row < model->rowCount(); ++row)
             ids << model->index(row, 0).data().toString();
         return ids;
@@ -103,13 +104,13 @@ private slots:
     {
         LoginDialog login;
         QStringList names;
-        for (int i = 0; i < login.ComboBox1->count(); ++i)
-            names << login.ComboBox1->itemText(i);
+        for (int i = 0; i < control<QComboBox>(login, u"ComboBox1"_s)->count(); ++i)
+            names << control<QComboBox>(login, u"ComboBox1"_s)->itemText(i);
         QCOMPARE(names.size(), 2);
         QVERIFY(names.contains(u"收银员"_s));
         QVERIFY(names.contains(u"系统管理员"_s));
-        QCOMPARE(login.ComboBox1->currentIndex(), 0);
-        QCOMPARE(login.Edit1->echoMode(), QLineEdit::Password);
+        QCOMPARE(control<QComboBox>(login, u"ComboBox1"_s)->currentIndex(), 0);
+        QCOMPARE(control<QLineEdit>(login, u"Edit1"_s)->echoMode(), QLineEdit::Password);
     }
 
     void login_data()
@@ -134,11 +135,14 @@ private slots:
         prompt.dialogs.enqueue([&](QDialog &dialog) {
             auto &login = static_cast<LoginDialog &>(dialog);
             showActive(login);
-            login.ComboBox1->setCurrentIndex(login.ComboBox1->findText(name));
-            login.Edit1->setText(typed);
-            QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+            control<QComboBox>(login, u"ComboBox1"_s)
+                ->setCurrentIndex(control<QComboBox>(login, u"ComboBox1"_s)->findText(name));
+            control<QLineEdit>(login, u"Edit1"_s)->setText(typed);
+            QTest::mouseClick(control<QPushButton>(login, u"BitBtn1"_s), Qt::LeftButton);
             if (!accepted) {
-                [&] { QCOMPARE(QApplication::focusWidget(), login.Edit1); }();
+                [&] {
+                    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(login, u"Edit1"_s));
+                }();
                 [&] { QVERIFY(login.isVisible()); }();
             } else {
                 [&] { QCOMPARE(login.windowTitle(), u"正在登录....."_s); }();
@@ -171,8 +175,8 @@ private slots:
         db().execute(u"update workerinfo set isoper=false"_s);
         ScriptedPrompt prompt;
         LoginDialog login;
-        QCOMPARE(login.ComboBox1->count(), 0);
-        QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+        QCOMPARE(control<QComboBox>(login, u"ComboBox1"_s)->count(), 0);
+        QTest::mouseClick(control<QPushButton>(login, u"BitBtn1"_s), Qt::LeftButton);
         QCOMPARE(login.result(), int(QDialog::Rejected));
         QCOMPARE(prompt.lastText(), u"没有可登录的操作员！"_s);
         QVERIFY(Session::operatorId().isEmpty());
@@ -185,8 +189,8 @@ private slots:
         ScriptedPrompt prompt;
         OperatorsWindow list;
         selectOperator(list, u"000"_s);
-        QTest::mouseClick(list.ToolButton3, Qt::LeftButton);
-        QTest::mouseClick(list.ToolButton2, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(list, u"ToolButton3"_s), Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(list, u"ToolButton2"_s), Qt::LeftButton);
         QCOMPARE(prompt.texts(),
                  (QStringList{u"您无权停用此操作员！"_s, u"您无权删除此操作员权限！"_s}));
         QCOMPARE(prompt.shown.first().icon, Prompt::Icon::Error);
@@ -200,26 +204,27 @@ private slots:
         ScriptedPrompt prompt;
         OperatorsWindow list;
         selectOperator(list, u"001"_s);
-        QCOMPARE(list.ToolButton3->text(), u"停用"_s);
+        QCOMPARE(control<QToolButton>(list, u"ToolButton3"_s)->text(), u"停用"_s);
         prompt.answers << false << true;
-        QTest::mouseClick(list.ToolButton3, Qt::LeftButton); // answered No
+        QTest::mouseClick(control<QToolButton>(list, u"ToolButton3"_s),
+                          Qt::LeftButton); // answered No
         QCOMPARE(column(u"001"_s, u"isoper"_s).toInt(), 1);
-        QTest::mouseClick(list.ToolButton3, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(list, u"ToolButton3"_s), Qt::LeftButton);
         QCOMPARE(prompt.texts(), (QStringList{u"确定停用操作员【收银员】吗？"_s,
                                               u"确定停用操作员【收银员】吗？"_s}));
         QCOMPARE(prompt.shown.last().kind, u"question"_s);
         QCOMPARE(column(u"001"_s, u"isoper"_s).toInt(), 0);
         // The grid was read again and the button now offers the opposite.
         QCOMPARE(list.selectedId(), u"001"_s);
-        QCOMPARE(list.ToolButton3->text(), u"启用"_s);
+        QCOMPARE(control<QToolButton>(list, u"ToolButton3"_s)->text(), u"启用"_s);
         prompt.answers << true;
-        QTest::mouseClick(list.ToolButton3, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(list, u"ToolButton3"_s), Qt::LeftButton);
         QCOMPARE(prompt.lastText(), u"确定启用操作员【收银员】吗？"_s);
         QCOMPARE(column(u"001"_s, u"isoper"_s).toInt(), 1);
-        QCOMPARE(list.ToolButton3->text(), u"停用"_s);
+        QCOMPARE(control<QToolButton>(list, u"ToolButton3"_s)->text(), u"停用"_s);
 
         selectOperator(list, u"002"_s);
-        QCOMPARE(list.ToolButton3->text(), u"启用"_s);
+        QCOMPARE(control<QToolButton>(list, u"ToolButton3"_s)->text(), u"启用"_s);
     }
 
     void deleteChecksThenAsks()
@@ -229,16 +234,17 @@ private slots:
         ScriptedPrompt prompt;
         OperatorsWindow list;
         selectOperator(list, u"001"_s);
-        QTest::mouseClick(list.ToolButton2, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(list, u"ToolButton2"_s), Qt::LeftButton);
         QCOMPARE(prompt.lastText(), u"此操作员已经产生记录不能删除！"_s);
         QCOMPARE(prompt.shown.last().icon, Prompt::Icon::Error);
 
         selectOperator(list, u"002"_s);
-        QTest::mouseClick(list.ToolButton2, Qt::LeftButton); // answered No
+        QTest::mouseClick(control<QToolButton>(list, u"ToolButton2"_s),
+                          Qt::LeftButton); // answered No
         QCOMPARE(prompt.lastText(), u"确定删除操作员【离职员工】吗？"_s);
         QVERIFY(gridIds(list).contains(u"002"_s));
         prompt.answers << true;
-        QTest::mouseClick(list.ToolButton2, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(list, u"ToolButton2"_s), Qt::LeftButton);
         QVERIFY(!gridIds(list).contains(u"002"_s));
         QVERIFY(column(u"002"_s, u"workerid"_s).isEmpty());
         QCOMPARE(prompt.shown.size(), 3);
@@ -253,31 +259,33 @@ private slots:
         prompt.dialogs.enqueue([&](QDialog &dialog) {
             auto &editor = static_cast<OperatorEditDialog &>(dialog);
             [&] {
-                QCOMPARE(editor.tag(), 1);
-                QCOMPARE(editor.VelLabeledEdit1->text(), u"000"_s);
-                QVERIFY(editor.VelLabeledEdit1->isReadOnly());
-                QVERIFY(editor.VelLabeledEdit1->disableFocus());
-                QVERIFY(editor.VelLabeledEdit2->isReadOnly());
-                QCOMPARE(editor.VelLabeledEdit2->text(), u"系统管理员"_s);
+                QCOMPARE(editor.mode(), OperatorEditDialog::Edit);
+                QCOMPARE(control<LabeledEdit>(editor, u"VelLabeledEdit1"_s)->text(), u"000"_s);
+                QVERIFY(control<LabeledEdit>(editor, u"VelLabeledEdit1"_s)->isReadOnly());
+                QVERIFY(control<LabeledEdit>(editor, u"VelLabeledEdit1"_s)->disableFocus());
+                QVERIFY(control<LabeledEdit>(editor, u"VelLabeledEdit2"_s)->isReadOnly());
+                QCOMPARE(control<LabeledEdit>(editor, u"VelLabeledEdit2"_s)->text(),
+                         u"系统管理员"_s);
                 // The stored hash is never shown.
-                QVERIFY(editor.VelLabeledEdit3->text().isEmpty());
-                QVERIFY(editor.VelLabeledEdit4->text().isEmpty());
-                QCOMPARE(editor.CT_Rights->getRights(), rights);
-                QVERIFY(editor.CT_Rights->isReadOnly());
-                QTreeWidgetItem *sale = editor.CT_Rights->findRight(u"101"_s);
+                QVERIFY(control<LabeledEdit>(editor, u"VelLabeledEdit3"_s)->text().isEmpty());
+                QVERIFY(control<LabeledEdit>(editor, u"VelLabeledEdit4"_s)->text().isEmpty());
+                QCOMPARE(control<CheckTree>(editor, u"CT_Rights"_s)->getRights(), rights);
+                QVERIFY(control<CheckTree>(editor, u"CT_Rights"_s)->isReadOnly());
+                QTreeWidgetItem *sale =
+                    control<CheckTree>(editor, u"CT_Rights"_s)->findRight(u"101"_s);
                 QVERIFY(sale);
                 QVERIFY(!(sale->flags() & Qt::ItemIsUserCheckable));
                 showActive(editor);
-                editor.CT_Rights->setFocus();
-                editor.CT_Rights->setCurrentItem(sale);
-                QTest::keyClick(editor.CT_Rights, Qt::Key_Space);
+                control<CheckTree>(editor, u"CT_Rights"_s)->setFocus();
+                control<CheckTree>(editor, u"CT_Rights"_s)->setCurrentItem(sale);
+                QTest::keyClick(control<CheckTree>(editor, u"CT_Rights"_s), Qt::Key_Space);
                 QCOMPARE(sale->checkState(0), Qt::Checked);
             }();
-            editor.VelLabeledEdit5->setText(u"13800000000"_s);
-            QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+            control<LabeledEdit>(editor, u"VelLabeledEdit5"_s)->setText(u"13800000000"_s);
+            QTest::mouseClick(control<QPushButton>(editor, u"BitBtn1"_s), Qt::LeftButton);
             return editor.result();
         });
-        QTest::mouseClick(list.ToolButton4, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(list, u"ToolButton4"_s), Qt::LeftButton);
         QCOMPARE(prompt.texts(), (QStringList{u"TAddOperFrm"_s, u"操作完成！"_s}));
         QCOMPARE(column(u"000"_s, u"tel"_s), u"13800000000"_s);
         QCOMPARE(column(u"000"_s, u"rights"_s), rights);
@@ -289,39 +297,45 @@ private slots:
     {
         ScriptedPrompt prompt;
         OperatorsWindow list;
-        list.CheckTree1->findRight(u"101"_s)->setCheckState(0, Qt::Checked);
+        control<CheckTree>(list, u"CheckTree1"_s)
+            ->findRight(u"101"_s)
+            ->setCheckState(0, Qt::Checked);
         int gridRowsAtMessage = -1;
         prompt.dialogs.enqueue([&](QDialog &dialog) {
             auto &editor = static_cast<OperatorEditDialog &>(dialog);
             showActive(editor);
             [&] {
-                QCOMPARE(editor.tag(), 0);
-                QCOMPARE(editor.CT_Rights->getRights(), u"101"_s);
-                QVERIFY(!editor.VelLabeledEdit1->isReadOnly());
+                QCOMPARE(editor.mode(), OperatorEditDialog::Add);
+                QCOMPARE(control<CheckTree>(editor, u"CT_Rights"_s)->getRights(), u"101"_s);
+                QVERIFY(!control<LabeledEdit>(editor, u"VelLabeledEdit1"_s)->isReadOnly());
             }();
-            editor.CT_Rights->findRight(u"102"_s)->setCheckState(0, Qt::Checked);
-            editor.VelLabeledEdit1->setText(u" 005 "_s);
-            editor.VelLabeledEdit2->setText(u"新收银员"_s);
-            editor.VelLabeledEdit3->setText(u" a b "_s);
-            editor.VelLabeledEdit4->setText(u" a b "_s);
-            editor.VelLabeledEdit5->setText(u"555"_s);
-            editor.Memo1->setPlainText(u"晚班"_s);
-            connect(&editor, &OperatorEditDialog::saved, this,
-                    [&] { gridRowsAtMessage = list.DBGridEh1->model()->rowCount(); });
-            QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+            control<CheckTree>(editor, u"CT_Rights"_s)
+                ->findRight(u"102"_s)
+                ->setCheckState(0, Qt::Checked);
+            control<LabeledEdit>(editor, u"VelLabeledEdit1"_s)->setText(u" 005 "_s);
+            control<LabeledEdit>(editor, u"VelLabeledEdit2"_s)->setText(u"新收银员"_s);
+            control<LabeledEdit>(editor, u"VelLabeledEdit3"_s)->setText(u" a b "_s);
+            control<LabeledEdit>(editor, u"VelLabeledEdit4"_s)->setText(u" a b "_s);
+            control<LabeledEdit>(editor, u"VelLabeledEdit5"_s)->setText(u"555"_s);
+            control<QPlainTextEdit>(editor, u"Memo1"_s)->setPlainText(u"晚班"_s);
+            connect(&editor, &OperatorEditDialog::saved, this, [&] {
+                gridRowsAtMessage = control<QTableView>(list, u"DBGridEh1"_s)->model()->rowCount();
+            });
+            QTest::mouseClick(control<QPushButton>(editor, u"BitBtn1"_s), Qt::LeftButton);
             [&] {
                 // Stays open for the next one: inputs empty, rights kept.
                 QVERIFY(editor.isVisible());
                 QCOMPARE(editor.result(), int(QDialog::Rejected));
-                QVERIFY(editor.VelLabeledEdit1->text().isEmpty());
-                QVERIFY(editor.VelLabeledEdit3->text().isEmpty());
-                QVERIFY(editor.Memo1->toPlainText().isEmpty());
-                QCOMPARE(editor.CT_Rights->getRights(), u"101\r\n102"_s);
-                QCOMPARE(QApplication::focusWidget(), editor.VelLabeledEdit1->lineEdit());
+                QVERIFY(control<LabeledEdit>(editor, u"VelLabeledEdit1"_s)->text().isEmpty());
+                QVERIFY(control<LabeledEdit>(editor, u"VelLabeledEdit3"_s)->text().isEmpty());
+                QVERIFY(control<QPlainTextEdit>(editor, u"Memo1"_s)->toPlainText().isEmpty());
+                QCOMPARE(control<CheckTree>(editor, u"CT_Rights"_s)->getRights(), u"101\r\n102"_s);
+                QCOMPARE(QApplication::focusWidget(),
+                         control<LabeledEdit>(editor, u"VelLabeledEdit1"_s)->lineEdit());
             }();
             return QDialog::Rejected;
         });
-        QTest::mouseClick(list.ToolButton1, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(list, u"ToolButton1"_s), Qt::LeftButton);
         QCOMPARE(prompt.lastText(), u"操作完成！"_s);
         QCOMPARE(prompt.shown.last().icon, Prompt::Icon::Information);
         QCOMPARE(gridRowsAtMessage, 4);
@@ -364,22 +378,21 @@ private slots:
         QFETCH(QString, focus);
         ScriptedPrompt prompt;
         CheckTree rights;
-        OperatorEditDialog editor(mode, id, rights);
+        OperatorEditDialog editor(OperatorEditDialog::Mode(mode), id, rights);
         QSignalSpy saved(&editor, &OperatorEditDialog::saved);
         showActive(editor);
         if (mode == 0)
-            editor.VelLabeledEdit1->setText(id);
-        editor.VelLabeledEdit2->setText(name);
-        editor.VelLabeledEdit3->setText(psw);
-        editor.VelLabeledEdit4->setText(confirmation);
-        QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+            control<LabeledEdit>(editor, u"VelLabeledEdit1"_s)->setText(id);
+        control<LabeledEdit>(editor, u"VelLabeledEdit2"_s)->setText(name);
+        control<LabeledEdit>(editor, u"VelLabeledEdit3"_s)->setText(psw);
+        control<LabeledEdit>(editor, u"VelLabeledEdit4"_s)->setText(confirmation);
+        QTest::mouseClick(control<QPushButton>(editor, u"BitBtn1"_s), Qt::LeftButton);
         QCOMPARE(prompt.texts(), QStringList{message});
         QCOMPARE(prompt.shown.first().title, u"系统提示"_s);
         QCOMPARE(prompt.shown.first().icon, Prompt::Icon::Error);
         QVERIFY(editor.isVisible());
         QCOMPARE(saved.count(), 0);
-        QCOMPARE(QApplication::focusWidget(),
-                 editor.findChild<LabeledEdit *>(focus)->lineEdit());
+        QCOMPARE(QApplication::focusWidget(), editor.findChild<LabeledEdit *>(focus)->lineEdit());
         QCOMPARE(column(u"001"_s, u"workername"_s), u"收银员"_s);
         QVERIFY(column(u"006"_s, u"workerid"_s).isEmpty());
     }
@@ -391,13 +404,15 @@ private slots:
         rights.build(Rights::load(db()));
         OperatorEditDialog editor(OperatorEditDialog::Edit, u"001"_s, rights);
         QSignalSpy saved(&editor, &OperatorEditDialog::saved);
-        QCOMPARE(editor.CT_Rights->getRights(), u"101\r\n102"_s);
-        QVERIFY(!editor.CT_Rights->isReadOnly());
-        QVERIFY(!editor.VelLabeledEdit2->isReadOnly());
+        QCOMPARE(control<CheckTree>(editor, u"CT_Rights"_s)->getRights(), u"101\r\n102"_s);
+        QVERIFY(!control<CheckTree>(editor, u"CT_Rights"_s)->isReadOnly());
+        QVERIFY(!control<LabeledEdit>(editor, u"VelLabeledEdit2"_s)->isReadOnly());
         showActive(editor);
-        editor.VelLabeledEdit2->setText(u" 收银组长 "_s);
-        editor.CT_Rights->findRight(u"102"_s)->setCheckState(0, Qt::Unchecked);
-        QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+        control<LabeledEdit>(editor, u"VelLabeledEdit2"_s)->setText(u" 收银组长 "_s);
+        control<CheckTree>(editor, u"CT_Rights"_s)
+            ->findRight(u"102"_s)
+            ->setCheckState(0, Qt::Unchecked);
+        QTest::mouseClick(control<QPushButton>(editor, u"BitBtn1"_s), Qt::LeftButton);
         QCOMPARE(prompt.texts(), QStringList{u"操作完成！"_s});
         QCOMPARE(saved.count(), 1);
         QCOMPARE(editor.result(), int(QDialog::Accepted));
@@ -437,10 +452,10 @@ private slots:
         PasswordChangeDialog form(u"001"_s);
         QCOMPARE(form.windowTitle(), u"修改密码"_s);
         showActive(form);
-        form.LabeledEdit1->setText(oldPsw);
-        form.LabeledEdit2->setText(newPsw);
-        form.LabeledEdit3->setText(confirmation);
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        control<LabeledEdit>(form, u"LabeledEdit1"_s)->setText(oldPsw);
+        control<LabeledEdit>(form, u"LabeledEdit2"_s)->setText(newPsw);
+        control<LabeledEdit>(form, u"LabeledEdit3"_s)->setText(confirmation);
+        QTest::mouseClick(control<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
         if (message.isEmpty()) {
             QVERIFY(prompt.shown.isEmpty());
             QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -451,8 +466,7 @@ private slots:
             QCOMPARE(prompt.shown.first().title, u"系统提示"_s);
             QCOMPARE(prompt.shown.first().icon, Prompt::Icon::Error);
             QVERIFY(form.isVisible());
-            QCOMPARE(QApplication::focusWidget(),
-                     form.findChild<LabeledEdit *>(focus)->lineEdit());
+            QCOMPARE(QApplication::focusWidget(), form.findChild<LabeledEdit *>(focus)->lineEdit());
             QVERIFY(passwordIs(u"001"_s, u"pw"_s));
         }
     }
@@ -464,10 +478,10 @@ private slots:
         Session::login(u"001"_s, u"收银员"_s, {});
         ScriptedPrompt prompt;
         PasswordChangeDialog form;
-        form.LabeledEdit1->setText(u"pw"_s);
-        form.LabeledEdit2->setText(u"z"_s);
-        form.LabeledEdit3->setText(u"z"_s);
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        control<LabeledEdit>(form, u"LabeledEdit1"_s)->setText(u"pw"_s);
+        control<LabeledEdit>(form, u"LabeledEdit2"_s)->setText(u"z"_s);
+        control<LabeledEdit>(form, u"LabeledEdit3"_s)->setText(u"z"_s);
+        QTest::mouseClick(control<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
         QVERIFY(prompt.shown.isEmpty());
         QVERIFY(passwordIs(u"001"_s, u"z"_s));
         QVERIFY(passwordIs(u"000"_s, QString()));
@@ -509,13 +523,14 @@ private slots:
         prompt.dialogs.enqueue([&](QDialog &dialog) {
             auto &lock = static_cast<LockScreenDialog &>(dialog);
             showActive(lock);
-            lock.LabeledEdit1->setText(typed);
+            control<LabeledEdit>(lock, u"LabeledEdit1"_s)->setText(typed);
             if (how == u"button"_s)
-                QTest::mouseClick(lock.BitBtn1, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(lock, u"BitBtn1"_s), Qt::LeftButton);
             else if (how == u"close"_s)
                 lock.close();
             else
-                QTest::keyClick(lock.LabeledEdit1->lineEdit(), Qt::Key_Escape);
+                QTest::keyClick(control<LabeledEdit>(lock, u"LabeledEdit1"_s)->lineEdit(),
+                                Qt::Key_Escape);
             [&] { QCOMPARE(lock.isVisible(), !unlocked); }();
             return lock.result();
         });
@@ -538,12 +553,12 @@ private slots:
         ScriptedPrompt prompt;
         LockScreenDialog lock;
         showActive(lock);
-        lock.LabeledEdit1->setText(u"wrong"_s);
-        QTest::keyClick(lock.LabeledEdit1->lineEdit(), Qt::Key_Return);
+        control<LabeledEdit>(lock, u"LabeledEdit1"_s)->setText(u"wrong"_s);
+        QTest::keyClick(control<LabeledEdit>(lock, u"LabeledEdit1"_s)->lineEdit(), Qt::Key_Return);
         QVERIFY(lock.isVisible());
         QCOMPARE(prompt.lastText(), u"操作员密码输入不正确！"_s);
-        lock.LabeledEdit1->setText(u"pw "_s);
-        QTest::keyClick(lock.LabeledEdit1->lineEdit(), Qt::Key_Return);
+        control<LabeledEdit>(lock, u"LabeledEdit1"_s)->setText(u"pw "_s);
+        QTest::keyClick(control<LabeledEdit>(lock, u"LabeledEdit1"_s)->lineEdit(), Qt::Key_Return);
         QVERIFY(!lock.isVisible());
         QCOMPARE(lock.result(), int(QDialog::Accepted));
         QCOMPARE(prompt.shown.size(), 1);

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "ScriptedPrompt.h"
 
 #include "app/StationSettings.h"
@@ -33,7 +34,8 @@ private:
 private slots:
     void init()
     {
-        m_settings = std::make_unique<StationSettings>(m_dir.filePath(u"setup.ini"_s), m_dir.path());
+        m_settings =
+            std::make_unique<StationSettings>(m_dir.filePath(u"setup.ini"_s), m_dir.path());
         StationSettings::setCurrent(m_settings.get());
     }
 
@@ -45,22 +47,23 @@ private slots:
 
     void settlementWording_data()
     {
-        QTest::addColumn<int>("tag");
+        QTest::addColumn<SettlementDialog::Direction>("direction");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("dueLabel");
         QTest::addColumn<QString>("paidLabel");
-        QTest::newRow("receipt") << 0 << u"收款操作："_s << u"应收金额："_s << u"实收金额："_s;
-        QTest::newRow("payment") << 1 << u"付款操作"_s << u"应付金额："_s << u"实付金额："_s;
+        QTest::newRow("receipt") << SettlementDialog::Receive << u"收款操作："_s << u"应收金额："_s
+                                 << u"实收金额："_s;
+        QTest::newRow("payment") << SettlementDialog::Pay << u"付款操作"_s << u"应付金额："_s
+                                 << u"实付金额："_s;
     }
 
     void settlementWording()
     {
-        QFETCH(int, tag);
+        QFETCH(SettlementDialog::Direction, direction);
         QFETCH(QString, caption);
         QFETCH(QString, dueLabel);
         QFETCH(QString, paidLabel);
-        SettlementDialog dialog;
-        dialog.setTag(tag);
+        SettlementDialog dialog(direction);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), caption);
         QStringList labels;
@@ -73,23 +76,24 @@ private slots:
     void settlementComputesChangeAndRefusesShortPayment()
     {
         ScriptedPrompt prompt;
-        SettlementDialog dialog;
+        SettlementDialog dialog(SettlementDialog::Receive);
         dialog.setAmountDue(58.5);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QVERIFY(!dialog.CheckBox1->isEnabled()); // no credit sales in this shop
+        QVERIFY(!control<QCheckBox>(dialog, u"CheckBox1"_s)
+                     ->isEnabled()); // no credit sales in this shop
 
-        typeInto(dialog.ATCurrencyEdit2, u"50"_s);
-        QCOMPARE(dialog.ATCurrencyEdit3->value(), -8.5);
-        dialog.BitBtn1->click();
+        typeInto(control<MoneyEdit>(dialog, u"ATCurrencyEdit2"_s), u"50"_s);
+        QCOMPARE(control<MoneyEdit>(dialog, u"ATCurrencyEdit3"_s)->value(), -8.5);
+        control<QPushButton>(dialog, u"BitBtn1"_s)->click();
         QCOMPARE(prompt.lastText(), u"实收金额小于应收金额，不能继续，请确认金额后继续！"_s);
         QCOMPARE(prompt.shown.last().title, u"系统提示"_s);
         QVERIFY(dialog.isVisible());
-        QVERIFY(dialog.ATCurrencyEdit2->hasFocus());
+        QVERIFY(control<MoneyEdit>(dialog, u"ATCurrencyEdit2"_s)->hasFocus());
 
-        typeInto(dialog.ATCurrencyEdit2, u"100"_s);
-        QCOMPARE(dialog.ATCurrencyEdit3->value(), 41.5);
-        dialog.BitBtn1->click();
+        typeInto(control<MoneyEdit>(dialog, u"ATCurrencyEdit2"_s), u"100"_s);
+        QCOMPARE(control<MoneyEdit>(dialog, u"ATCurrencyEdit3"_s)->value(), 41.5);
+        control<QPushButton>(dialog, u"BitBtn1"_s)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.amountPaid(), 100.0);
         QCOMPARE(prompt.shown.size(), 1);
@@ -99,12 +103,12 @@ private slots:
     {
         ScriptedPrompt prompt;
         m_settings->allowCreditSale = true;
-        SettlementDialog dialog;
+        SettlementDialog dialog(SettlementDialog::Receive);
         dialog.setAmountDue(30);
         dialog.show();
-        QVERIFY(dialog.CheckBox1->isEnabled());
-        dialog.CheckBox1->setChecked(true);
-        dialog.BitBtn1->click();
+        QVERIFY(control<QCheckBox>(dialog, u"CheckBox1"_s)->isEnabled());
+        control<QCheckBox>(dialog, u"CheckBox1"_s)->setChecked(true);
+        control<QPushButton>(dialog, u"BitBtn1"_s)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(dialog.restIsOwed());
         QVERIFY(prompt.shown.isEmpty());
@@ -113,11 +117,11 @@ private slots:
     void exactPaymentIsNotRefusedByRounding()
     {
         ScriptedPrompt prompt;
-        SettlementDialog dialog;
+        SettlementDialog dialog(SettlementDialog::Receive);
         dialog.setAmountDue(0.1 + 0.2); // 0.30000000000000004
         dialog.show();
-        typeInto(dialog.ATCurrencyEdit2, u"0.3"_s);
-        dialog.BitBtn1->click();
+        typeInto(control<MoneyEdit>(dialog, u"ATCurrencyEdit2"_s), u"0.3"_s);
+        control<QPushButton>(dialog, u"BitBtn1"_s)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
@@ -130,30 +134,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
         // A typed unit price gives the discount it stands for.
-        typeInto(dialog.ATC_price2, u"8.46"_s);
-        QCOMPARE(dialog.Cne_rabate->value(), 0.85);
+        typeInto(control<MoneyEdit>(dialog, u"ATC_price2"_s), u"8.46"_s);
+        QCOMPARE(control<MoneyEdit>(dialog, u"Cne_rabate"_s)->value(), 0.85);
 
         // A new price keeps the discount and moves the unit price.
-        typeInto(dialog.ATC_price, u"20"_s);
-        QCOMPARE(dialog.ATC_price2->value(), 17.0);
+        typeInto(control<MoneyEdit>(dialog, u"ATC_price"_s), u"20"_s);
+        QCOMPARE(control<MoneyEdit>(dialog, u"ATC_price2"_s)->value(), 17.0);
 
         // A typed discount moves the unit price.
-        typeInto(dialog.Cne_rabate, u"0.5"_s);
-        QCOMPARE(dialog.ATC_price2->value(), 10.0);
+        typeInto(control<MoneyEdit>(dialog, u"Cne_rabate"_s), u"0.5"_s);
+        QCOMPARE(control<MoneyEdit>(dialog, u"ATC_price2"_s)->value(), 10.0);
 
         // A unit price above the price means no discount.
-        typeInto(dialog.ATC_price2, u"25"_s);
-        QCOMPARE(dialog.Cne_rabate->value(), 1.0);
-        QCOMPARE(dialog.Cne_Num->value(), 2.0);
+        typeInto(control<MoneyEdit>(dialog, u"ATC_price2"_s), u"25"_s);
+        QCOMPARE(control<MoneyEdit>(dialog, u"Cne_rabate"_s)->value(), 1.0);
+        QCOMPARE(control<MoneyEdit>(dialog, u"Cne_Num"_s)->value(), 2.0);
     }
 
     void lineEditorUsesTheShopsDecimals()
     {
         m_settings->decimalPlaces = 3;
         LineEditDialog dialog;
-        QCOMPARE(dialog.Cne_Num->decimals(), 3);
-        QCOMPARE(dialog.ATC_price2->decimals(), 3);
-        QCOMPARE(dialog.Cne_rabate->decimals(), 2);
+        QCOMPARE(control<MoneyEdit>(dialog, u"Cne_Num"_s)->decimals(), 3);
+        QCOMPARE(control<MoneyEdit>(dialog, u"ATC_price2"_s)->decimals(), 3);
+        QCOMPARE(control<MoneyEdit>(dialog, u"Cne_rabate"_s)->decimals(), 2);
     }
 };
 

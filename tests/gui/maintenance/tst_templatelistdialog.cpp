@@ -1,7 +1,8 @@
+#include "Controls.h"
 #include "ScriptedPrompt.h"
 
-#include "maintenance/TemplateListDialog.h"
 #include "maintenance/TemplateDesigner.h"
+#include "maintenance/TemplateListDialog.h"
 #include "reports/PrintTemplate.h"
 #include "reports/ReportTemplate.h"
 
@@ -52,12 +53,13 @@ private:
     static void editItem(TemplateListDialog &window, ScriptedPrompt &prompt, int item,
                          const std::function<int(TemplateDesigner &)> &work)
     {
-        window.ListView1->setCurrentItem(window.ListView1->topLevelItem(item));
+        control<QTreeWidget>(window, u"ListView1"_s)
+            ->setCurrentItem(control<QTreeWidget>(window, u"ListView1"_s)->topLevelItem(item));
         prompt.dialogs.enqueue([&work](QDialog &dialog) {
             auto *designer = qobject_cast<TemplateDesigner *>(&dialog);
             return designer ? work(*designer) : -1;
         });
-        window.BitBtn1->click();
+        control<QPushButton>(window, u"BitBtn1"_s)->click();
     }
 
     // As typed over the whole source (setPlainText would not count as an edit).
@@ -83,24 +85,26 @@ private slots:
     {
         TemplateListDialog window(folder());
         QCOMPARE(window.windowTitle(), u"报表设计"_s);
-        QCOMPARE(window.GroupBox1->title(), u"常用报表"_s);
-        QCOMPARE(window.BitBtn1->text(), u"编辑"_s);
-        QCOMPARE(window.BitBtn2->text(), u"取消"_s);
-        QCOMPARE(window.ListView1->columnCount(), 1);
-        QCOMPARE(window.ListView1->topLevelItemCount(), 4);
+        QCOMPARE(control<QGroupBox>(window, u"GroupBox1"_s)->title(), u"常用报表"_s);
+        QCOMPARE(control<QPushButton>(window, u"BitBtn1"_s)->text(), u"编辑"_s);
+        QCOMPARE(control<QPushButton>(window, u"BitBtn2"_s)->text(), u"取消"_s);
+        QCOMPARE(control<QTreeWidget>(window, u"ListView1"_s)->columnCount(), 1);
+        QCOMPARE(control<QTreeWidget>(window, u"ListView1"_s)->topLevelItemCount(), 4);
         const QStringList captions{u"采购单打印报表"_s, u"其它库存变动报表"_s, u"打印条码报表"_s,
                                    u"前台小票报表"_s};
         const QStringList names{u"stockinoutrpt"_s, u"otherchangerpt"_s, u"barcoderpt"_s, u"pos"_s};
         for (int item = 0; item < 4; ++item) {
-            QCOMPARE(window.ListView1->topLevelItem(item)->text(0), captions[item]);
+            QCOMPARE(control<QTreeWidget>(window, u"ListView1"_s)->topLevelItem(item)->text(0),
+                     captions[item]);
             QCOMPARE(window.templateFile(item),
                      QDir(folder()).filePath(u"report/%1.smrpt"_s.arg(names[item])));
         }
 
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.ListView1->columnWidth(0), window.GroupBox1->width() - 10);
-        window.BitBtn2->click();
+        QCOMPARE(control<QTreeWidget>(window, u"ListView1"_s)->columnWidth(0),
+                 control<QGroupBox>(window, u"GroupBox1"_s)->width() - 10);
+        control<QPushButton>(window, u"BitBtn2"_s)->click();
         QVERIFY(!window.isVisible());
         QCOMPARE(window.result(), int(QDialog::Rejected));
     }
@@ -110,9 +114,10 @@ private slots:
         ScriptedPrompt prompt;
         TemplateListDialog window(folder());
         // A current item alone (as keyboard focus leaves it) is no selection.
-        window.ListView1->setCurrentItem(window.ListView1->topLevelItem(0), 0,
-                                         QItemSelectionModel::NoUpdate);
-        window.BitBtn1->click();
+        control<QTreeWidget>(window, u"ListView1"_s)
+            ->setCurrentItem(control<QTreeWidget>(window, u"ListView1"_s)->topLevelItem(0), 0,
+                             QItemSelectionModel::NoUpdate);
+        control<QPushButton>(window, u"BitBtn1"_s)->click();
         QVERIFY(prompt.shown.isEmpty());
     }
 

@@ -1,4 +1,4 @@
-#include "app/Tag.h"
+#include "app/RequiredRight.h"
 
 #include "app/Session.h"
 
@@ -9,14 +9,14 @@
 namespace smpos {
 
 namespace {
-const char *const TagProperty = "Tag";
+const char *const Property = "requiredRight";
 
 void applyTo(QObject *object)
 {
-    const int tag = Tag::of(object);
-    if (tag <= 99)
+    const int right = RequiredRight::of(object);
+    if (right <= 0)
         return;
-    const bool granted = Session::hasRight(tag);
+    const bool granted = Session::hasRight(right);
     if (auto *widget = qobject_cast<QWidget *>(object))
         widget->setEnabled(granted);
     else if (auto *action = qobject_cast<QAction *>(object))
@@ -24,17 +24,17 @@ void applyTo(QObject *object)
 }
 } // namespace
 
-int Tag::of(const QObject *object)
+int RequiredRight::of(const QObject *object)
 {
-    return object->property(TagProperty).toInt();
+    return object->property(Property).toInt();
 }
 
-void Tag::set(QObject *object, int tag)
+void RequiredRight::set(QObject *object, int right)
 {
-    object->setProperty(TagProperty, tag);
+    object->setProperty(Property, right);
 }
 
-void Tag::applyRights(QObject *root)
+void RequiredRight::apply(QObject *root)
 {
     applyTo(root);
     const QList<QObject *> all = root->findChildren<QObject *>();
