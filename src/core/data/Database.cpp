@@ -157,13 +157,13 @@ QSqlQuery Database::runStatement(const QString &sql, const QVariantList &params)
     return q;
 }
 
-bool Database::run(const QString &sql, const QVariantList &params, RecordSetPtr *result, Mode mode)
+void Database::run(const QString &sql, const QVariantList &params, RecordSetPtr *result, Mode mode)
 {
     if (result)
         result->reset();
     QSqlQuery q = runStatement(sql, params);
     if (mode != Mode::Open || !result || !q.isSelect())
-        return true;
+        return;
 
     const QSqlRecord record = q.record();
     QStringList fields;
@@ -182,7 +182,6 @@ bool Database::run(const QString &sql, const QVariantList &params, RecordSetPtr 
         throw DbError(errorText(q.lastError()), sql);
     if (!rows.isEmpty())
         *result = std::make_unique<RecordSet>(std::move(fields), std::move(rows));
-    return true;
 }
 
 RecordSetPtr Database::query(const QString &sql, const QVariantList &params)

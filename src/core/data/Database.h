@@ -55,9 +55,9 @@ public:
     // The query helper: one statement with named parameters, whose values are
     // given in the order in which the names first appear. With Mode::Open the
     // rows come back in *result, which stays empty when no row came back. The
-    // connection is reopened when it was closed. Returns true when the
-    // statement ran; a refused statement raises DbError with the database's text.
-    bool run(const QString &sql, const QVariantList &params, RecordSetPtr *result, Mode mode);
+    // connection is reopened when it was closed. A refused statement raises
+    // DbError with the database's text.
+    void run(const QString &sql, const QVariantList &params, RecordSetPtr *result, Mode mode);
 
     // The rows of a query, or nullptr when none came back.
     RecordSetPtr query(const QString &sql, const QVariantList &params = {});

@@ -334,8 +334,8 @@ void MoneyEdit::focusOutEvent(QFocusEvent *event)
 
 QString MoneyEdit::rangeMessage() const
 {
-    return QString::asprintf("Value must be between %.*f and %.*f", decimals(), minValue(),
-                             decimals(), maxValue());
+    return u"数值必须在 %1 和 %2 之间！"_s.arg(QString::number(minValue(), 'f', decimals()),
+                                            QString::number(maxValue(), 'f', decimals()));
 }
 
 void MoneyEdit::paintEvent(QPaintEvent *event)

@@ -33,9 +33,8 @@ private slots:
     {
         TestShop shop;
         RecordSetPtr rows = std::make_unique<RecordSet>(QStringList{}, QList<QVariantList>{});
-        const bool ok = shop.db().run(u"select * from goodsinfo where goodsid=:gid"_s,
-                                      {u"nothing"_s}, &rows, Database::Mode::Open);
-        QVERIFY(ok);
+        shop.db().run(u"select * from goodsinfo where goodsid=:gid"_s, {u"nothing"_s}, &rows,
+                      Database::Mode::Open);
         QVERIFY(!rows); // cleared on entry, and not set for an empty result
     }
 

@@ -274,9 +274,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("brought into range") << 2 << false << u"150"_s << QString() << u"100"_s;
         QTest::newRow("refused by the check")
-            << 2 << true << u"150"_s << u"Value must be between 0.00 and 100.00"_s << u"150"_s;
+            << 2 << true << u"150"_s << u"数值必须在 0.00 和 100.00 之间！"_s << u"150"_s;
         QTest::newRow("message with no decimals")
-            << 0 << true << u"150"_s << u"Value must be between 0 and 100"_s << u"150"_s;
+            << 0 << true << u"150"_s << u"数值必须在 0 和 100 之间！"_s << u"150"_s;
         QTest::newRow("passes the check") << 2 << true << u"50.50"_s << QString() << u"50.5"_s;
     }
 
