@@ -124,7 +124,7 @@ std::optional<Operators::Refusal> Operators::save(EditMode mode, const Input &in
         }
         if (!keepPassword) {
             sql += u",psw=:psw"_s;
-            params << Password::hash(input.password.trimmed());
+            params << Password::hash(input.password);
         }
         sql += u" where workerid=:wid"_s;
         params << id;
@@ -190,7 +190,7 @@ std::optional<Operators::Refusal> Operators::changePassword(const QString &id,
                                                             const QString &confirmation)
 {
     const std::optional<QString> stored = storedPassword(id);
-    if (!stored || !Password::verify(*stored, oldPassword.trimmed()))
+    if (!stored || !Password::verify(*stored, oldPassword))
         return refuse(u"原始密码不正确！"_s, Field::OldPassword);
     if (newPassword != confirmation)
         return refuse(u"新密码不一致！"_s, Field::NewPassword);

@@ -87,8 +87,9 @@ public:
     QList<Record> all();
     std::optional<Record> read(const QString &id);
 
-    // Add mode stores the password as typed; edit mode stores it trimmed, and
-    // keeps the stored one when both password inputs are left empty. The
+    // Passwords are taken exactly as typed everywhere: a blank at either end
+    // belongs to the password. Edit mode keeps the stored password when both
+    // password inputs are left empty. The
     // administrator's name and rights stay as they are.
     std::optional<Refusal> save(EditMode mode, const Input &input);
 
@@ -105,8 +106,8 @@ public:
     static QString removeQuestion(const QString &name);
     void remove(const QString &id);
 
-    // The old password is trimmed before it is checked; the new one is stored
-    // as typed in the confirmation.
+    // The old password is checked as typed; the new one is stored as typed in
+    // the confirmation.
     std::optional<Refusal> changePassword(const QString &id, const QString &oldPassword,
                                           const QString &newPassword, const QString &confirmation);
 
