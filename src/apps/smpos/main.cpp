@@ -1,33 +1,20 @@
-#include "base/AppError.h"
-#include "base/ProgramFolder.h"
+#include "app/ChineseUi.h"
+#include "app/LoginDialog.h"
+#include "app/MainWindow.h"
 #include "app/Prompt.h"
 #include "app/SingleInstance.h"
 #include "app/StationSettings.h"
-#include "app/MainWindow.h"
-#include "app/LoginDialog.h"
+#include "base/AppError.h"
+#include "base/ProgramFolder.h"
 #include "data/Database.h"
 #include "data/ShopDatabase.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
 namespace {
-void useChineseFont(QApplication &app)
-{
-    for (const QString &family : {u"Noto Sans CJK SC"_s, u"WenQuanYi Micro Hei"_s,
-                                  u"WenQuanYi Zen Hei"_s, u"AR PL UMing CN"_s}) {
-        if (QFontDatabase::hasFamily(family)) {
-            QFont font(family);
-            font.setPointSize(10);
-            app.setFont(font);
-            return;
-        }
-    }
-}
-
 int run(QApplication &app, bool cashierStation)
 {
     const QString folder = ProgramFolder::resolve();
@@ -77,7 +64,7 @@ int main(int argc, char *argv[])
                                            : SingleInstance::FullProgram);
     if (!instance.acquire())
         return 0;
-    useChineseFont(app);
+    ChineseUi::apply(app);
     try {
         return run(app, cashierStation);
     } catch (const AppError &e) {

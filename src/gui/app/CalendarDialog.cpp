@@ -1,7 +1,7 @@
 #include "app/CalendarDialog.h"
 
-#include "text/Formats.h"
 #include "text/ClockText.h"
+#include "text/Formats.h"
 #include "text/LunarCalendar.h"
 
 #include <QCalendarWidget>
@@ -19,8 +19,8 @@ CalendarDialog::CalendarDialog(QWidget *parent)
     setObjectName(u"TCalendarFrm"_s);
     setWindowTitle(u"万年历"_s);
     m_calendar->setObjectName(u"Calendar1"_s);
-    m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
+    m_calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     m_calendar->setGridVisible(true);
     m_calendar->setMinimumDate(QDate(1901, 1, 1));
     m_lunar->setObjectName(u"LunarLabel"_s);

@@ -14,11 +14,26 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-void startOne(QWidget *parent, const QStringList &candidates, const QString &missing)
+void startOne(QWidget *parent, const QStringList &candidates, const QString &missing,
+              const QStringList &arguments = {})
 {
     const QString program = DesktopTools::findProgram(candidates);
-    if (program.isEmpty() || !QProcess::startDetached(program, {}))
+    if (program.isEmpty() || !QProcess::startDetached(program, arguments))
         Prompt::error(parent, missing);
+}
+
+// Whether the desktop names a program for web pages (xdg-open alone opens
+// nothing without one, and still reports success).
+bool desktopHasBrowser()
+{
+    const QString mime = QStandardPaths::findExecutable(u"xdg-mime"_s);
+    if (mime.isEmpty() || QStandardPaths::findExecutable(u"xdg-open"_s).isEmpty())
+        return false;
+    QProcess query;
+    query.start(mime, {u"query"_s, u"default"_s, u"text/html"_s});
+    if (!query.waitForFinished(3000))
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 } // namespace
 
@@ -55,8 +70,16 @@ void DesktopTools::help(QWidget *parent, const QString &programFolder)
         Prompt::error(parent, u"帮助文件不存在：%1"_s.arg(page));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        Prompt::error(parent, u"无法打开帮助文件：%1"_s.arg(page));
+    const QUrl url = QUrl::fromLocalFile(page);
+    if (desktopHasBrowser()) {
+        if (!QDesktopServices::openUrl(url))
+            Prompt::error(parent, u"无法打开帮助文件：%1"_s.arg(page));
+        return;
+    }
+    startOne(parent,
+             {u"firefox"_s, u"firefox-esr"_s, u"chromium"_s, u"chromium-browser"_s,
+              u"google-chrome"_s, u"epiphany-browser"_s, u"falkon"_s, u"konqueror"_s},
+             u"没有找到浏览器程序，请安装 firefox 或其它浏览器！"_s, {url.toString()});
 }
 
 } // namespace smpos

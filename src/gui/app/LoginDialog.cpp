@@ -3,6 +3,7 @@
 
 #include "app/Operators.h"
 #include "app/Prompt.h"
+#include "controls/LabeledEdit.h"
 #include "data/Database.h"
 
 #include <QComboBox>
@@ -26,7 +27,7 @@ LoginDialog::LoginDialog(QWidget *parent)
     m_operator->setObjectName(u"ComboBox1"_s);
     m_operator->setEditable(false);
     m_password->setObjectName(u"Edit1"_s);
-    m_password->setEchoMode(QLineEdit::Password);
+    LabeledEdit::maskPassword(m_password);
     m_login->setObjectName(u"BitBtn1"_s);
     m_login->setDefault(true);
     m_cancel->setObjectName(u"BitBtn2"_s);

@@ -60,6 +60,7 @@ OperatorEditDialog::OperatorEditDialog(Mode mode, const QString &operatorId,
     auto *inputs = new QVBoxLayout;
     for (LabeledEdit *edit : {m_id, m_name, m_password, m_confirmation, m_phone})
         inputs->addWidget(edit);
+    LabeledEdit::alignCaptions({m_id, m_name, m_password, m_confirmation, m_phone});
     inputs->addWidget(new QLabel(u"备注信息："_s, this));
     inputs->addWidget(m_remark, 1);
     auto *buttons = new QHBoxLayout;

@@ -40,6 +40,11 @@ PasswordChangeDialog::PasswordChangeDialog(const QString &operatorId, QWidget *p
         edit->setEchoMode(QLineEdit::Password);
         layout->addWidget(edit);
     }
+    LabeledEdit::alignCaptions({m_oldPassword, m_newPassword, m_confirmation});
+    // Enter moves from box to box; only the button saves.
+    moveOnEnter({m_oldPassword->lineEdit(), m_newPassword->lineEdit(), m_confirmation->lineEdit()});
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_ok);

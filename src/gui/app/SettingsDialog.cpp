@@ -3,8 +3,8 @@
 #include "app/PrinterList.h"
 #include "app/Prompt.h"
 #include "app/StationSettings.h"
-#include "controls/MoneyEdit.h"
 #include "controls/LabeledEdit.h"
+#include "controls/MoneyEdit.h"
 #include "controls/WidgetValue.h"
 #include "data/Database.h"
 
@@ -138,12 +138,14 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     layout->addLayout(buttons);
     resize(600, 520);
 
-    connect(m_discountMembersEarnPoints, &QCheckBox::toggled, this, &SettingsDialog::applyPointsEnabling);
+    connect(m_discountMembersEarnPoints, &QCheckBox::toggled, this,
+            &SettingsDialog::applyPointsEnabling);
     connect(m_topUpsEarnPoints, &QCheckBox::toggled, this, &SettingsDialog::applyPointsEnabling);
     connect(m_useCustomerDisplay, &QCheckBox::toggled, this, &SettingsDialog::applyDisplayEnabling);
     // Only the user's click resets the interface type; loading the box does not.
     connect(m_useCashDrawer, &QCheckBox::clicked, this, &SettingsDialog::drawerClicked);
-    connect(m_drawerInterface, &QComboBox::currentIndexChanged, this, &SettingsDialog::drawerInterfaceChanged);
+    connect(m_drawerInterface, &QComboBox::currentIndexChanged, this,
+            &SettingsDialog::drawerInterfaceChanged);
 }
 
 void SettingsDialog::setPrinterSource(std::function<QStringList()> source)
@@ -168,8 +170,11 @@ QWidget *SettingsDialog::createSystemPage()
     m_mergeSameGoods = checkBox(u"CheckBox13"_s, u"采购销售时同一商品累加"_s, sale);
     m_showPreviousSale = checkBox(u"CheckBox14"_s, u"前台显示上单费用"_s, sale);
     m_allowCheckoutDiscount = checkBox(u"CheckBox15"_s, u"允许前台结帐优惠"_s, sale);
-    const QList<QCheckBox *> boxes{m_cashierMayChangePrice,  m_cashierMayChangeDiscount,  m_allowCreditSale,  m_allowZeroPriceLines,  m_allowIssueBeyondStock,
-                                   m_proposeGoodsNumber, m_saleWindowFullScreen, m_mergeSameGoods, m_showPreviousSale, m_allowCheckoutDiscount};
+    const QList<QCheckBox *> boxes{m_cashierMayChangePrice, m_cashierMayChangeDiscount,
+                                   m_allowCreditSale,       m_allowZeroPriceLines,
+                                   m_allowIssueBeyondStock, m_proposeGoodsNumber,
+                                   m_saleWindowFullScreen,  m_mergeSameGoods,
+                                   m_showPreviousSale,      m_allowCheckoutDiscount};
     for (int i = 0; i < boxes.size(); ++i)
         saleLayout->addWidget(boxes[i], i / 2, i % 2);
     m_decimalPlaces = spinBox(u"se1"_s, 0, 10, sale);
@@ -227,14 +232,9 @@ QWidget *SettingsDialog::createShopPage()
         m_shopEdits << edit;
         layout->addWidget(edit);
     }
-    // The captions differ in width; the edits line up all the same.
-    int captionWidth = 0;
-    for (const LabeledEdit *edit : std::as_const(m_shopEdits))
-        captionWidth = qMax(captionWidth, edit->editLabel()->sizeHint().width());
-    for (LabeledEdit *edit : std::as_const(m_shopEdits)) {
-        edit->editLabel()->setMinimumWidth(captionWidth);
+    LabeledEdit::alignCaptions(m_shopEdits);
+    for (LabeledEdit *edit : std::as_const(m_shopEdits))
         moveOnEnter({edit->lineEdit()});
-    }
     layout->addStretch(1);
     return page;
 }
@@ -269,10 +269,10 @@ QWidget *SettingsDialog::createMemberPage()
     };
     m_discountMembersEarnPoints = checkBox(u"CheckBox6"_s, u"启用折扣卡消费积分"_s, page);
     m_salePoints = rule(u"折扣卡积分"_s, u"每消费"_s, m_saleMoneyPerPoints, m_pointsPerSaleMoney,
-                          u"ATCurrencyEdit1"_s, u"SpinEdit1"_s);
+                        u"ATCurrencyEdit1"_s, u"SpinEdit1"_s);
     m_topUpsEarnPoints = checkBox(u"CheckBox7"_s, u"启用储值卡充值积分"_s, page);
     m_topUpPoints = rule(u"充值卡积分"_s, u"每充值"_s, m_topUpMoneyPerPoints, m_pointsPerTopUpMoney,
-                        u"ATCurrencyEdit2"_s, u"SpinEdit2"_s);
+                         u"ATCurrencyEdit2"_s, u"SpinEdit2"_s);
     m_levelFollowsPoints = checkBox(u"CheckBox8"_s, u"会员按积分自动升级"_s, page);
     layout->addWidget(m_discountMembersEarnPoints);
     layout->addWidget(m_salePoints);
@@ -315,7 +315,8 @@ QWidget *SettingsDialog::createPrintPage()
     auto *drawer = new QGridLayout(m_drawer);
     m_useCashDrawer = checkBox(u"CheckBox9"_s, u"启用钱箱"_s, m_drawer);
     auto *typeLabel = named(new QLabel(u"钱箱接口类型："_s, m_drawer), u"LblPortType"_s);
-    m_drawerInterface = comboBox(u"ComboBox6"_s, {u"并口(LPT)"_s, u"指定程序"_s, u"其它方式"_s}, m_drawer);
+    m_drawerInterface =
+        comboBox(u"ComboBox6"_s, {u"并口(LPT)"_s, u"指定程序"_s, u"其它方式"_s}, m_drawer);
     m_drawerPortLabel = named(new QLabel(u"钱箱端口："_s, m_drawer), u"LblPort"_s);
     m_drawerPort = portBox(u"ComboBox7"_s, StationSettings::parallelPortNames(), m_drawer);
     m_drawerPortNote =
@@ -323,7 +324,7 @@ QWidget *SettingsDialog::createPrintPage()
     m_drawerProgramLabel = named(new QLabel(u"程序路径："_s, m_drawer), u"LblProgram"_s);
     m_drawerProgram = named(new QLineEdit(m_drawer), u"ButtonEdit1"_s);
     QAction *pick = m_drawerProgram->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
-                                           QLineEdit::TrailingPosition);
+                                               QLineEdit::TrailingPosition);
     pick->setObjectName(u"ButtonEdit1Button"_s);
     connect(pick, &QAction::triggered, this, &SettingsDialog::pickDrawerProgram);
     typeLabel->setBuddy(m_drawerInterface);
@@ -558,9 +559,9 @@ void SettingsDialog::save()
 {
     // Checked before anything is taken over, so that a refused layout followed
     // by "取消" leaves the running program's settings as they were.
-    const QString refusal =
-        StationSettings::scaleLabelRefusal(m_scaleGoodsDigits->value(), m_scaleValueDigits->value(), m_scaleIntegerDigits->value(),
-                                       m_scaleDecimalDigits->value(), m_scaleValueKind->currentText());
+    const QString refusal = StationSettings::scaleLabelRefusal(
+        m_scaleGoodsDigits->value(), m_scaleValueDigits->value(), m_scaleIntegerDigits->value(),
+        m_scaleDecimalDigits->value(), m_scaleValueKind->currentText());
     if (!refusal.isEmpty()) {
         Prompt::error(this, refusal);
         return;

@@ -36,6 +36,29 @@ void LabeledEdit::setCaption(const QString &caption)
     m_label->setText(caption);
 }
 
+void LabeledEdit::setEchoMode(QLineEdit::EchoMode mode)
+{
+    if (mode == QLineEdit::Password)
+        maskPassword(m_edit);
+    else
+        m_edit->setEchoMode(mode);
+}
+
+void LabeledEdit::maskPassword(QLineEdit *edit)
+{
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(u"lineedit-password-character: 42;"_s);
+}
+
+void LabeledEdit::alignCaptions(const QList<LabeledEdit *> &edits)
+{
+    int width = 0;
+    for (const LabeledEdit *edit : edits)
+        width = qMax(width, edit->m_label->sizeHint().width());
+    for (LabeledEdit *edit : edits)
+        edit->m_label->setMinimumWidth(width);
+}
+
 bool LabeledEdit::disableFocus() const
 {
     return DisableFocus::isApplied(m_edit);

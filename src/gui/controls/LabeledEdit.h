@@ -25,7 +25,7 @@ public:
     };
 
     explicit LabeledEdit(const QString &caption = QString(), QWidget *parent = nullptr,
-                            LabelPosition position = LabelPosition::Left);
+                         LabelPosition position = LabelPosition::Left);
 
     QLineEdit *lineEdit() const { return m_edit; }
     QLabel *editLabel() const { return m_label; }
@@ -36,11 +36,19 @@ public:
     QString text() const { return m_edit->text(); }
     void setText(const QString &text) { m_edit->setText(text); }
     void clear() { m_edit->clear(); }
-    void setEchoMode(QLineEdit::EchoMode mode) { m_edit->setEchoMode(mode); }
+    // Password mode masks with "*", as every password box of the system does.
+    void setEchoMode(QLineEdit::EchoMode mode);
     void setMaxLength(int length) { m_edit->setMaxLength(length); }
     void setReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }
     bool isReadOnly() const { return m_edit->isReadOnly(); }
     void selectAll() { m_edit->selectAll(); }
+
+    // Gives the captions of the edits one width, so that edits stacked in a
+    // column start at the same place whatever their captions.
+    static void alignCaptions(const QList<LabeledEdit *> &edits);
+
+    // Masks an edit for a password with "*" instead of the style's own dot.
+    static void maskPassword(QLineEdit *edit);
 
     bool disableFocus() const;
     void setDisableFocus(bool disabled);

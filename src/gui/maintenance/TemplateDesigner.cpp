@@ -1,7 +1,7 @@
 #include "maintenance/TemplateDesigner.h"
 
-#include "base/AppError.h"
 #include "app/Prompt.h"
+#include "base/AppError.h"
 #include "maintenance/TemplateSamples.h"
 #include "reports/PrintTemplate.h"
 #include "reports/ReportTemplate.h"
@@ -80,7 +80,8 @@ TemplateDesigner::TemplateDesigner(const QString &file, QWidget *parent)
     buttons->addWidget(BtnSave);
     buttons->addWidget(BtnClose);
     layout->addLayout(buttons);
-    resize(1100, 720);
+    // Fits a 1024×768 till screen with its title bar.
+    resize(1000, 690);
 
     QFile in(file);
     if (in.exists()) {
