@@ -16,7 +16,9 @@ bool BillMath::settles(double due, double paid, bool restIsOwed)
 
 double BillMath::discountFor(double unitPrice, double price)
 {
-    return Formats::round(2, unitPrice / (price == 0 ? 1 : price));
+    if (price == 0)
+        return 1;
+    return Formats::round(2, unitPrice / price);
 }
 
 } // namespace smpos

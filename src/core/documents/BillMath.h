@@ -14,8 +14,8 @@ public:
     // 0.1 + 0.2 never refuses an exact payment.
     static bool settles(double due, double paid, bool restIsOwed);
 
-    // The discount rate a unit price stands for: unit ÷ price to 2 places
-    // (a price of 0 counts as 1).
+    // The discount rate a unit price stands for: unit ÷ price to 2 places.
+    // Goods priced 0 have no discount to speak of: 1.
     static double discountFor(double unitPrice, double price);
 };
 

@@ -151,6 +151,21 @@ private slots:
         QCOMPARE(control<MoneyEdit>(dialog, u"Cne_Num"_s)->value(), 2.0);
     }
 
+    void lineEditorWithAPriceOfZero()
+    {
+        // Free goods: a unit price typed over a price of 0 must not divide by it.
+        LineEditDialog dialog;
+        dialog.setLine(1, 1, 0, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        typeInto(control<MoneyEdit>(dialog, u"ATC_price2"_s), u"5"_s);
+        QCOMPARE(control<MoneyEdit>(dialog, u"Cne_rabate"_s)->value(), 1.0);
+        QCOMPARE(control<MoneyEdit>(dialog, u"ATC_price2"_s)->value(), 5.0);
+        typeInto(control<MoneyEdit>(dialog, u"Cne_rabate"_s), u"0.5"_s);
+        QCOMPARE(control<MoneyEdit>(dialog, u"ATC_price2"_s)->value(), 0.0);
+        QVERIFY(qIsFinite(control<MoneyEdit>(dialog, u"Cne_rabate"_s)->value()));
+    }
+
     void lineEditorUsesTheShopsDecimals()
     {
         m_settings->decimalPlaces = 3;
