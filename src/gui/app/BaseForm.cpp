@@ -4,6 +4,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,15 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 BaseForm::BaseForm(QWidget *parent) : QDialog(parent) {}
+
+QHBoxLayout *BaseForm::buttonRow(std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget *button : buttons)
+        row->addWidget(button);
+    return row;
+}
 
 void BaseForm::moveOnEnter(std::initializer_list<QWidget *> controls)
 {

@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+class QHBoxLayout;
+
 namespace smpos {
 
 // The base of every business window and dialog: Esc closes it, Enter in the
@@ -19,6 +21,9 @@ public:
 
     // Enter in any of these controls moves the focus on in tab order.
     void moveOnEnter(std::initializer_list<QWidget *> controls);
+
+    // The buttons of a window's bottom row, pushed to the right.
+    static QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons);
 
     // Numeric and money edits go to 0; plain, labelled and memo edits are emptied.
     static void clearInputs(QWidget *root);

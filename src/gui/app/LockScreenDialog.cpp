@@ -36,9 +36,7 @@ LockScreenDialog::LockScreenDialog(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_notice);
     layout->addWidget(m_password);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_unlock);
+    QHBoxLayout *buttons = buttonRow({m_unlock});
     layout->addLayout(buttons);
 
     connect(m_unlock, &QPushButton::clicked, this, &QDialog::accept);

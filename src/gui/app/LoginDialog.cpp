@@ -38,10 +38,7 @@ LoginDialog::LoginDialog(QWidget *parent)
     form->addRow(u"操作员密码："_s, m_password);
     layout->addLayout(form);
     layout->addWidget(new QLabel(u"初始操作员：系统管理员，密码为空。"_s, this));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_login);
-    buttons->addWidget(m_cancel);
+    QHBoxLayout *buttons = buttonRow({m_login, m_cancel});
     layout->addLayout(buttons);
     setTabOrder(m_operator, m_password);
     setTabOrder(m_password, m_login);

@@ -63,10 +63,7 @@ OperatorEditDialog::OperatorEditDialog(Mode mode, const QString &operatorId,
     LabeledEdit::alignCaptions({m_id, m_name, m_password, m_confirmation, m_phone});
     inputs->addWidget(new QLabel(u"备注信息："_s, this));
     inputs->addWidget(m_remark, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
+    QHBoxLayout *buttons = buttonRow({m_save, m_cancel});
     inputs->addLayout(buttons);
     layout->addLayout(inputs, 1);
     auto *group = new QVBoxLayout(m_rightsGroup);

@@ -45,10 +45,7 @@ PasswordChangeDialog::PasswordChangeDialog(const QString &operatorId, QWidget *p
     moveOnEnter({m_oldPassword->lineEdit(), m_newPassword->lineEdit(), m_confirmation->lineEdit()});
     m_ok->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    QHBoxLayout *buttons = buttonRow({m_ok, m_cancel});
     layout->addLayout(buttons);
 
     connect(m_ok, &QPushButton::clicked, this, &PasswordChangeDialog::changePassword);

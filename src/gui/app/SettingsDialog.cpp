@@ -128,10 +128,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
                  m_scaleLabelFlag->lineEdit()});
     connect(m_save, &QPushButton::clicked, this, &SettingsDialog::save);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
+    QHBoxLayout *buttons = buttonRow({m_save, m_cancel});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages, 1);

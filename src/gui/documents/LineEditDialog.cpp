@@ -44,10 +44,7 @@ LineEditDialog::LineEditDialog(QWidget *parent)
     form->addRow(u"折    扣："_s, m_discount);
     form->addRow(u"价    格："_s, m_price);
     form->addRow(u"折后单价："_s, m_unitPrice);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    QHBoxLayout *buttons = buttonRow({m_ok, m_cancel});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

@@ -40,10 +40,7 @@ SettlementDialog::SettlementDialog(Direction direction, QWidget *parent)
     form->addRow(m_dueLabel, m_due);
     form->addRow(m_paidLabel, m_paid);
     form->addRow(u"找    零："_s, m_change);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    QHBoxLayout *buttons = buttonRow({m_ok, m_cancel});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_restOwed);

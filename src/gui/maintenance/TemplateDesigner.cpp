@@ -37,48 +37,45 @@ int previewDpi(const QSizeF &pageMm)
 } // namespace
 
 TemplateDesigner::TemplateDesigner(const QString &file, QWidget *parent)
-    : BaseForm(parent), EdtSource(new QPlainTextEdit(this)), PreviewArea(new QScrollArea(this)),
-      LblStatus(new QLabel(this)), BtnSave(new QPushButton(u"保存"_s, this)),
-      BtnClose(new QPushButton(u"关闭"_s, this)), m_file(file), m_refresh(new QTimer(this)),
+    : BaseForm(parent), m_source(new QPlainTextEdit(this)), m_previewArea(new QScrollArea(this)),
+      m_status(new QLabel(this)), m_save(new QPushButton(u"保存"_s, this)),
+      m_close(new QPushButton(u"关闭"_s, this)), m_file(file), m_refresh(new QTimer(this)),
       m_pages(new QWidget), m_pagesLayout(new QVBoxLayout(m_pages))
 {
     setObjectName(u"TemplateDesigner"_s);
     setWindowTitle(u"报表设计 - %1"_s.arg(QFileInfo(file).fileName()));
-    EdtSource->setObjectName(u"EdtSource"_s);
-    PreviewArea->setObjectName(u"PreviewArea"_s);
-    LblStatus->setObjectName(u"LblStatus"_s);
-    BtnSave->setObjectName(u"BtnSave"_s);
-    BtnClose->setObjectName(u"BtnClose"_s);
-    BtnSave->setShortcut(QKeySequence::Save);
-    BtnSave->setAutoDefault(false);
-    BtnClose->setAutoDefault(false);
+    m_source->setObjectName(u"EdtSource"_s);
+    m_previewArea->setObjectName(u"PreviewArea"_s);
+    m_status->setObjectName(u"LblStatus"_s);
+    m_save->setObjectName(u"BtnSave"_s);
+    m_close->setObjectName(u"BtnClose"_s);
+    m_save->setShortcut(QKeySequence::Save);
+    m_save->setAutoDefault(false);
+    m_close->setAutoDefault(false);
 
-    EdtSource->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    EdtSource->setLineWrapMode(QPlainTextEdit::NoWrap);
-    EdtSource->setTabStopDistance(EdtSource->fontMetrics().horizontalAdvance(u' ') * 2);
+    m_source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_source->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_source->setTabStopDistance(m_source->fontMetrics().horizontalAdvance(u' ') * 2);
     m_pagesLayout->setSpacing(12);
     m_pagesLayout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_pages->setBackgroundRole(QPalette::Dark);
     m_pages->setAutoFillBackground(true);
-    PreviewArea->setWidget(m_pages);
-    PreviewArea->setWidgetResizable(true);
-    LblStatus->setWordWrap(true);
-    LblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_previewArea->setWidget(m_pages);
+    m_previewArea->setWidgetResizable(true);
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(EdtSource);
-    splitter->addWidget(PreviewArea);
+    splitter->addWidget(m_source);
+    splitter->addWidget(m_previewArea);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     // The long source lines would otherwise claim all the width.
     splitter->setSizes({520, 560});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
-    layout->addWidget(LblStatus);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BtnSave);
-    buttons->addWidget(BtnClose);
+    layout->addWidget(m_status);
+    QHBoxLayout *buttons = buttonRow({m_save, m_close});
     layout->addLayout(buttons);
     // Fits a 1024×768 till screen with its title bar.
     resize(1000, 690);
@@ -86,25 +83,25 @@ TemplateDesigner::TemplateDesigner(const QString &file, QWidget *parent)
     QFile in(file);
     if (in.exists()) {
         if (in.open(QIODevice::ReadOnly))
-            EdtSource->setPlainText(QString::fromUtf8(in.readAll()));
+            m_source->setPlainText(QString::fromUtf8(in.readAll()));
         else
             m_error = u"无法读取报表模板文件：%1（%2）"_s.arg(QDir::toNativeSeparators(file),
                                                               in.errorString());
     } else {
         m_newFile = true;
-        EdtSource->setPlainText(ReportTemplate::emptySource());
+        m_source->setPlainText(ReportTemplate::emptySource());
     }
-    EdtSource->document()->setModified(false);
+    m_source->document()->setModified(false);
 
     // Redraw once the typing pauses, not on every key.
     m_refresh->setSingleShot(true);
     m_refresh->setInterval(400);
     connect(m_refresh, &QTimer::timeout, this, &TemplateDesigner::refreshPreview);
-    connect(EdtSource, &QPlainTextEdit::textChanged, m_refresh, qOverload<>(&QTimer::start));
-    connect(EdtSource->document(), &QTextDocument::modificationChanged, this,
+    connect(m_source, &QPlainTextEdit::textChanged, m_refresh, qOverload<>(&QTimer::start));
+    connect(m_source->document(), &QTextDocument::modificationChanged, this,
             [this] { showStatus(); });
-    connect(BtnSave, &QPushButton::clicked, this, &TemplateDesigner::save);
-    connect(BtnClose, &QPushButton::clicked, this, &TemplateDesigner::reject);
+    connect(m_save, &QPushButton::clicked, this, &TemplateDesigner::save);
+    connect(m_close, &QPushButton::clicked, this, &TemplateDesigner::reject);
 
     if (m_error.isEmpty())
         refreshPreview();
@@ -119,14 +116,14 @@ QString TemplateDesigner::baseName() const
 
 bool TemplateDesigner::isModified() const
 {
-    return EdtSource->document()->isModified();
+    return m_source->document()->isModified();
 }
 
 void TemplateDesigner::refreshPreview()
 {
     m_refresh->stop();
     try {
-        PrintTemplate report(ReportTemplate::parse(EdtSource->toPlainText(), m_file));
+        PrintTemplate report(ReportTemplate::parse(m_source->toPlainText(), m_file));
         report.setData(TemplateSamples::data(baseName(), report.report()));
         report.setVariablesPerRow(TemplateSamples::variables(baseName(), report.report()));
         m_preview = report.layout();
@@ -162,15 +159,15 @@ void TemplateDesigner::showStatus()
             QDir::toNativeSeparators(m_file));
     if (!m_error.isEmpty()) {
         parts << m_error;
-        LblStatus->setStyleSheet(u"color: #c00000;"_s);
+        m_status->setStyleSheet(u"color: #c00000;"_s);
     } else {
-        LblStatus->setStyleSheet(QString());
+        m_status->setStyleSheet(QString());
         if (m_preview)
             parts << u"预览（示例数据）：共 %1 页"_s.arg(m_preview->pageCount());
     }
     if (isModified())
         parts << u"已修改，尚未保存"_s;
-    LblStatus->setText(parts.join(u"　"_s));
+    m_status->setText(parts.join(u"　"_s));
 }
 
 bool TemplateDesigner::save()
@@ -186,13 +183,13 @@ bool TemplateDesigner::save()
         Prompt::error(this, u"保存报表模板失败：%1（%2）"_s.arg(shown, out.errorString()));
         return false;
     }
-    out.write(EdtSource->toPlainText().toUtf8());
+    out.write(m_source->toPlainText().toUtf8());
     if (!out.commit()) {
         Prompt::error(this, u"保存报表模板失败：%1（%2）"_s.arg(shown, out.errorString()));
         return false;
     }
     m_newFile = false;
-    EdtSource->document()->setModified(false);
+    m_source->document()->setModified(false);
     showStatus();
     return true;
 }

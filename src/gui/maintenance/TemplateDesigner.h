@@ -44,17 +44,17 @@ public:
     // the user says so. False when nothing was written.
     bool save();
 
-    QPlainTextEdit *EdtSource;
-    QScrollArea *PreviewArea;
-    QLabel *LblStatus;
-    QPushButton *BtnSave;
-    QPushButton *BtnClose;
-
 public slots:
     // Offers to save unsaved changes first.
     void reject() override;
 
 private:
+    QPlainTextEdit *m_source;
+    QScrollArea *m_previewArea;
+    QLabel *m_status;
+    QPushButton *m_save;
+    QPushButton *m_close;
+
     void showPages();
     void showStatus();
 

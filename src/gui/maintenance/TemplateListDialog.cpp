@@ -67,10 +67,7 @@ TemplateListDialog::TemplateListDialog(const QString &programFolder, QWidget *pa
     groupLayout->addWidget(m_templates);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_templatesGroup, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_edit);
-    buttons->addWidget(m_close);
+    QHBoxLayout *buttons = buttonRow({m_edit, m_close});
     layout->addLayout(buttons);
     resize(320, 260);
 

@@ -148,16 +148,7 @@ private slots:
         const QString pdf = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()) + u".pdf"_s);
         if (fromPreview) {
             ScriptedPrompt prompt;
-            prompt.dialogs.enqueue([&](QDialog &dialog) {
-                auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
-                auto *widget = dialog.findChild<QPrintPreviewWidget *>();
-                if (!preview || !widget)
-                    return -1;
-                preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-                preview->printer()->setOutputFileName(pdf);
-                widget->print();
-                return int(QDialog::Accepted);
-            });
+            prompt.dialogs.enqueue(ScriptedPrompt::exportPreviewTo(pdf));
             printer.preview(nullptr);
             QCOMPARE(prompt.shown.size(), 1); // the preview; no error after it
         } else {

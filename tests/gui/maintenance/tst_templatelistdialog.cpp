@@ -65,8 +65,8 @@ private:
     // As typed over the whole source (setPlainText would not count as an edit).
     static void retype(TemplateDesigner &designer, const QString &source)
     {
-        designer.EdtSource->selectAll();
-        designer.EdtSource->insertPlainText(source);
+        control<QPlainTextEdit>(designer, u"EdtSource"_s)->selectAll();
+        control<QPlainTextEdit>(designer, u"EdtSource"_s)->insertPlainText(source);
     }
 
     static QStringList previewTexts(const TemplateDesigner &designer)
@@ -144,7 +144,7 @@ private slots:
         bool isNew = true;
         editItem(window, prompt, item, [&](TemplateDesigner &designer) {
             file = designer.file();
-            source = designer.EdtSource->toPlainText();
+            source = control<QPlainTextEdit>(designer, u"EdtSource"_s)->toPlainText();
             error = designer.previewError();
             texts = previewTexts(designer);
             isNew = designer.isNewFile();
@@ -175,14 +175,14 @@ private slots:
         bool newBefore = false, newAfter = true, saved = false;
         editItem(window, prompt, 2, [&](TemplateDesigner &designer) {
             newBefore = designer.isNewFile();
-            emptySource = designer.EdtSource->toPlainText();
+            emptySource = control<QPlainTextEdit>(designer, u"EdtSource"_s)->toPlainText();
             emptyPages = designer.preview() ? designer.preview()->pageCount() : -1;
-            status = designer.LblStatus->text();
+            status = control<QLabel>(designer, u"LblStatus"_s)->text();
             retype(designer, layout);
-            designer.BtnSave->click();
+            control<QPushButton>(designer, u"BtnSave"_s)->click();
             saved = QFile::exists(file);
             newAfter = designer.isNewFile();
-            designer.BtnClose->click(); // saved: closes without asking
+            control<QPushButton>(designer, u"BtnClose"_s)->click(); // saved: closes without asking
             return designer.result();
         });
         QVERIFY(newBefore);
@@ -213,12 +213,12 @@ private slots:
         QStringList before, after;
         editItem(window, prompt, 0, [&](TemplateDesigner &designer) {
             before = previewTexts(designer);
-            QString source = designer.EdtSource->toPlainText();
+            QString source = control<QPlainTextEdit>(designer, u"EdtSource"_s)->toPlainText();
             source.replace(u">[单据名称]<"_s, u">[单据名称]（第一联）<"_s);
             retype(designer, source);
             designer.refreshPreview();
             after = previewTexts(designer);
-            designer.BtnSave->click();
+            control<QPushButton>(designer, u"BtnSave"_s)->click();
             return int(QDialog::Accepted);
         });
         QVERIFY(before.contains(u"采购入库单"_s));
@@ -255,9 +255,9 @@ private slots:
             retype(designer, broken);
             designer.refreshPreview();
             error = designer.previewError();
-            status = designer.LblStatus->text();
+            status = control<QLabel>(designer, u"LblStatus"_s)->text();
             texts = previewTexts(designer);
-            designer.BtnSave->click();
+            control<QPushButton>(designer, u"BtnSave"_s)->click();
             return int(QDialog::Rejected);
         });
         QVERIFY2(error.startsWith(u"报表模板 %1 有错误"_s.arg(QDir::toNativeSeparators(file))),
@@ -291,7 +291,7 @@ private slots:
         int result = -1;
         editItem(window, prompt, 0, [&](TemplateDesigner &designer) {
             retype(designer, changed);
-            designer.BtnClose->click();
+            control<QPushButton>(designer, u"BtnClose"_s)->click();
             result = designer.result();
             return result;
         });

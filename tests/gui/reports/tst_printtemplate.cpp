@@ -661,16 +661,7 @@ private slots:
         } else {
             // The preview's "export to PDF" paints onto its printer, set to a file.
             ScriptedPrompt prompt;
-            prompt.dialogs.enqueue([&](QDialog &dialog) {
-                auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
-                auto *widget = dialog.findChild<QPrintPreviewWidget *>();
-                if (!preview || !widget)
-                    return -1;
-                preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-                preview->printer()->setOutputFileName(pdf);
-                widget->print();
-                return int(QDialog::Accepted);
-            });
+            prompt.dialogs.enqueue(ScriptedPrompt::exportPreviewTo(pdf));
             QCOMPARE(printed.preview(nullptr), int(QDialog::Accepted));
             QCOMPARE(prompt.shown.size(), 1); // the preview; no error after it
         }

@@ -1,6 +1,9 @@
 #include "ScriptedPrompt.h"
 
 #include <QDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +68,20 @@ QString ScriptedPrompt::folder(QWidget *, const QString &caption, const QString 
 {
     shown.append({u"folder"_s, caption, QString(), Icon::Question});
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+std::function<int(QDialog &)> ScriptedPrompt::exportPreviewTo(const QString &pdf)
+{
+    return [pdf](QDialog &dialog) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
+        auto *widget = dialog.findChild<QPrintPreviewWidget *>();
+        if (!preview || !widget)
+            return -1;
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        widget->print();
+        return int(QDialog::Accepted);
+    };
 }
 
 int ScriptedPrompt::exec(QDialog &dialog)

@@ -37,6 +37,10 @@ public:
     // returns its result code.
     QQueue<std::function<int(QDialog &)>> dialogs;
 
+    // A handler for `dialogs` that works a print preview as a user exporting
+    // it to the given PDF file would; -1 when the window is no print preview.
+    static std::function<int(QDialog &)> exportPreviewTo(const QString &pdf);
+
     // The texts of everything shown, in order.
     QStringList texts() const;
     // The last message, or an empty text.
