@@ -1,3 +1,4 @@
+#include "FunctionShop.h"
 #include "TestShop.h"
 
 #include "base/AppError.h"
@@ -23,6 +24,8 @@ class TestOperators : public QObject
     Q_OBJECT
 
 private:
+    FunctionShop m_shops;
+
     static void addOperator(Database &db, const QString &id, const QString &name,
                             const QVariant &storedPsw, bool active = true,
                             const QString &rights = u"101\r\n102"_s)
@@ -52,6 +55,62 @@ private:
 
 private slots:
     void cleanup() { Session::reset(); }
+    void cleanupTestCase() { m_shops.release(); }
+
+    // A password is taken exactly as typed wherever it is set (added, changed
+    // to, edited to) and wherever it is checked (login, unlock, the old
+    // password of a change): it opens with what was typed and not with the
+    // near miss. One Argon2 hash per way of setting it, so few rows.
+    void passwordIsTakenAsTyped_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("nearMiss");
+        QTest::newRow("trailing blank") << u"Ab 1 "_s << u"Ab 1"_s;
+        QTest::newRow("leading blank") << u" lead"_s << u"lead"_s;
+        QTest::newRow("empty") << u""_s << u" "_s;
+        QTest::newRow("blanks only") << u"  "_s << u""_s;
+    }
+
+    void passwordIsTakenAsTyped()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, nearMiss);
+        // Rows share the shop; each starts from the administrator alone.
+        Database &db = m_shops.get().db();
+        db.execute(u"delete from workerinfo where workerid<>'000'"_s);
+        db.execute(u"delete from syslog"_s);
+        // 002 and 003 start with the empty password (an empty stored value).
+        addOperator(db, u"002"_s, u"店长"_s, u""_s);
+        addOperator(db, u"003"_s, u"会计"_s, u""_s);
+        Operators ops(db);
+
+        QVERIFY(!ops.save(Mode::Add, input(u"001"_s, u"收银员"_s, password, password)));
+        QVERIFY(!ops.changePassword(u"002"_s, QString(), password, password));
+        // In the "empty" row both inputs are empty, which keeps the stored
+        // password: the empty one as well.
+        QVERIFY(!ops.save(Mode::Edit, input(u"003"_s, u"会计"_s, password, password)));
+        // A trimmed store would miss the typed password; the empty one has
+        // nothing to trim.
+        for (const QString &id : {u"001"_s, u"002"_s, u"003"_s})
+            QVERIFY2(ops.unlocks(id, password), qPrintable(id));
+        QVERIFY(!ops.unlocks(u"001"_s, nearMiss));
+
+        const auto refused = ops.login({u"001"_s, u"收银员"_s}, nearMiss);
+        QVERIFY(refused);
+        QCOMPARE(refused->message, u"对不起，密码错误！"_s);
+        QVERIFY(Session::operatorId().isEmpty());
+        QVERIFY(!ops.login({u"001"_s, u"收银员"_s}, password));
+        QCOMPARE(Session::operatorId(), u"001"_s);
+
+        // The old password of a change is checked as typed too, so a password
+        // ending in a blank can be changed.
+        const auto wrongOld = ops.changePassword(u"001"_s, nearMiss, u"新"_s, u"新"_s);
+        QVERIFY(wrongOld);
+        QCOMPARE(wrongOld->message, u"原始密码不正确！"_s);
+        QCOMPARE(wrongOld->focus, Field::OldPassword);
+        QVERIFY(!ops.changePassword(u"001"_s, password, u"新"_s, u"新"_s));
+        QVERIFY(!ops.unlocks(u"001"_s, password));
+    }
 
     void loginListHoldsActiveOperatorsByName()
     {
@@ -72,20 +131,14 @@ private slots:
         QCOMPARE(list.first().id, u"004"_s);
     }
 
+    // What a login does besides checking the password: the session, its rights
+    // and the log row, or the refusal that leaves the previous session. Stored
+    // values that are no hash need none to be made.
     void login_data()
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
-        const QVariant hashed(Password::hash(u"Ab 1 "_s));
-        QTest::newRow("right password") << hashed << u"Ab 1 "_s << true;
-        QTest::newRow("trailing space left out") << hashed << u"Ab 1"_s << false;
-        QTest::newRow("other case") << hashed << u"ab 1 "_s << false;
-        QTest::newRow("empty box") << hashed << QString() << false;
-        QTest::newRow("hashed empty password, empty box")
-            << QVariant(Password::hash(QString())) << QString() << true;
-        QTest::newRow("hashed empty password, a blank typed")
-            << QVariant(Password::hash(QString())) << u" "_s << false;
         QTest::newRow("empty stored value, empty box") << QVariant(u""_s) << QString() << true;
         QTest::newRow("missing stored value, empty box")
             << QVariant(QMetaType::fromType<QString>()) << QString() << true;
@@ -199,9 +252,10 @@ private slots:
         QFETCH(QString, confirmation);
         QFETCH(QString, message);
         QFETCH(Operators::Field, focus);
-        TestShop shop;
-        Database &db = shop.db();
-        addOperator(db, u"001"_s, u"收银员"_s, u""_s);
+        bool made = false;
+        Database &db = m_shops.get(&made).db();
+        if (made)
+            addOperator(db, u"001"_s, u"收银员"_s, u""_s);
         const auto refusal = Operators(db).save(mode, input(id, name, psw, confirmation));
         QVERIFY(refusal);
         QCOMPARE(refusal->message, message);
@@ -212,12 +266,11 @@ private slots:
         QCOMPARE(db.query(u"select count(*) as n from workerinfo"_s)->integer(u"n"_s), 2);
     }
 
-    void addStoresTrimmedFieldsAndPasswordAsTyped()
+    void addStoresTrimmedFieldsAndAHash()
     {
         TestShop shop;
         Database &db = shop.db();
-        QVERIFY(
-            !Operators(db).save(Mode::Add, input(u" 005 "_s, u" 赵六 "_s, u" pw "_s, u" pw "_s)));
+        QVERIFY(!Operators(db).save(Mode::Add, input(u" 005 "_s, u" 赵六 "_s, u"pw"_s, u"pw"_s)));
         const auto rs = db.query(u"select * from workerinfo where workerid='005'"_s);
         QVERIFY(rs);
         QCOMPARE(rs->text(u"workerid"_s), u"005"_s);
@@ -228,10 +281,7 @@ private slots:
         QCOMPARE(rs->value(u"cardcode"_s), QVariant(u""_s));
         QVERIFY(rs->boolean(u"isoper"_s));
         QCOMPARE(rs->text(u"rights"_s), u"101\r\n102"_s);
-        const QString psw = rs->text(u"psw"_s);
-        QVERIFY(Password::isHash(psw));
-        QVERIFY(Password::verify(psw, u" pw "_s));
-        QVERIFY(!Password::verify(psw, u"pw"_s));
+        QVERIFY(Password::isHash(rs->text(u"psw"_s)));
     }
 
     void addWithEmptyInputsStoresEmptyText()
@@ -246,33 +296,22 @@ private slots:
         QVERIFY(Operators(db).unlocks(u"006"_s, QString()));
     }
 
-    void editStoresTrimmedPassword()
-    {
-        TestShop shop;
-        Database &db = shop.db();
-        addOperator(db, u"001"_s, u"收银员"_s, Password::hash(u"old"_s));
-        Operators::Input in = input(u"001"_s, u" 收银一号 "_s, u" new "_s, u" new "_s);
-        in.rights = u"201"_s;
-        QVERIFY(!Operators(db).save(Mode::Edit, in));
-        const auto rs = db.query(u"select * from workerinfo where workerid='001'"_s);
-        QCOMPARE(rs->text(u"workername"_s), u"收银一号"_s);
-        QCOMPARE(rs->text(u"tel"_s), u"555-1234"_s);
-        QCOMPARE(rs->text(u"rights"_s), u"201"_s);
-        QVERIFY(Password::verify(rs->text(u"psw"_s), u"new"_s));
-        QVERIFY(!Password::verify(rs->text(u"psw"_s), u" new "_s));
-    }
-
-    void editWithEmptyPasswordsKeepsTheStoredOne()
+    void editStoresTrimmedFieldsAndKeepsAnUntypedPassword()
     {
         TestShop shop;
         Database &db = shop.db();
         const QString hash = Password::hash(u"old"_s);
         addOperator(db, u"001"_s, u"收银员"_s, hash);
-        QVERIFY(!Operators(db).save(Mode::Edit, input(u"001"_s, u"收银员"_s, {}, {})));
-        QCOMPARE(storedPsw(db, u"001"_s), hash);
-        // Blanks are a password typed, which trims to the empty one.
-        QVERIFY(!Operators(db).save(Mode::Edit, input(u"001"_s, u"收银员"_s, u"  "_s, u"  "_s)));
-        QVERIFY(Operators(db).unlocks(u"001"_s, QString()));
+        Operators::Input in = input(u"001"_s, u" 收银一号 "_s, {}, {});
+        in.rights = u"201"_s;
+        QVERIFY(!Operators(db).save(Mode::Edit, in));
+        const auto rs = db.query(u"select * from workerinfo where workerid='001'"_s);
+        QCOMPARE(rs->text(u"workername"_s), u"收银一号"_s);
+        QCOMPARE(rs->text(u"tel"_s), u"555-1234"_s);
+        QCOMPARE(rs->text(u"remark"_s), u"早班"_s);
+        QCOMPARE(rs->text(u"rights"_s), u"201"_s);
+        // The editor never shows the hash: both password inputs left empty keep it.
+        QCOMPARE(rs->text(u"psw"_s), hash);
     }
 
     void editKeepsAdministratorNameAndRights()
@@ -338,12 +377,14 @@ private slots:
     {
         QFETCH(QString, id);
         QFETCH(QString, message);
-        TestShop shop;
-        Database &db = shop.db();
-        addOperator(db, u"001"_s, u"收银员"_s, u""_s);
-        addOperator(db, u"002"_s, u"店长"_s, u""_s);
-        db.execute(u"insert into transinfo(transcode,transtype,transdate,operid) "
-                   "values('XS202612120001','销售','2026-12-12 09:00:00','001')"_s);
+        bool made = false;
+        Database &db = m_shops.get(&made).db();
+        if (made) {
+            addOperator(db, u"001"_s, u"收银员"_s, u""_s);
+            addOperator(db, u"002"_s, u"店长"_s, u""_s);
+            db.execute(u"insert into transinfo(transcode,transtype,transdate,operid) "
+                       "values('XS202612120001','销售','2026-12-12 09:00:00','001')"_s);
+        }
         Session::login(u"002"_s, u"店长"_s, {u"402"_s});
         const auto refusal = Operators(db).checkRemove(id);
         QVERIFY(refusal);
@@ -384,10 +425,11 @@ private slots:
         QFETCH(QString, confirmation);
         QFETCH(QString, message);
         QFETCH(Operators::Field, focus);
-        TestShop shop;
-        Database &db = shop.db();
-        const QString hash = Password::hash(u"old"_s);
-        addOperator(db, u"001"_s, u"收银员"_s, hash);
+        bool made = false;
+        Database &db = m_shops.get(&made).db();
+        if (made)
+            addOperator(db, u"001"_s, u"收银员"_s, Password::hash(u"old"_s));
+        const QString hash = storedPsw(db, u"001"_s);
         const auto refusal = Operators(db).changePassword(u"001"_s, oldPsw, newPsw, confirmation);
         QVERIFY(refusal);
         QCOMPARE(refusal->message, message);
@@ -395,30 +437,27 @@ private slots:
         QCOMPARE(storedPsw(db, u"001"_s), hash);
     }
 
-    void changePasswordTrimsOldAndStoresNewAsTyped()
+    void changePasswordWritesNoLogAndNeedsTheOperator()
     {
         TestShop shop;
         Database &db = shop.db();
-        addOperator(db, u"001"_s, u"收银员"_s, Password::hash(u"old"_s));
+        addOperator(db, u"001"_s, u"收银员"_s, u""_s);
         Operators ops(db);
-        QVERIFY(!ops.changePassword(u"001"_s, u"  old "_s, u" new"_s, u" new"_s));
-        QVERIFY(ops.unlocks(u"001"_s, u" new"_s));
-        QVERIFY(!ops.unlocks(u"001"_s, u"new"_s));
-        QVERIFY(!ops.unlocks(u"001"_s, u"old"_s));
+        QVERIFY(!ops.changePassword(u"001"_s, QString(), u"new"_s, u"new"_s));
+        QVERIFY(Password::isHash(storedPsw(db, u"001"_s)));
         QCOMPARE(logRows(db), 0);
         const auto missing = ops.changePassword(u"404"_s, QString(), QString(), QString());
         QVERIFY(missing);
         QCOMPARE(missing->message, u"原始密码不正确！"_s);
     }
 
+    // Stored values that are no hash; a hash is unlocked in passwordIsTakenAsTyped.
     void unlocks_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("right password") << u"001"_s << u"pw "_s << true;
-        QTest::newRow("trailing blank left out") << u"001"_s << u"pw"_s << false;
-        QTest::newRow("empty password, empty box") << u"002"_s << QString() << true;
+        QTest::newRow("empty stored value, empty box") << u"002"_s << QString() << true;
         QTest::newRow("missing password, empty box") << u"003"_s << QString() << true;
         QTest::newRow("missing password, text typed") << u"003"_s << u"x"_s << false;
         QTest::newRow("operator gone") << u"404"_s << QString() << false;
@@ -429,11 +468,12 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, typed);
         QFETCH(bool, expected);
-        TestShop shop;
-        Database &db = shop.db();
-        addOperator(db, u"001"_s, u"收银员"_s, Password::hash(u"pw "_s));
-        addOperator(db, u"002"_s, u"店长"_s, Password::hash(QString()));
-        addOperator(db, u"003"_s, u"会计"_s, QVariant(QMetaType::fromType<QString>()));
+        bool made = false;
+        Database &db = m_shops.get(&made).db();
+        if (made) {
+            addOperator(db, u"002"_s, u"店长"_s, u""_s);
+            addOperator(db, u"003"_s, u"会计"_s, QVariant(QMetaType::fromType<QString>()));
+        }
         QCOMPARE(Operators(db).unlocks(id, typed), expected);
     }
 };

@@ -18,11 +18,8 @@ private slots:
         QTest::newRow("right") << u"abc123"_s << u"abc123"_s << true;
         QTest::newRow("wrong") << u"abc123"_s << u"abc124"_s << false;
         QTest::newRow("case counts") << u"Abc"_s << u"abc"_s << false;
-        QTest::newRow("trailing blank counts") << u"abc "_s << u"abc"_s << false;
-        QTest::newRow("trailing blank typed") << u"abc "_s << u"abc "_s << true;
-        QTest::newRow("empty password, empty typed") << QString() << QString() << true;
-        QTest::newRow("empty password, something typed") << QString() << u"x"_s << false;
-        QTest::newRow("something set, nothing typed") << u"x"_s << QString() << false;
+        // Blanks and the empty password are in tst_operators' passwordIsTakenAsTyped,
+        // through every place a password is set or checked.
         QTest::newRow("Chinese password") << u"密码一"_s << u"密码一"_s << true;
     }
 

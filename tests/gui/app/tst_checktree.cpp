@@ -118,14 +118,14 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("rights");
+        // How the text is split is Rights::parse's, tested in tst_rights; here
+        // one plain and one odd text show the tree reads through it.
         QTest::newRow("two lines") << u"101\r\n102"_s << u"101\r\n102"_s;
-        QTest::newRow("trailing carriage return") << u"101\r\n102\r"_s << u"101\r\n102"_s;
-        QTest::newRow("trailing line breaks") << u"101\r\n102\r\n\r\n"_s << u"101\r\n102"_s;
         QTest::newRow("upgrade appended 119 to nothing") << u"\r\n119"_s << u"119"_s;
-        QTest::newRow("stored out of tree order") << u"201\n101"_s << u"101\r\n200\r\n201"_s;
+        QTest::newRow("stored out of tree order") << u"201\r\n101"_s << u"101\r\n200\r\n201"_s;
         QTest::newRow("group id checks the whole group") << u"111"_s << u"111\r\n112\r\n113"_s;
         QTest::newRow("unknown id ignored") << u"999\r\n400"_s << u"400"_s;
-        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("empty clears the marks") << QString() << QString();
     }
 
     void setRights()

@@ -1,4 +1,5 @@
 #include "Controls.h"
+#include "FunctionShop.h"
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
@@ -20,28 +21,33 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
 // The login dialog, the operator list with its editor, the password change
-// and the screen lock, on a fresh shop.
+// and the screen lock. The password rule itself (taken as typed) is tested in
+// tst_operators; here each window shows once that it passes the typed text on
+// untouched.
 class TestOperatorForms : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestShop> m_shop;
+    // One shop per test function: rows of a table here only look or are
+    // refused, so they share it.
+    FunctionShop m_shops;
+    TestShop *m_shop = nullptr;
+    // The stored text of 收银员's password "pw ", hashed once for every shop.
+    QString m_cashierPassword;
 
     Database &db() { return m_shop->db(); }
 
-    void addOperator(const QString &id, const QString &name, const QString &password,
+    void addOperator(const QString &id, const QString &name, const QString &storedPsw,
                      bool active = true, const QString &rights = u"101\r\n102"_s)
     {
         db().execute(u"insert into workerinfo(workerid,workername,tel,mobile,cardcode,remark,"
                      "isoper,psw,rights) values(:wid,:wn,'','','','',:isp,:psw,:rt)"_s,
-                     {id, name, active, Password::hash(password), rights});
+                     {id, name, active, storedPsw, rights});
     }
 
     QString column(const QString &id, const QString &field)
@@ -83,20 +89,27 @@ private:
     }
 
 private slots:
+    void initTestCase() { m_cashierPassword = Password::hash(u"pw "_s); }
+
     void init()
     {
-        m_shop = std::make_unique<TestShop>();
+        bool made = false;
+        m_shop = &m_shops.get(&made);
         Database::setShared(&m_shop->db());
-        addOperator(u"001"_s, u"收银员"_s, u"pw "_s);
-        addOperator(u"002"_s, u"离职员工"_s, u""_s, false);
+        if (made) {
+            addOperator(u"001"_s, u"收银员"_s, m_cashierPassword);
+            addOperator(u"002"_s, u"离职员工"_s, u""_s, false);
+        }
     }
 
     void cleanup()
     {
         Database::setShared(nullptr);
-        m_shop.reset();
+        m_shop = nullptr;
         Session::reset();
     }
+
+    void cleanupTestCase() { m_shops.release(); }
 
     // --- login -------------------------------------------------------------
 
@@ -113,61 +126,59 @@ private slots:
         QCOMPARE(control<QLineEdit>(login, u"Edit1"_s)->echoMode(), QLineEdit::Password);
     }
 
-    void login_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("right password with its trailing blank") << u"收银员"_s << u"pw "_s << true;
-        QTest::newRow("trailing blank left out") << u"收银员"_s << u"pw"_s << false;
-        QTest::newRow("administrator, empty box") << u"系统管理员"_s << QString() << true;
-        QTest::newRow("administrator, something typed") << u"系统管理员"_s << u"x"_s << false;
-    }
-
     // As the main window uses it: exec through the prompt service, then the
-    // session says who is logged in.
+    // session says who is logged in. The password goes on as typed; the
+    // administrator, not first in the list, is given "pw " to show that.
     void login()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, typed);
-        QFETCH(bool, accepted);
+        db().execute(u"update workerinfo set psw=:psw where workerid='000'"_s, {m_cashierPassword});
         ScriptedPrompt prompt;
         prompt.dialogs.enqueue([&](QDialog &dialog) {
             auto &login = static_cast<LoginDialog &>(dialog);
             showActive(login);
             control<QComboBox>(login, u"ComboBox1"_s)
-                ->setCurrentIndex(control<QComboBox>(login, u"ComboBox1"_s)->findText(name));
-            control<QLineEdit>(login, u"Edit1"_s)->setText(typed);
+                ->setCurrentIndex(
+                    control<QComboBox>(login, u"ComboBox1"_s)->findText(u"系统管理员"_s));
+            control<QLineEdit>(login, u"Edit1"_s)->setText(u"pw "_s);
             QTest::mouseClick(control<QPushButton>(login, u"BitBtn1"_s), Qt::LeftButton);
-            if (!accepted) {
-                [&] {
-                    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(login, u"Edit1"_s));
-                }();
-                [&] { QVERIFY(login.isVisible()); }();
-            } else {
-                [&] { QCOMPARE(login.windowTitle(), u"正在登录....."_s); }();
-            }
+            [&] { QCOMPARE(login.windowTitle(), u"正在登录....."_s); }();
             return login.result();
         });
         Session::login(u"009"_s, u"上一位"_s, {u"999"_s});
         LoginDialog login;
-        const int result = Prompt::current().exec(login);
-        QCOMPARE(result == QDialog::Accepted, accepted);
-        if (accepted) {
-            QCOMPARE(Session::operatorName(), name);
-            QCOMPARE(prompt.texts(), QStringList{u"TLoginFrm"_s}); // the dialog, no message
-            const auto log = db().query(u"select * from syslog"_s);
-            QVERIFY(log);
-            QCOMPARE(log->text(u"eventcontent"_s), u"【"_s + name + u"】登录！"_s);
-            QCOMPARE(log->text(u"operid"_s), Session::operatorId());
-        } else {
-            QCOMPARE(Session::operatorId(), u"009"_s);
-            QCOMPARE(prompt.shown.size(), 2);
-            QCOMPARE(prompt.shown.last().text, u"对不起，密码错误！"_s);
-            QCOMPARE(prompt.shown.last().title, u"系统提示"_s);
-            QCOMPARE(prompt.shown.last().icon, Prompt::Icon::Error);
-            QVERIFY(!db().query(u"select * from syslog"_s));
-        }
+        QCOMPARE(Prompt::current().exec(login), int(QDialog::Accepted));
+        QCOMPARE(Session::operatorId(), u"000"_s);
+        QCOMPARE(Session::operatorName(), u"系统管理员"_s);
+        QCOMPARE(prompt.texts(), QStringList{u"TLoginFrm"_s}); // the dialog, no message
+        const auto log = db().query(u"select * from syslog"_s);
+        QVERIFY(log);
+        QCOMPARE(log->text(u"eventcontent"_s), u"【系统管理员】登录！"_s);
+        QCOMPARE(log->text(u"operid"_s), u"000"_s);
+    }
+
+    void loginRefusalKeepsTheDialogOpen()
+    {
+        ScriptedPrompt prompt;
+        prompt.dialogs.enqueue([&](QDialog &dialog) {
+            auto &login = static_cast<LoginDialog &>(dialog);
+            showActive(login);
+            control<QComboBox>(login, u"ComboBox1"_s)
+                ->setCurrentIndex(control<QComboBox>(login, u"ComboBox1"_s)->findText(u"收银员"_s));
+            control<QLineEdit>(login, u"Edit1"_s)->setText(u"wrong"_s);
+            QTest::mouseClick(control<QPushButton>(login, u"BitBtn1"_s), Qt::LeftButton);
+            [&] { QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(login, u"Edit1"_s)); }();
+            [&] { QVERIFY(login.isVisible()); }();
+            return login.result();
+        });
+        Session::login(u"009"_s, u"上一位"_s, {u"999"_s});
+        LoginDialog login;
+        QCOMPARE(Prompt::current().exec(login), int(QDialog::Rejected));
+        QCOMPARE(Session::operatorId(), u"009"_s);
+        QCOMPARE(prompt.shown.size(), 2);
+        QCOMPARE(prompt.shown.last().text, u"对不起，密码错误！"_s);
+        QCOMPARE(prompt.shown.last().title, u"系统提示"_s);
+        QCOMPARE(prompt.shown.last().icon, Prompt::Icon::Error);
+        QVERIFY(!db().query(u"select * from syslog"_s));
     }
 
     void loginWithoutActiveOperatorsRefuses()
@@ -423,9 +434,39 @@ private slots:
         QVERIFY(passwordIs(u"001"_s, u"pw "_s));
     }
 
+    void editorEditModeTakesThePasswordAsTyped()
+    {
+        ScriptedPrompt prompt;
+        CheckTree rights;
+        OperatorEditDialog editor(OperatorEditDialog::Edit, u"001"_s, rights);
+        showActive(editor);
+        control<LabeledEdit>(editor, u"VelLabeledEdit3"_s)->setText(u" 新 "_s);
+        control<LabeledEdit>(editor, u"VelLabeledEdit4"_s)->setText(u" 新 "_s);
+        QTest::mouseClick(control<QPushButton>(editor, u"BitBtn1"_s), Qt::LeftButton);
+        QCOMPARE(prompt.texts(), QStringList{u"操作完成！"_s});
+        QVERIFY(passwordIs(u"001"_s, u" 新 "_s));
+    }
+
     // --- password change ---------------------------------------------------
 
-    void changePassword_data()
+    // Both passwords go on as typed: 收银员's "pw " with its blank, and the new one.
+    void changePassword()
+    {
+        ScriptedPrompt prompt;
+        PasswordChangeDialog form(u"001"_s);
+        QCOMPARE(form.windowTitle(), u"修改密码"_s);
+        showActive(form);
+        control<LabeledEdit>(form, u"LabeledEdit1"_s)->setText(u"pw "_s);
+        control<LabeledEdit>(form, u"LabeledEdit2"_s)->setText(u"new "_s);
+        control<LabeledEdit>(form, u"LabeledEdit3"_s)->setText(u"new "_s);
+        QTest::mouseClick(control<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
+        QVERIFY(prompt.shown.isEmpty());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(passwordIs(u"001"_s, u"new "_s));
+        QVERIFY(!db().query(u"select * from syslog"_s));
+    }
+
+    void changePasswordRefusals_data()
     {
         QTest::addColumn<QString>("oldPsw");
         QTest::addColumn<QString>("newPsw");
@@ -433,52 +474,39 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::newRow("old password wrong")
-            << u"PW"_s << u"x"_s << u"y"_s << u"原始密码不正确！"_s << u"LabeledEdit1"_s;
+            << u"PW "_s << u"x"_s << u"y"_s << u"原始密码不正确！"_s << u"LabeledEdit1"_s;
         QTest::newRow("new ones differ")
-            << u"pw"_s << u"x"_s << u"y"_s << u"新密码不一致！"_s << u"LabeledEdit2"_s;
-        QTest::newRow("changed") << u" pw "_s << u"new "_s << u"new "_s << QString() << QString();
+            << u"pw "_s << u"x"_s << u"y"_s << u"新密码不一致！"_s << u"LabeledEdit2"_s;
     }
 
-    void changePassword()
+    void changePasswordRefusals()
     {
         QFETCH(QString, oldPsw);
         QFETCH(QString, newPsw);
         QFETCH(QString, confirmation);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        db().execute(u"update workerinfo set psw=:psw where workerid='001'"_s,
-                     {Password::hash(u"pw"_s)});
         ScriptedPrompt prompt;
         PasswordChangeDialog form(u"001"_s);
-        QCOMPARE(form.windowTitle(), u"修改密码"_s);
         showActive(form);
         control<LabeledEdit>(form, u"LabeledEdit1"_s)->setText(oldPsw);
         control<LabeledEdit>(form, u"LabeledEdit2"_s)->setText(newPsw);
         control<LabeledEdit>(form, u"LabeledEdit3"_s)->setText(confirmation);
         QTest::mouseClick(control<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
-        if (message.isEmpty()) {
-            QVERIFY(prompt.shown.isEmpty());
-            QCOMPARE(form.result(), int(QDialog::Accepted));
-            QVERIFY(passwordIs(u"001"_s, u"new "_s));
-            QVERIFY(!db().query(u"select * from syslog"_s));
-        } else {
-            QCOMPARE(prompt.texts(), QStringList{message});
-            QCOMPARE(prompt.shown.first().title, u"系统提示"_s);
-            QCOMPARE(prompt.shown.first().icon, Prompt::Icon::Error);
-            QVERIFY(form.isVisible());
-            QCOMPARE(QApplication::focusWidget(), form.findChild<LabeledEdit *>(focus)->lineEdit());
-            QVERIFY(passwordIs(u"001"_s, u"pw"_s));
-        }
+        QCOMPARE(prompt.texts(), QStringList{message});
+        QCOMPARE(prompt.shown.first().title, u"系统提示"_s);
+        QCOMPARE(prompt.shown.first().icon, Prompt::Icon::Error);
+        QVERIFY(form.isVisible());
+        QCOMPARE(QApplication::focusWidget(), form.findChild<LabeledEdit *>(focus)->lineEdit());
+        QCOMPARE(column(u"001"_s, u"psw"_s), m_cashierPassword);
     }
 
     void changePasswordDefaultsToTheLoggedInOperator()
     {
-        db().execute(u"update workerinfo set psw=:psw where workerid='001'"_s,
-                     {Password::hash(u"pw"_s)});
         Session::login(u"001"_s, u"收银员"_s, {});
         ScriptedPrompt prompt;
         PasswordChangeDialog form;
-        control<LabeledEdit>(form, u"LabeledEdit1"_s)->setText(u"pw"_s);
+        control<LabeledEdit>(form, u"LabeledEdit1"_s)->setText(u"pw "_s);
         control<LabeledEdit>(form, u"LabeledEdit2"_s)->setText(u"z"_s);
         control<LabeledEdit>(form, u"LabeledEdit3"_s)->setText(u"z"_s);
         QTest::mouseClick(control<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
@@ -496,18 +524,15 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("unlocked");
         QTest::addColumn<bool>("refusedAsWrong");
+        // The password goes on as typed, its trailing blank with it.
         QTest::newRow("解锁, right password")
             << u"001"_s << u"pw "_s << u"button"_s << true << false;
-        QTest::newRow("解锁, trailing blank missing")
-            << u"001"_s << u"pw"_s << u"button"_s << false << true;
         QTest::newRow("close box, right password")
             << u"001"_s << u"pw "_s << u"close"_s << false << false;
         QTest::newRow("close box, wrong password")
             << u"001"_s << u"x"_s << u"close"_s << false << true;
         QTest::newRow("Esc, right password")
             << u"001"_s << u"pw "_s << u"escape"_s << false << false;
-        QTest::newRow("empty password, empty box")
-            << u"000"_s << QString() << u"button"_s << true << false;
         QTest::newRow("operator gone") << u"404"_s << QString() << u"button"_s << false << true;
     }
 

@@ -1,3 +1,4 @@
+#include "FunctionShop.h"
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
@@ -152,12 +153,13 @@ void setValueOf(QWidget *w, const QVariant &value)
         throw std::logic_error("cannot set this kind of control");
 }
 
-// A shop database, a setup.ini, the settings object installed as the
-// program's, the scripted prompt and the dialog, opened on that state.
+// A setup.ini, the settings object installed as the program's, the scripted
+// prompt and the dialog, opened on that state and the given shop database.
 struct Fixture
 {
-    explicit Fixture(const QMap<QString, QString> &keys = {},
+    explicit Fixture(TestShop &shopDatabase, const QMap<QString, QString> &keys = {},
                      const QStringList &printers = Printers)
+        : shop(shopDatabase)
     {
         ini = dir.filePath(u"setup.ini"_s);
         if (!keys.isEmpty()) {
@@ -191,7 +193,7 @@ struct Fixture
 
     void save() const { get<QPushButton>(u"BitBtn1"_s)->click(); }
 
-    TestShop shop;
+    TestShop &shop;
     QTemporaryDir dir;
     QString ini;
     std::unique_ptr<StationSettings> settings;
@@ -212,7 +214,16 @@ class TestSettingsDialog : public QObject
 {
     Q_OBJECT
 
+private:
+    // One shop per test function. The rows of a table share it: they only
+    // read the shop data, and a save writes back what it read.
+    FunctionShop m_shops;
+
+    TestShop &shop() { return m_shops.get(); }
+
 private slots:
+    void cleanupTestCase() { m_shops.release(); }
+
     void controlShowsAndSavesItsKey_data()
     {
         QTest::addColumn<QString>("control");
@@ -233,7 +244,7 @@ private slots:
         QFETCH(QVariant, shown);
         QFETCH(QVariant, changed);
         QFETCH(QString, saved);
-        Fixture f(storedKeys());
+        Fixture f(shop(), storedKeys());
         QWidget *w = f.get(control);
         QCOMPARE(valueOf(w), shown);
 
@@ -251,7 +262,7 @@ private slots:
 
     void shopDataShowsAndSaves()
     {
-        Fixture f;
+        Fixture f(shop());
         f.shop.db().execute(u"update baseinfo set sec1='01',sec2='东街超市',sec11='老店'"_s);
         f.form->hide();
         f.form->show(); // reloads on every opening
@@ -280,7 +291,7 @@ private slots:
 
     void failedShopSaveOnlySuppressesTheMessage()
     {
-        Fixture f;
+        Fixture f(shop());
         f.get<QCheckBox>(u"CheckBox3"_s)->setChecked(true);
         f.shop.db().execute(u"drop table baseinfo"_s);
         f.save();
@@ -291,7 +302,7 @@ private slots:
 
     void unwritableSetupIsReportedAndTheDialogStays()
     {
-        Fixture f;
+        Fixture f(shop());
         f.get<QCheckBox>(u"CheckBox3"_s)->setChecked(true);
         // A folder where the file should be: no user, root included, can write it.
         QVERIFY(QDir().mkdir(f.ini));
@@ -310,11 +321,11 @@ private slots:
         QTest::addColumn<int>("xs");
         QTest::addColumn<int>("valueKind");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("5 + 5 with 3 + 2") << 5 << 5 << 3 << 2 << 0 << QString();
-        QTest::newRow("5 + 5 with 3 + 3")
-            << 5 << 5 << 3 << 3 << 0 << u"电子秤条码小数位与整数位和不能大于商品重量码位数！"_s;
-        QTest::newRow("6 + 5 with 3 + 2")
-            << 6 << 5 << 3 << 2 << 0 << u"电子秤条码位数与商品重量码位数和不能大于10！"_s;
+        // The rule is StationSettings::scaleLabelRefusal's, tested in
+        // tst_stationsettings; here the dialog asks it with its inputs and
+        // names the value by the caption chosen in its list.
+        // Refused if the dialog mixed up the code and value digits.
+        QTest::newRow("4 + 6 with 3 + 3") << 4 << 6 << 3 << 3 << 0 << QString();
         QTest::newRow("6 + 5, total amount")
             << 6 << 5 << 3 << 2 << 1 << u"电子秤条码位数与商品总金额位数和不能大于10！"_s;
     }
@@ -327,7 +338,7 @@ private slots:
         QFETCH(int, xs);
         QFETCH(int, valueKind);
         QFETCH(QString, refusal);
-        Fixture f;
+        Fixture f(shop());
         f.get<QCheckBox>(u"CheckBox1"_s)->setChecked(true);
         f.get<LabeledEdit>(u"EdtScaleFlag"_s)->setText(u"99"_s);
         f.get<QSpinBox>(u"SpinEdit3"_s)->setValue(count);
@@ -360,7 +371,7 @@ private slots:
 
     void cancelClosesWithoutSaving()
     {
-        Fixture f;
+        Fixture f(shop());
         f.get<QCheckBox>(u"CheckBox1"_s)->setChecked(true);
         f.get<LabeledEdit>(u"EdtSec2"_s)->setText(u"西街超市"_s);
         f.get<QPushButton>(u"BitBtn2"_s)->click();
@@ -373,7 +384,7 @@ private slots:
 
     void drawerCheckResetsInterfaceType()
     {
-        Fixture f({{u"bUsedMoneyBox"_s, u"1"_s}, {u"PortType"_s, u"1"_s}});
+        Fixture f(shop(), {{u"bUsedMoneyBox"_s, u"1"_s}, {u"PortType"_s, u"1"_s}});
         auto *drawer = f.get<QCheckBox>(u"CheckBox9"_s);
         auto *type = f.get<QComboBox>(u"ComboBox6"_s);
         QCOMPARE(type->currentText(), u"指定程序"_s);
@@ -418,8 +429,8 @@ private slots:
         QFETCH(bool, program);
         // Opened on each type, and switched to it from another.
         for (const int start : {type, (type + 1) % 3}) {
-            Fixture f({{u"bUsedMoneyBox"_s, drawer ? u"1"_s : u"0"_s},
-                       {u"PortType"_s, QString::number(start)}});
+            Fixture f(shop(), {{u"bUsedMoneyBox"_s, drawer ? u"1"_s : u"0"_s},
+                               {u"PortType"_s, QString::number(start)}});
             f.get<QComboBox>(u"ComboBox6"_s)->setCurrentIndex(type);
             QCOMPARE(f.get(u"ComboBox6"_s)->isEnabled(), drawer);
             QCOMPARE(f.get(u"LblPortType"_s)->isEnabled(), drawer);
@@ -449,9 +460,9 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QStringList, controls);
         for (const bool stored : {false, true}) {
-            Fixture f({{u"UsedRebate"_s, QString::number(stored)},
-                       {u"usedFill"_s, QString::number(stored)},
-                       {u"UseDspLed"_s, QString::number(stored)}});
+            Fixture f(shop(), {{u"UsedRebate"_s, QString::number(stored)},
+                               {u"usedFill"_s, QString::number(stored)},
+                               {u"UseDspLed"_s, QString::number(stored)}});
             auto *check = f.get<QCheckBox>(box);
             QCOMPARE(check->isChecked(), stored);
             for (const QString &name : controls)
@@ -464,7 +475,7 @@ private slots:
 
     void printerIndexBeyondTheList()
     {
-        Fixture f({{u"SmallPrtIdx"_s, u"5"_s}, {u"NormalPrtIdx"_s, u"1"_s}});
+        Fixture f(shop(), {{u"SmallPrtIdx"_s, u"5"_s}, {u"NormalPrtIdx"_s, u"1"_s}});
         auto *receipt = f.get<QComboBox>(u"ComboBox5"_s);
         auto *normal = f.get<QComboBox>(u"ComboBox4"_s);
         QCOMPARE(receipt->count(), 2);
@@ -502,10 +513,10 @@ private slots:
         QFETCH(QString, device);
         QString shown;
         {
-            Fixture f({{u"bUsedMoneyBox"_s, u"1"_s},
-                       {u"UseDspLed"_s, u"1"_s},
-                       {u"PortIdx"_s, u"2"_s},
-                       {u"DspLedPort"_s, u"2"_s}});
+            Fixture f(shop(), {{u"bUsedMoneyBox"_s, u"1"_s},
+                               {u"UseDspLed"_s, u"1"_s},
+                               {u"PortIdx"_s, u"2"_s},
+                               {u"DspLedPort"_s, u"2"_s}});
             auto *box = f.get<QComboBox>(control);
             box->setEditText(typed);
             f.save();
@@ -522,7 +533,7 @@ private slots:
 
     void programButtonPicksAFile()
     {
-        Fixture f;
+        Fixture f(shop());
         auto *edit = f.get<QLineEdit>(u"ButtonEdit1"_s);
         auto *button = f.get<QAction>(u"ButtonEdit1Button"_s);
         f.prompt.fileNames.enqueue(u"/usr/local/bin/kick-drawer"_s);
@@ -536,7 +547,7 @@ private slots:
 
     void browseChoosesTheBackupFolder()
     {
-        Fixture f;
+        Fixture f(shop());
         auto *edit = f.get<LabeledEdit>(u"LabeledEdit1"_s);
         QCOMPARE(edit->text(), f.dir.filePath(u"dbbak"_s));
         f.prompt.fileNames.enqueue(u"/srv/backup"_s);
