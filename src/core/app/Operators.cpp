@@ -1,9 +1,9 @@
 #include "app/Operators.h"
 
-#include "base/Password.h"
-#include "data/Rights.h"
 #include "app/Session.h"
+#include "base/Password.h"
 #include "data/Database.h"
+#include "data/Rights.h"
 #include "data/SysLog.h"
 
 using namespace Qt::StringLiterals;
@@ -59,8 +59,8 @@ std::optional<Operators::Refusal> Operators::login(const Entry &entry, const QSt
 {
     if (entry.id.isEmpty())
         return refuse(u"没有可登录的操作员！"_s);
-    const auto rs = m_db.query(
-        u"select psw,rights,isoper from workerinfo where workerid=:wid"_s, {entry.id});
+    const auto rs =
+        m_db.query(u"select psw,rights,isoper from workerinfo where workerid=:wid"_s, {entry.id});
     // The list may have been filled before the operator was disabled.
     if (rs && !rs->boolean(u"isoper"_s))
         return refuse(u"该操作员已停用，不能登录！"_s);

@@ -91,9 +91,9 @@ const QList<Key> &keys()
 const std::array<QString StationSettings::*, 11> &shopFields()
 {
     using T = StationSettings;
-    static const std::array<QString T::*, 11> fields{&T::tillName, &T::shopName,  &T::manager, &T::postCode,
-                                                     &T::address, &T::phone,  &T::fax, &T::bank,
-                                                     &T::bankAccount, &T::taxNumber, &T::shopDescription};
+    static const std::array<QString T::*, 11> fields{
+        &T::tillName, &T::shopName, &T::manager,     &T::postCode,  &T::address,        &T::phone,
+        &T::fax,      &T::bank,     &T::bankAccount, &T::taxNumber, &T::shopDescription};
     return fields;
 }
 
@@ -358,7 +358,7 @@ QString StationSettings::serialPortDevice(int index)
 }
 
 QString StationSettings::scaleLabelRefusal(int goodsBarCount, int goodsBarNum, int integerDigits,
-                                       int decimalDigits, const QString &valueName)
+                                           int decimalDigits, const QString &valueName)
 {
     if (goodsBarNum < integerDigits + decimalDigits)
         return u"电子秤条码小数位与整数位和不能大于"_s + valueName + u"！"_s;

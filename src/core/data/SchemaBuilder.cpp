@@ -2,9 +2,9 @@
 
 #include "base/AppError.h"
 #include "base/Password.h"
-#include "data/Rights.h"
 #include "data/Database.h"
 #include "data/DbTransaction.h"
+#include "data/Rights.h"
 #include "text/Formats.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "app/Prompt.h"
 
-#include "base/AppError.h"
 #include "app/DialogPrompt.h"
+#include "base/AppError.h"
 
 using namespace Qt::StringLiterals;
 

@@ -39,8 +39,7 @@ QString MoneyEdit::systemCurrencySymbol()
     return u"￥"_s;
 }
 
-QString MoneyEdit::currencyFormat(int decimals, const QString &symbol,
-                                       CurrencyPosition position)
+QString MoneyEdit::currencyFormat(int decimals, const QString &symbol, CurrencyPosition position)
 {
     const QString number = u",0."_s + QString(qMax(0, decimals), u'0');
     const QString sign =
@@ -335,7 +334,7 @@ void MoneyEdit::focusOutEvent(QFocusEvent *event)
 QString MoneyEdit::rangeMessage() const
 {
     return u"数值必须在 %1 和 %2 之间！"_s.arg(QString::number(minValue(), 'f', decimals()),
-                                            QString::number(maxValue(), 'f', decimals()));
+                                               QString::number(maxValue(), 'f', decimals()));
 }
 
 void MoneyEdit::paintEvent(QPaintEvent *event)

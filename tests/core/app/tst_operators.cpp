@@ -1,10 +1,10 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "base/AppError.h"
 #include "app/Operators.h"
-#include "base/Password.h"
 #include "app/Session.h"
+#include "base/AppError.h"
+#include "base/Password.h"
 
 #include <QtTest>
 

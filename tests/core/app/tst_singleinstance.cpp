@@ -1,5 +1,5 @@
-#include "base/ProgramFolder.h"
 #include "app/SingleInstance.h"
+#include "base/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

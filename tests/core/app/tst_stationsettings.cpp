@@ -1,7 +1,7 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
 #include "app/StationSettings.h"
+#include "base/AppError.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,7 +156,8 @@ private slots:
         row(u"NormalPrtIdx"_s, 0, 1, u"1"_s);
         row(u"SmallTitle"_s, StationSettings::defaultReceiptTitle(), u"东街店/欢迎光临"_s,
             u"东街店/欢迎光临"_s);
-        row(u"SmallFoot"_s, StationSettings::defaultReceiptFooter(), u"多谢/再会"_s, u"多谢/再会"_s);
+        row(u"SmallFoot"_s, StationSettings::defaultReceiptFooter(), u"多谢/再会"_s,
+            u"多谢/再会"_s);
         row(u"bUsedMoneyBox"_s, false, true, u"1"_s);
         row(u"PortType"_s, 0, 1, u"1"_s);
         row(u"PortIdx"_s, 0, 2, u"2"_s);
@@ -234,8 +235,7 @@ private slots:
         QTest::newRow("drawer port LPT3") << u"PortIdx"_s << u"2"_s << QVariant(2) << false;
         QTest::newRow("display port not a number")
             << u"DspLedPort"_s << u"abc"_s << QVariant(0) << true;
-        QTest::newRow("display port negative")
-            << u"DspLedPort"_s << u"-1"_s << QVariant(0) << true;
+        QTest::newRow("display port negative") << u"DspLedPort"_s << u"-1"_s << QVariant(0) << true;
         QTest::newRow("display port COM4") << u"DspLedPort"_s << u"3"_s << QVariant(3) << false;
     }
 

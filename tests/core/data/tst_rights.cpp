@@ -1,5 +1,5 @@
-#include "data/Rights.h"
 #include "app/Session.h"
+#include "data/Rights.h"
 
 #include <QtTest>
 

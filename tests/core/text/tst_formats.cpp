@@ -1,5 +1,5 @@
-#include "text/Formats.h"
 #include "data/SqlParameters.h"
+#include "text/Formats.h"
 
 #include <QtTest>
 

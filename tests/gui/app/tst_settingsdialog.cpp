@@ -2,10 +2,10 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "app/StationSettings.h"
 #include "app/SettingsDialog.h"
-#include "controls/MoneyEdit.h"
+#include "app/StationSettings.h"
 #include "controls/LabeledEdit.h"
+#include "controls/MoneyEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -307,8 +307,7 @@ private slots:
         // A folder where the file should be: no user, root included, can write it.
         QVERIFY(QDir().mkdir(f.ini));
         f.save();
-        QCOMPARE(f.prompt.texts(),
-                 QStringList{u"系统设置保存失败，无法写入文件：%1"_s.arg(f.ini)});
+        QCOMPARE(f.prompt.texts(), QStringList{u"系统设置保存失败，无法写入文件：%1"_s.arg(f.ini)});
         QCOMPARE(f.prompt.shown[0].icon, Prompt::Icon::Error);
         QVERIFY(f.form->isVisible());
     }
