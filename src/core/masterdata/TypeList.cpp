@@ -55,7 +55,7 @@ QList<TypeList::Entry> TypeList::all()
             u"select categoryid,category,inout,remark from inout_category order by categoryid"_s);
         for (; rs && !rs->eof(); rs->next())
             entries.append({rs->text(u"categoryid"_s), rs->text(u"category"_s),
-                            rs->text(u"inout"_s), rs->text(u"remark"_s)});
+                            rs->text(u"inout"_s), rs->text(u"remark"_s), false});
         break;
     }
     case Kind::StockChangeTypes: {
@@ -63,7 +63,7 @@ QList<TypeList::Entry> TypeList::all()
             u"select categoryid,category,inout from storage_change_type order by categoryid"_s);
         for (; rs && !rs->eof(); rs->next())
             entries.append({rs->text(u"categoryid"_s), rs->text(u"category"_s),
-                            rs->text(u"inout"_s), QString()});
+                            rs->text(u"inout"_s), QString(), false});
         break;
     }
     }
