@@ -1,0 +1,118 @@
+#include "masterdata/GoodsCategories.h"
+
+#include "data/Database.h"
+#include "masterdata/KeyRule.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+namespace {
+// Empty inputs are stored as empty text, not as a missing value.
+QString trimmedText(const QString &input)
+{
+    const QString text = input.trimmed();
+    return text.isNull() ? u""_s : text;
+}
+
+// Keys are bound as the decimal text of their number: the column is text on
+// both engines, and PostgreSQL has no comparison of text with an integer.
+QString keyParameter(const QString &id)
+{
+    return QString::number(GoodsCategories::idNumber(id));
+}
+} // namespace
+
+GoodsCategories::GoodsCategories(Database &db) : m_db(db) {}
+
+qint64 GoodsCategories::idNumber(const QString &id)
+{
+    bool ok = false;
+    const qint64 number = id.trimmed().toLongLong(&ok);
+    return ok ? number : 0;
+}
+
+QList<GoodsCategories::Category> GoodsCategories::all()
+{
+    QList<Category> categories;
+    const auto rs = m_db.query(
+        u"select categoryid,category,unit,maxcount,mincount,remark from goods_category"_s);
+    for (; rs && !rs->eof(); rs->next())
+        categories.append({rs->text(u"categoryid"_s), rs->text(u"category"_s),
+                           trimmedText(rs->text(u"unit"_s)), rs->number(u"maxcount"_s),
+                           rs->number(u"mincount"_s), trimmedText(rs->text(u"remark"_s))});
+    // By number, since text order puts "10" before "9".
+    std::stable_sort(
+        categories.begin(), categories.end(),
+        [](const Category &a, const Category &b) { return idNumber(a.id) < idNumber(b.id); });
+    return categories;
+}
+
+std::optional<GoodsCategories::Category> GoodsCategories::read(const QString &id)
+{
+    const auto rs = m_db.query(u"select categoryid,category,unit,maxcount,mincount,remark "
+                               "from goods_category where categoryid=:cid"_s,
+                               {keyParameter(id)});
+    if (!rs)
+        return std::nullopt;
+    return Category{rs->text(u"categoryid"_s),        rs->text(u"category"_s),
+                    trimmedText(rs->text(u"unit"_s)), rs->number(u"maxcount"_s),
+                    rs->number(u"mincount"_s),        trimmedText(rs->text(u"remark"_s))};
+}
+
+QString GoodsCategories::footer(int count)
+{
+    return u"共有记录：%1条"_s.arg(count);
+}
+
+std::optional<GoodsCategories::Refusal> GoodsCategories::save(EditMode mode, const Category &input,
+                                                              QString *newId)
+{
+    const QString name = trimmedText(input.name);
+    if (name.isEmpty())
+        return Refusal{u"请填写类别名称！"_s, Field::Name};
+    const QString unit = trimmedText(input.unit);
+    const QString remark = trimmedText(input.remark);
+
+    if (mode == EditMode::Edit) {
+        m_db.execute(u"update goods_category set category=:cg,unit=:ut,maxcount=:mac,"
+                     "mincount=:mic,remark=:rm where categoryid=:cid"_s,
+                     {name, unit, input.maxCount, input.minCount, remark, keyParameter(input.id)});
+        return std::nullopt;
+    }
+
+    const QString id = KeyRule::goodsCategory().next(m_db);
+    m_db.execute(u"insert into goods_category(categoryid,category,unit,maxcount,mincount,remark) "
+                 "values(:cid,:cg,:ut,:mac,:mic,:rm)"_s,
+                 {id, name, unit, input.maxCount, input.minCount, remark});
+    if (newId)
+        *newId = id;
+    return std::nullopt;
+}
+
+QString GoodsCategories::savedMessage()
+{
+    return u"操作完成！"_s;
+}
+
+QString GoodsCategories::removeQuestion()
+{
+    return u"确定删除此记录吗？"_s;
+}
+
+std::optional<GoodsCategories::Refusal> GoodsCategories::checkRemove(const QString &id)
+{
+    if (m_db.query(u"select goodsid from goodsinfo where categoryid=:cid limit 1"_s,
+                   {keyParameter(id)}))
+        return Refusal{u"此类别已使用，不能删除！"_s};
+    return std::nullopt;
+}
+
+void GoodsCategories::remove(const QString &id)
+{
+    m_db.execute(u"delete from goods_category where categoryid=:cid"_s, {keyParameter(id)});
+}
+
+} // namespace smpos
