@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Rights.h"
 #include "data/SysLog.h"
+#include "text/Formats.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,16 +19,6 @@ Operators::Refusal refuse(const QString &message, Operators::Field focus = Opera
     return {message, focus};
 }
 
-// Empty inputs are stored as empty text, not as a missing value.
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? u""_s : text;
-}
-
-QString trimmedText(const QString &input)
-{
-    return nonNull(input.trimmed());
-}
 } // namespace
 
 bool Operators::isAdministrator(const QString &id)
@@ -117,10 +108,10 @@ std::optional<Operators::Refusal> Operators::save(EditMode mode, const Input &in
         const bool keepPassword = input.password.isEmpty() && input.confirmation.isEmpty();
         const bool admin = isAdministrator(id);
         QString sql = u"update workerinfo set tel=:tel,remark=:rm"_s;
-        QVariantList params{trimmedText(input.tel), trimmedText(input.remark)};
+        QVariantList params{Formats::storedText(input.tel), Formats::storedText(input.remark)};
         if (!admin) {
             sql += u",workername=:wn,rights=:rt"_s;
-            params << trimmedText(input.name) << nonNull(input.rights);
+            params << Formats::storedText(input.name) << Formats::nonNull(input.rights);
         }
         if (!keepPassword) {
             sql += u",psw=:psw"_s;
@@ -137,8 +128,9 @@ std::optional<Operators::Refusal> Operators::save(EditMode mode, const Input &in
         return refuse(u"此编号已存在，请更换编号！"_s, Field::Id);
     m_db.execute(u"insert into workerinfo(workerid,workername,tel,mobile,cardcode,remark,isoper,"
                  "psw,rights) values(:wid,:wn,:tel,'','',:rm,:isp,:psw,:rt)"_s,
-                 {id, trimmedText(input.name), trimmedText(input.tel), trimmedText(input.remark),
-                  true, Password::hash(input.password), nonNull(input.rights)});
+                 {id, Formats::storedText(input.name), Formats::storedText(input.tel),
+                  Formats::storedText(input.remark), true, Password::hash(input.password),
+                  Formats::nonNull(input.rights)});
     return std::nullopt;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/EditMode.h"
+#include "base/Refusal.h"
+
 #include <QList>
 #include <QString>
 
@@ -31,11 +34,7 @@ public:
         NewPassword
     };
 
-    struct Refusal
-    {
-        QString message;
-        Field focus = Field::None;
-    };
+    using Refusal = smpos::Refusal<Field>;
 
     // One entry of the login list.
     struct Entry
@@ -67,11 +66,7 @@ public:
         QString rights;
     };
 
-    enum class EditMode
-    {
-        Add = 0,
-        Edit = 1
-    };
+    using EditMode = smpos::EditMode;
 
     explicit Operators(Database &db);
 

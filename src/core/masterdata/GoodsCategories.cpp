@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "masterdata/KeyRule.h"
+#include "text/Formats.h"
 
 #include <algorithm>
 
@@ -10,18 +11,10 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-// Empty inputs are stored as empty text, not as a missing value.
-QString trimmedText(const QString &input)
-{
-    const QString text = input.trimmed();
-    return text.isNull() ? u""_s : text;
-}
-
-// Keys are bound as the decimal text of their number: the column is text on
-// both engines, and PostgreSQL has no comparison of text with an integer.
+// Keys are text on both engines and are bound as the text stored.
 QString keyParameter(const QString &id)
 {
-    return QString::number(GoodsCategories::idNumber(id));
+    return id.trimmed();
 }
 } // namespace
 
@@ -41,8 +34,8 @@ QList<GoodsCategories::Category> GoodsCategories::all()
         u"select categoryid,category,unit,maxcount,mincount,remark from goods_category"_s);
     for (; rs && !rs->eof(); rs->next())
         categories.append({rs->text(u"categoryid"_s), rs->text(u"category"_s),
-                           trimmedText(rs->text(u"unit"_s)), rs->number(u"maxcount"_s),
-                           rs->number(u"mincount"_s), trimmedText(rs->text(u"remark"_s))});
+                           Formats::storedText(rs->text(u"unit"_s)), rs->number(u"maxcount"_s),
+                           rs->number(u"mincount"_s), Formats::storedText(rs->text(u"remark"_s))});
     // By number, since text order puts "10" before "9".
     std::stable_sort(
         categories.begin(), categories.end(),
@@ -57,9 +50,12 @@ std::optional<GoodsCategories::Category> GoodsCategories::read(const QString &id
                                {keyParameter(id)});
     if (!rs)
         return std::nullopt;
-    return Category{rs->text(u"categoryid"_s),        rs->text(u"category"_s),
-                    trimmedText(rs->text(u"unit"_s)), rs->number(u"maxcount"_s),
-                    rs->number(u"mincount"_s),        trimmedText(rs->text(u"remark"_s))};
+    return Category{rs->text(u"categoryid"_s),
+                    rs->text(u"category"_s),
+                    Formats::storedText(rs->text(u"unit"_s)),
+                    rs->number(u"maxcount"_s),
+                    rs->number(u"mincount"_s),
+                    Formats::storedText(rs->text(u"remark"_s))};
 }
 
 QString GoodsCategories::footer(int count)
@@ -70,11 +66,11 @@ QString GoodsCategories::footer(int count)
 std::optional<GoodsCategories::Refusal> GoodsCategories::save(EditMode mode, const Category &input,
                                                               QString *newId)
 {
-    const QString name = trimmedText(input.name);
+    const QString name = Formats::storedText(input.name);
     if (name.isEmpty())
         return Refusal{u"请填写类别名称！"_s, Field::Name};
-    const QString unit = trimmedText(input.unit);
-    const QString remark = trimmedText(input.remark);
+    const QString unit = Formats::storedText(input.unit);
+    const QString remark = Formats::storedText(input.remark);
 
     if (mode == EditMode::Edit) {
         m_db.execute(u"update goods_category set category=:cg,unit=:ut,maxcount=:mac,"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/EditMode.h"
+#include "base/Refusal.h"
+
 #include <QList>
 #include <QString>
 
@@ -17,11 +20,7 @@ class Database;
 class GoodsCategories
 {
 public:
-    enum class EditMode
-    {
-        Add = 0,
-        Edit = 1
-    };
+    using EditMode = smpos::EditMode;
 
     enum class Field
     {
@@ -29,11 +28,7 @@ public:
         Name
     };
 
-    struct Refusal
-    {
-        QString message;
-        Field focus = Field::None;
-    };
+    using Refusal = smpos::Refusal<Field>;
 
     // One row, in the editor's field order. The unit and the bounds are what
     // the goods editor copies into a goods item of the category.

@@ -2,15 +2,11 @@
 
 #include "base/AppError.h"
 #include "base/ProgramFolder.h"
+#include "text/GbkCodec.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QUtf8StringView>
-
-#include <cerrno>
-#include <cstring>
-#include <iconv.h>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -25,54 +21,14 @@ QString key(int index)
     return u"saleprice%1"_s.arg(index + 1);
 }
 
-struct IconvCloser
-{
-    void operator()(iconv_t cd) const { iconv_close(cd); }
-};
-using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
-
-// Older shops wrote the file in the system's GB2312 code page; GB18030 holds
-// it all. A byte sequence that does not decode becomes U+FFFD.
-QString fromGb18030(const QByteArray &bytes)
-{
-    const IconvHandle cd(iconv_open("UTF-8", "GB18030"));
-    if (cd.get() == reinterpret_cast<iconv_t>(-1))
-        throw AppError(u"系统缺少 GB18030 字符转换，无法读取 %1。"_s.arg(FileName));
-
-    QByteArray input = bytes;
-    char *in = input.data();
-    size_t inLeft = static_cast<size_t>(input.size());
-    // One or two GB bytes never give more than three UTF-8 bytes; four give four.
-    QByteArray out(input.size() * 3 / 2 + 8, Qt::Uninitialized);
-    char *dst = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-    const QByteArray replacement = QStringLiteral("\uFFFD").toUtf8();
-    while (inLeft > 0) {
-        if (iconv(cd.get(), &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1))
-            break;
-        if (errno != EILSEQ && errno != EINVAL)
-            throw AppError(u"%1 的字符转换失败。"_s.arg(FileName));
-        // A stray byte: mark it and go on with the next one.
-        ++in;
-        --inLeft;
-        const qsizetype used = dst - out.data();
-        out.resize(used + replacement.size() + static_cast<qsizetype>(inLeft) * 2 + 8);
-        dst = out.data() + used;
-        std::memcpy(dst, replacement.constData(), static_cast<size_t>(replacement.size()));
-        dst += replacement.size();
-        outLeft = static_cast<size_t>(out.size() - (dst - out.data()));
-    }
-    out.truncate(static_cast<qsizetype>(dst - out.data()));
-    return QString::fromUtf8(out);
-}
-
 QString decode(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     if (QUtf8StringView(bytes).isValidUtf8())
         return QString::fromUtf8(bytes);
-    return fromGb18030(bytes);
+    // Older shops wrote the file in the system's GB2312 code page; GB18030 holds it all.
+    return GbkCodec::decodeGb18030(bytes);
 }
 
 QString valueOf(const QString &line)

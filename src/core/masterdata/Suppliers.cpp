@@ -1,22 +1,12 @@
 #include "masterdata/Suppliers.h"
 
 #include "data/Database.h"
+#include "text/Formats.h"
 #include "text/ShortCode.h"
 
 using namespace Qt::StringLiterals;
 
 namespace smpos {
-
-namespace {
-// Empty inputs are stored as empty text, not as a missing value.
-QString trimmedText(const QString &input)
-{
-    const QString text = input.trimmed();
-    return text.isNull() ? u""_s : text;
-}
-
-const QString DateFormat = u"yyyy-MM-dd"_s;
-} // namespace
 
 Suppliers::Suppliers(Database &db) : m_db(db) {}
 
@@ -46,7 +36,7 @@ std::optional<Suppliers::Record> Suppliers::read(const QString &id)
     record.postcode = text(u"postcode"_s);
     record.area = text(u"area"_s);
     // Older rows may hold a time after the date.
-    record.joined = QDate::fromString(text(u"indate"_s).left(10), DateFormat);
+    record.joined = Formats::parseDateTime(text(u"indate"_s)).date();
     record.email = text(u"email"_s);
     record.homepage = text(u"homepage"_s);
     record.bankName = text(u"bankname"_s);
@@ -64,31 +54,31 @@ QString Suppliers::shortCodeFor(const QString &name)
 std::optional<Suppliers::Refusal> Suppliers::save(EditMode mode, const Record &input,
                                                   const QString &originalId)
 {
-    const QString id = mode == EditMode::Edit ? originalId : trimmedText(input.id);
-    if (trimmedText(id).isEmpty())
+    const QString id = mode == EditMode::Edit ? originalId : Formats::storedText(input.id);
+    if (Formats::storedText(id).isEmpty())
         return Refusal{u"请填写客户编号！"_s, Field::Number};
-    const QString name = trimmedText(input.name);
+    const QString name = Formats::storedText(input.name);
     if (name.isEmpty())
         return Refusal{u"请填写客户名称！"_s, Field::Name};
 
-    const QString date = input.joined.isValid() ? input.joined.toString(DateFormat) : u""_s;
+    const QString date = input.joined.isValid() ? Formats::date(input.joined) : u""_s;
     // Bound in the order of the update's set list.
     QVariantList values{name,
-                        trimmedText(input.shortCode),
-                        trimmedText(input.linker),
-                        trimmedText(input.tel),
-                        trimmedText(input.mobile),
-                        trimmedText(input.fax),
-                        trimmedText(input.address),
-                        trimmedText(input.postcode),
-                        trimmedText(input.area),
+                        Formats::storedText(input.shortCode),
+                        Formats::storedText(input.linker),
+                        Formats::storedText(input.tel),
+                        Formats::storedText(input.mobile),
+                        Formats::storedText(input.fax),
+                        Formats::storedText(input.address),
+                        Formats::storedText(input.postcode),
+                        Formats::storedText(input.area),
                         date,
-                        trimmedText(input.email),
-                        trimmedText(input.homepage),
-                        trimmedText(input.bankName),
-                        trimmedText(input.bankCode),
-                        trimmedText(input.taxCode),
-                        trimmedText(input.remark)};
+                        Formats::storedText(input.email),
+                        Formats::storedText(input.homepage),
+                        Formats::storedText(input.bankName),
+                        Formats::storedText(input.bankCode),
+                        Formats::storedText(input.taxCode),
+                        Formats::storedText(input.remark)};
 
     if (mode == EditMode::Edit) {
         values.append(id);

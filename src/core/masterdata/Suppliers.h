@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/EditMode.h"
+#include "base/Refusal.h"
 #include "data/RecordSet.h"
 
 #include <QDate>
@@ -19,11 +21,7 @@ class Database;
 class Suppliers
 {
 public:
-    enum class EditMode
-    {
-        Add = 0,
-        Edit = 1
-    };
+    using EditMode = smpos::EditMode;
 
     enum class Field
     {
@@ -32,11 +30,7 @@ public:
         Name
     };
 
-    struct Refusal
-    {
-        QString message;
-        Field focus = Field::None;
-    };
+    using Refusal = smpos::Refusal<Field>;
 
     // One supplier as the editor shows it; texts are never null.
     struct Record

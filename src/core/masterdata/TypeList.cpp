@@ -2,24 +2,13 @@
 
 #include "data/Database.h"
 #include "masterdata/KeyRule.h"
+#include "text/Formats.h"
 
 using namespace Qt::StringLiterals;
 
 namespace smpos {
 
 namespace {
-// Empty inputs are stored as empty text, not as a missing value.
-QString trimmedText(const QString &input)
-{
-    const QString text = input.trimmed();
-    return text.isNull() ? u""_s : text;
-}
-
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? u""_s : text;
-}
-
 const QString InUse = u"此类型已发生业务，不能删除！"_s;
 } // namespace
 
@@ -96,13 +85,13 @@ std::optional<TypeList::Refusal> TypeList::checkEdit(const QString &id)
 
 std::optional<TypeList::Refusal> TypeList::save(EditMode mode, const Entry &input, QString *newId)
 {
-    const QString name = trimmedText(input.name);
+    const QString name = Formats::storedText(input.name);
     if (name.isEmpty()) {
         return Refusal{m_kind == Kind::PaymentModes ? u"请填写付款方式！"_s : u"请填写类别名称！"_s,
                        Field::Name};
     }
-    const QString direction = nonNull(input.direction);
-    const QString remark = trimmedText(input.remark);
+    const QString direction = Formats::nonNull(input.direction);
+    const QString remark = Formats::storedText(input.remark);
 
     if (mode == EditMode::Edit) {
         if (auto refusal = checkEdit(input.id))

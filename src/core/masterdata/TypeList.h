@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/EditMode.h"
+#include "base/Refusal.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,11 +29,7 @@ public:
         StockChangeTypes
     };
 
-    enum class EditMode
-    {
-        Add = 0,
-        Edit = 1
-    };
+    using EditMode = smpos::EditMode;
 
     enum class Field
     {
@@ -38,11 +37,7 @@ public:
         Name
     };
 
-    struct Refusal
-    {
-        QString message;
-        Field focus = Field::None;
-    };
+    using Refusal = smpos::Refusal<Field>;
 
     // One row. Payment modes have no direction; only they have built-in rows.
     struct Entry

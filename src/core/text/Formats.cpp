@@ -31,6 +31,16 @@ QDateTime Formats::parseDateTime(const QString &text)
     return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
 }
 
+QString Formats::storedText(const QString &input)
+{
+    return nonNull(input.trimmed());
+}
+
+QString Formats::nonNull(const QString &text)
+{
+    return text.isNull() ? u""_s : text;
+}
+
 double Formats::round(int decimals, double x)
 {
     return NumberFormat::round(decimals, x);

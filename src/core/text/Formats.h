@@ -19,6 +19,12 @@ public:
     // invalid when it is neither.
     static QDateTime parseDateTime(const QString &text);
 
+    // What a text input is stored as: trimmed, and empty text rather than a
+    // missing value when nothing was typed.
+    static QString storedText(const QString &input);
+    // Empty text rather than a missing value; the text itself is kept as given.
+    static QString nonNull(const QString &text);
+
     // x written with n decimals and read back, halves rounded away from zero,
     // judged on the value's 15 significant digits (so 3 × 1.15, stored as
     // 3.4499…, gives 3.45 as the shop expects). x = 0 or n < 0 gives x.

@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 
@@ -66,6 +67,39 @@ QByteArray GbkCodec::encode(const QString &text)
     }
     out.truncate(static_cast<qsizetype>(dst - out.data()));
     return out;
+}
+
+QString GbkCodec::decodeGb18030(const QByteArray &bytes)
+{
+    const IconvHandle cd(iconv_open("UTF-8", "GB18030"));
+    if (cd.get() == reinterpret_cast<iconv_t>(-1))
+        throw AppError(u"系统缺少 GB18030 字符转换。"_s);
+
+    QByteArray input = bytes;
+    char *in = input.data();
+    size_t inLeft = static_cast<size_t>(input.size());
+    // One or two GB bytes never give more than three UTF-8 bytes; four give four.
+    QByteArray out(input.size() * 3 / 2 + 8, Qt::Uninitialized);
+    char *dst = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    const QByteArray replacement = QStringLiteral("\uFFFD").toUtf8();
+    while (inLeft > 0) {
+        if (iconv(cd.get(), &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1))
+            break;
+        if (errno != EILSEQ && errno != EINVAL)
+            throw AppError(u"GB18030 字符转换失败。"_s);
+        // A stray byte: mark it and go on with the next one.
+        ++in;
+        --inLeft;
+        const qsizetype used = dst - out.data();
+        out.resize(used + replacement.size() + static_cast<qsizetype>(inLeft) * 2 + 8);
+        dst = out.data() + used;
+        std::memcpy(dst, replacement.constData(), static_cast<size_t>(replacement.size()));
+        dst += replacement.size();
+        outLeft = static_cast<size_t>(out.size() - (dst - out.data()));
+    }
+    out.truncate(static_cast<qsizetype>(dst - out.data()));
+    return QString::fromUtf8(out);
 }
 
 } // namespace smpos

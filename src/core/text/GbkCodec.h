@@ -14,6 +14,11 @@ public:
     // code page conversion of the old system did. Throws AppError when the
     // system has no GBK converter.
     static QByteArray encode(const QString &text);
+
+    // Text from GB18030 bytes (which GB2312 and GBK files are too); a byte
+    // that does not decode becomes U+FFFD. Throws AppError when the system has
+    // no GB18030 converter.
+    static QString decodeGb18030(const QByteArray &bytes);
 };
 
 } // namespace smpos

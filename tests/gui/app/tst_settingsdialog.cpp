@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "FunctionShop.h"
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
@@ -5,7 +6,7 @@
 #include "app/SettingsDialog.h"
 #include "app/StationSettings.h"
 #include "controls/LabeledEdit.h"
-#include "controls/MoneyEdit.h"
+#include "controls/WidgetValue.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -118,41 +119,6 @@ QString rawValue(const QString &path, const QString &key)
     return QString();
 }
 
-QVariant valueOf(QWidget *w)
-{
-    if (auto *money = qobject_cast<MoneyEdit *>(w))
-        return money->value();
-    if (auto *box = qobject_cast<QCheckBox *>(w))
-        return box->isChecked();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentIndex();
-    if (auto *spin = qobject_cast<QSpinBox *>(w))
-        return spin->value();
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *labelled = qobject_cast<LabeledEdit *>(w))
-        return labelled->text();
-    throw std::logic_error("no value for this kind of control");
-}
-
-void setValueOf(QWidget *w, const QVariant &value)
-{
-    if (auto *money = qobject_cast<MoneyEdit *>(w))
-        money->setValue(value.toDouble());
-    else if (auto *box = qobject_cast<QCheckBox *>(w))
-        box->setChecked(value.toBool());
-    else if (auto *combo = qobject_cast<QComboBox *>(w))
-        combo->setCurrentIndex(value.toInt());
-    else if (auto *spin = qobject_cast<QSpinBox *>(w))
-        spin->setValue(value.toInt());
-    else if (auto *edit = qobject_cast<QLineEdit *>(w))
-        edit->setText(value.toString());
-    else if (auto *labelled = qobject_cast<LabeledEdit *>(w))
-        labelled->setText(value.toString());
-    else
-        throw std::logic_error("cannot set this kind of control");
-}
-
 // A setup.ini, the settings object installed as the program's, the scripted
 // prompt and the dialog, opened on that state and the given shop database.
 struct Fixture
@@ -185,10 +151,7 @@ struct Fixture
 
     template <typename T = QWidget> T *get(const QString &name) const
     {
-        T *w = form->findChild<T *>(name);
-        if (!w)
-            throw std::runtime_error("no control " + name.toStdString());
-        return w;
+        return control<T>(*form, name);
     }
 
     void save() const { get<QPushButton>(u"BitBtn1"_s)->click(); }
@@ -246,9 +209,9 @@ private slots:
         QFETCH(QString, saved);
         Fixture f(shop(), storedKeys());
         QWidget *w = f.get(control);
-        QCOMPARE(valueOf(w), shown);
+        QCOMPARE(WidgetValue::get(w), shown);
 
-        setValueOf(w, changed);
+        WidgetValue::set(w, changed);
         f.save();
         QVERIFY(!f.form->isVisible());
         QCOMPARE(rawValue(f.ini, key), saved);
