@@ -13,21 +13,21 @@ QStringList GridExportCommand::filters()
     return {u".xls (*.xls)"_s, u".txt (*.txt)"_s, u".htm (*.htm)"_s, u".xlsx (*.xlsx)"_s};
 }
 
-QString GridExportCommand::run(DataGrid &grid, QWidget *parent)
+QString GridExportCommand::run(DataGrid &grid, QWidget *parent, const QString &fileName)
 {
     if (!parent)
         parent = &grid;
     const QStringList choices = filters();
     QString selected = choices.first();
-    const QString chosen = Prompt::current().saveFileName(parent, u"导出数据"_s, QString(),
+    const QString chosen = Prompt::current().saveFileName(parent, u"导出数据"_s, fileName,
                                                           choices.join(u";;"_s), &selected);
     if (chosen.isEmpty())
         return {};
     const auto format = ExportFormat(std::max<qsizetype>(0, choices.indexOf(selected)));
-    const QString fileName = GridExport::fileNameFor(chosen, format);
-    if (!Prompt::guard(parent, [&] { GridExport::write(grid.snapshot(), fileName, format); }))
+    const QString written = GridExport::fileNameFor(chosen, format);
+    if (!Prompt::guard(parent, [&] { GridExport::write(grid.snapshot(), written, format); }))
         return {};
-    return fileName;
+    return written;
 }
 
 } // namespace smpos

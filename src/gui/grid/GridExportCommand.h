@@ -19,8 +19,10 @@ public:
     static QStringList filters();
 
     // Returns the file written, or an empty text when the user cancelled or
-    // the file could not be written (which has been shown).
-    static QString run(DataGrid &grid, QWidget *parent = nullptr);
+    // the file could not be written (which has been shown). The dialog
+    // proposes fileName when one is given.
+    static QString run(DataGrid &grid, QWidget *parent = nullptr,
+                       const QString &fileName = QString());
 };
 
 } // namespace smpos
