@@ -20,6 +20,7 @@
 #include "maintenance/BackupJob.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/TemplateListDialog.h"
+#include "masterdata/SupplierListWindow.h"
 #include "text/ClockText.h"
 
 #include <QCloseEvent>
@@ -89,6 +90,7 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"calendar"_s, [this] { showWindow<CalendarDialog>(this); });
     m_handlers.insert(u"help"_s, [this] { DesktopTools::help(this, m_programFolder); });
     m_handlers.insert(u"about"_s, [this] { showWindow<AboutDialog>(this); });
+    m_handlers.insert(u"suppliers"_s, [this] { showWindow<SupplierListWindow>(this); });
 }
 
 bool MainWindow::isAvailable(const QString &command) const

@@ -19,6 +19,7 @@ SupplierEditor::SupplierEditor(EditMode mode, const QString &supplierId, QWidget
 {
     setObjectName(u"TSupplierEditFrm"_s);
     setWindowTitle(u"供应商资料编辑"_s);
+    m_pages->setObjectName(u"PageControl1"_s);
     using R = Suppliers::Record;
 
     auto *basic = new QWidget(m_pages);
