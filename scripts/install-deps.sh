@@ -12,7 +12,7 @@ packages=(
   libqpdf-dev unicode-data
   postgresql postgresql-contrib
   xvfb xauth fonts-noto-cjk
-  poppler-utils zbar-tools unzip
+  poppler-utils zbar-tools unzip socat
   libreoffice-calc-nogui
 )
 
