@@ -1,0 +1,100 @@
+#include "frontdesk/SaleGoods.h"
+
+#include "data/Database.h"
+#include "text/Formats.h"
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+namespace {
+const QString kGoodsColumns = u"select goodsid,goodsname,unit,spec,barcode,costprice,saleprice1,"
+                              "saleprice2,saleprice3,saleprice4,isspec,isstop,NoIntegral "
+                              "from goodsinfo "_s;
+
+QList<SaleGoods> goodsOf(RecordSetPtr rs)
+{
+    QList<SaleGoods> found;
+    for (; rs && !rs->eof(); rs->next()) {
+        SaleGoods g;
+        g.id = rs->text(u"goodsid"_s);
+        g.name = Formats::nonNull(rs->text(u"goodsname"_s));
+        g.unit = Formats::nonNull(rs->text(u"unit"_s));
+        g.spec = Formats::nonNull(rs->text(u"spec"_s));
+        g.barcode = Formats::nonNull(rs->text(u"barcode"_s));
+        g.costPrice = rs->number(u"costprice"_s);
+        for (int i = 0; i < 4; ++i)
+            g.prices[i] = rs->number(u"saleprice%1"_s.arg(i + 1));
+        g.special = rs->boolean(u"isspec"_s);
+        g.stopped = rs->boolean(u"isstop"_s);
+        g.noPoints = rs->boolean(u"NoIntegral"_s);
+        found.append(g);
+    }
+    return found;
+}
+} // namespace
+
+double SaleGoods::priceFor(int column) const
+{
+    const int i = std::clamp(column, 0, 3);
+    return promotion ? promotion->prices[i] : prices[i];
+}
+
+bool SaleGoods::takesDiscount() const
+{
+    return !special && (!promotion || promotion->keepsDiscount);
+}
+
+QList<SaleGoods> GoodsLookup::find(Database &db, const QString &text, Match match,
+                                   const QDate &today)
+{
+    const QString key = text.trimmed();
+    QList<SaleGoods> found;
+    switch (match) {
+    case Match::Exact:
+        found = goodsOf(db.query(kGoodsColumns + u"where goodsid=:cid"_s, {key}));
+        break;
+    case Match::ScaleCode:
+        found = goodsOf(db.query(kGoodsColumns + u"where barcode=:bc limit 2"_s, {key}));
+        break;
+    case Match::Search: {
+        // A scanned barcode or a typed number names its goods straight away,
+        // through the indexes.
+        found = goodsOf(db.query(kGoodsColumns + u"where goodsid=:cid"_s, {key}));
+        if (found.isEmpty())
+            found = goodsOf(db.query(kGoodsColumns + u"where barcode=:bc limit 2"_s, {key}));
+        if (found.isEmpty()) {
+            const QString p = u"%"_s + key + u"%"_s;
+            found = goodsOf(db.query(kGoodsColumns +
+                                         u"where goodsid like :cid or goodsname like :cn or "
+                                         "jianma like :jm or barcode like :bc "
+                                         "limit 2"_s,
+                                     {p, p, p, p}));
+        }
+        break;
+    }
+    }
+    if (found.size() == 1)
+        found.first().promotion = promotion(db, found.first().id, today);
+    return found;
+}
+
+std::optional<SaleGoods::Promotion> GoodsLookup::promotion(Database &db, const QString &goodsId,
+                                                           const QDate &day)
+{
+    const QString date = day.toString(u"yyyy-MM-dd"_s);
+    const auto rs = db.query(u"select actionprice1,actionprice2,actionprice3,actionprice4,"
+                             "isrebate from goodsactionlog where goodsid=:gid "
+                             "and substr(actionbegin,1,10)<=:d1 and substr(actionend,1,10)>=:d2 "
+                             "order by substr(actionbegin,1,10) desc, id desc limit 1"_s,
+                             {goodsId, date, date});
+    if (!rs)
+        return std::nullopt;
+    SaleGoods::Promotion p;
+    for (int i = 0; i < 4; ++i)
+        p.prices[i] = rs->number(u"actionprice%1"_s.arg(i + 1));
+    p.keepsDiscount = rs->boolean(u"isrebate"_s);
+    return p;
+}
+
+} // namespace smpos
