@@ -58,6 +58,18 @@ std::optional<GoodsCategories::Category> GoodsCategories::read(const QString &id
                     Formats::storedText(rs->text(u"remark"_s))};
 }
 
+RecordSetPtr GoodsCategories::rows()
+{
+    QList<QVariantList> table;
+    for (const Category &c : all())
+        table.append({c.id, c.name, c.unit, c.maxCount, c.minCount, c.remark});
+    if (table.isEmpty())
+        return nullptr;
+    return std::make_unique<RecordSet>(QStringList{u"categoryid"_s, u"category"_s, u"unit"_s,
+                                                   u"maxcount"_s, u"mincount"_s, u"remark"_s},
+                                       std::move(table));
+}
+
 QString GoodsCategories::footer(int count)
 {
     return u"共有记录：%1条"_s.arg(count);

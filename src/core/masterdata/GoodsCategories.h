@@ -2,6 +2,7 @@
 
 #include "base/EditMode.h"
 #include "base/Refusal.h"
+#include "data/RecordSet.h"
 
 #include <QList>
 #include <QString>
@@ -50,6 +51,10 @@ public:
     // Every row, by the number in its key.
     QList<Category> all();
     std::optional<Category> read(const QString &id);
+    // The rows of all() for the list grid, under their column names
+    // (categoryid, category, unit, maxcount, mincount, remark); nullptr when
+    // there is none.
+    RecordSetPtr rows();
 
     // The grid's footer: "共有记录：N条".
     static QString footer(int count);

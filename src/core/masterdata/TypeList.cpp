@@ -27,6 +27,51 @@ QStringList TypeList::directions(Kind kind)
     return {};
 }
 
+QString TypeList::keyField(Kind kind)
+{
+    return kind == Kind::PaymentModes ? u"pmid"_s : u"categoryid"_s;
+}
+
+QString TypeList::nameField(Kind kind)
+{
+    return kind == Kind::PaymentModes ? u"paymode"_s : u"category"_s;
+}
+
+RecordSetPtr TypeList::rows()
+{
+    QStringList fields{keyField(m_kind), nameField(m_kind)};
+    switch (m_kind) {
+    case Kind::PaymentModes:
+        fields << u"remark"_s << u"issys"_s;
+        break;
+    case Kind::IncomeExpenseTypes:
+        fields << u"inout"_s << u"remark"_s;
+        break;
+    case Kind::StockChangeTypes:
+        fields << u"inout"_s;
+        break;
+    }
+    QList<QVariantList> table;
+    for (const Entry &e : all()) {
+        QVariantList row{e.id, e.name};
+        switch (m_kind) {
+        case Kind::PaymentModes:
+            row << e.remark << e.builtIn;
+            break;
+        case Kind::IncomeExpenseTypes:
+            row << e.direction << e.remark;
+            break;
+        case Kind::StockChangeTypes:
+            row << e.direction;
+            break;
+        }
+        table.append(row);
+    }
+    if (table.isEmpty())
+        return nullptr;
+    return std::make_unique<RecordSet>(fields, std::move(table));
+}
+
 QList<TypeList::Entry> TypeList::all()
 {
     QList<Entry> entries;

@@ -2,6 +2,7 @@
 
 #include "base/EditMode.h"
 #include "base/Refusal.h"
+#include "data/RecordSet.h"
 
 #include <QList>
 #include <QString>
@@ -57,8 +58,17 @@ public:
     // payment modes.
     static QStringList directions(Kind kind);
 
+    // The column of the key and of the name in the kind's table.
+    static QString keyField(Kind kind);
+    static QString nameField(Kind kind);
+
     // Every row, by key.
     QList<Entry> all();
+    // The rows of all() for the list grid, under the table's column names:
+    // keyField, nameField, then inout and remark (income/expense types),
+    // inout (stock change types) or remark and issys (payment modes);
+    // nullptr when there is none.
+    RecordSetPtr rows();
     std::optional<Entry> read(const QString &id);
 
     // Built-in payment modes cannot be changed; the list asks before it opens

@@ -77,6 +77,36 @@ private slots:
         QCOMPARE(GoodsCategories::savedMessage(), u"操作完成！"_s);
     }
 
+    // The list grid's rows: every column of the editor under its column name,
+    // by the number in the key; no rows at all before the first add.
+    void rows()
+    {
+        TestShop shop;
+        GoodsCategories categories(shop.db());
+        QVERIFY(!categories.rows());
+        for (int i = 1; i <= 10; ++i)
+            QVERIFY(!categories.save(Mode::Add, {QString(), u"类别%1"_s.arg(i), {}, 0, 0, {}}));
+        QVERIFY(!categories.save(Mode::Edit, {u"9"_s, u"饮料"_s, u"瓶"_s, 200, 10, u"冷藏"_s}));
+
+        const RecordSetPtr rows = categories.rows();
+        QVERIFY(rows);
+        QCOMPARE(rows->count(), 10);
+        QStringList keys;
+        for (; !rows->eof(); rows->next())
+            keys << rows->text(u"categoryid"_s);
+        QCOMPARE(keys, (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s,
+                                    u"9"_s, u"10"_s}));
+        const int nine = 8;
+        const auto at = [&rows, nine](const QString &field) {
+            return rows->at(nine, rows->fieldIndex(field));
+        };
+        QCOMPARE(at(u"category"_s).toString(), u"饮料"_s);
+        QCOMPARE(at(u"unit"_s).toString(), u"瓶"_s);
+        QCOMPARE(at(u"maxcount"_s).toDouble(), 200.0);
+        QCOMPARE(at(u"mincount"_s).toDouble(), 10.0);
+        QCOMPARE(at(u"remark"_s).toString(), u"冷藏"_s);
+    }
+
     // The next key is the highest number plus one, compared as a number, so a
     // deleted highest key is handed out again and a gap below it is not.
     void keys_data()

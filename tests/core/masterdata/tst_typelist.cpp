@@ -114,6 +114,54 @@ private slots:
         QCOMPARE(list.read(ids.at(1))->name, u"报溢"_s);
     }
 
+    // The list grid's rows under the table's column names, the added row
+    // last with what each kind keeps of it.
+    void rows_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QVariantList>("added");
+
+        QTest::newRow("payment modes")
+            << Kind::PaymentModes << QStringList{u"pmid"_s, u"paymode"_s, u"remark"_s, u"issys"_s}
+            << QVariantList{u"PM006"_s, u"礼券"_s, u""_s, false};
+        QTest::newRow("income/expense types")
+            << Kind::IncomeExpenseTypes
+            << QStringList{u"categoryid"_s, u"category"_s, u"inout"_s, u"remark"_s}
+            << QVariantList{u"1"_s, u"礼券"_s, u"支出"_s, u"房租"_s};
+        QTest::newRow("stock change types")
+            << Kind::StockChangeTypes << QStringList{u"categoryid"_s, u"category"_s, u"inout"_s}
+            << QVariantList{u"qtct01"_s, u"礼券"_s, u"入库"_s};
+    }
+
+    void rows()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, fields);
+        QFETCH(QVariantList, added);
+
+        TestShop shop;
+        TypeList list(shop.db(), kind);
+        QCOMPARE(TypeList::keyField(kind), fields.at(0));
+        QCOMPARE(TypeList::nameField(kind), fields.at(1));
+        // Only payment modes come with rows of their own.
+        QCOMPARE(!list.rows(), kind != Kind::PaymentModes);
+        QVERIFY(!list.save(Mode::Add,
+                           {QString(), u"礼券"_s, TypeList::directions(kind).value(1), u"房租"_s}));
+
+        const RecordSetPtr rows = list.rows();
+        QVERIFY(rows);
+        QCOMPARE(rows->fields(), fields);
+        QCOMPARE(rows->count(), static_cast<int>(list.all().size()));
+        const int last = rows->count() - 1;
+        QVariantList values;
+        for (int column = 0; column < fields.size(); ++column)
+            values << rows->at(last, column);
+        QCOMPARE(values, added);
+        if (kind == Kind::PaymentModes)
+            QCOMPARE(rows->at(0, 3).toBool(), true);
+    }
+
     // Refusals of the editor and of the list's "修改", with the focus and
     // nothing written.
     void saveRefused_data()
