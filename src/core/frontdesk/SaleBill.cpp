@@ -61,6 +61,7 @@ SaleBill::Entry SaleBill::add(const SaleGoods &goods, const std::optional<ScaleL
                               {{u"salecount"_s, quantity},
                                {u"totalmoney"_s, quantity * m_lines.number(row, u"saleprice"_s) *
                                                      m_lines.number(row, u"rebate"_s)}});
+            m_lastLine = row;
             emit changed();
             return Entry::Merged;
         }
@@ -90,6 +91,7 @@ SaleBill::Entry SaleBill::add(const SaleGoods &goods, const std::optional<ScaleL
                     {u"spec"_s, goods.spec},
                     {u"NoIntegral"_s, goods.noPoints},
                     {u"barcode"_s, goods.barcode}});
+    m_lastLine = m_lines.count() - 1;
     emit changed();
     return Entry::Added;
 }
@@ -120,12 +122,14 @@ bool SaleBill::takeOne(int row)
 void SaleBill::removeLine(int row)
 {
     m_lines.remove(row);
+    m_lastLine = -1;
     emit changed();
 }
 
 void SaleBill::clear()
 {
     m_lines.clear();
+    m_lastLine = -1;
     emit changed();
 }
 

@@ -71,6 +71,9 @@ public:
     void removeLine(int row);
     void clear();
 
+    // The line the last goods entry added or merged into; -1 before any.
+    int lastLine() const { return m_lastLine; }
+
     double amount() const;   // the sum of the line amounts, what the member pays
     double quantity() const; // the sum of the quantities
 
@@ -87,6 +90,7 @@ private:
     Rules m_rules;
     LineTable m_lines;
     SaleMember m_member;
+    int m_lastLine = -1;
 };
 
 } // namespace smpos

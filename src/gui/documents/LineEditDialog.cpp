@@ -67,6 +67,33 @@ void LineEditDialog::setLine(double quantity, double discount, double price, dou
     m_unitPrice->setValue(unitPrice);
 }
 
+void LineEditDialog::setChangeable(bool prices, bool discount)
+{
+    m_price->setEnabled(prices);
+    m_unitPrice->setEnabled(prices);
+    m_discount->setEnabled(discount);
+}
+
+double LineEditDialog::quantity() const
+{
+    return m_quantity->value();
+}
+
+double LineEditDialog::discount() const
+{
+    return m_discount->value();
+}
+
+double LineEditDialog::price() const
+{
+    return m_price->value();
+}
+
+double LineEditDialog::unitPrice() const
+{
+    return m_unitPrice->value();
+}
+
 void LineEditDialog::priceChanged()
 {
     m_unitPrice->setValue(m_discount->value() * m_price->value());

@@ -19,6 +19,14 @@ public:
 
     // Fills the four boxes from the line.
     void setLine(double quantity, double discount, double price, double unitPrice);
+    // The till lets a cashier change prices and discounts only when allowed:
+    // boxes he may not change are greyed and skipped.
+    void setChangeable(bool prices, bool discount);
+
+    double quantity() const;
+    double discount() const;
+    double price() const;
+    double unitPrice() const;
 
 private:
     MoneyEdit *m_quantity;
