@@ -23,12 +23,12 @@ SalePriceNamesDialog::SalePriceNamesDialog(const QString &programFolder, QWidget
     Prompt::guard(this, [this, &proposals] { proposals = SalePriceNames::proposals(m_file); });
 
     auto *form = new QFormLayout;
-    const QStringList captions = SalePriceNames::builtInEditorCaptions();
+    const QStringList captions = SalePriceNames::builtInGridNames();
     for (int i = 0; i < SalePriceNames::Count; ++i) {
         auto *edit = new QLineEdit(proposals.value(i), this);
         edit->setObjectName(u"Edit%1"_s.arg(i + 1));
         edit->setMinimumWidth(180);
-        form->addRow(captions.value(i), edit);
+        form->addRow(captions.value(i) + u"："_s, edit);
         m_names[static_cast<size_t>(i)] = edit;
         moveOnEnter({edit});
     }
