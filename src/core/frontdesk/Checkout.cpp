@@ -100,7 +100,8 @@ std::optional<Checkout::Refusal> Checkout::enterAmount(Database &db, const Payme
         if (row >= 0)
             m_payments.setValue(row, AmountField, m_payments.number(row, AmountField) + paid);
         else
-            m_payments.append({{ModeIdField, mode.id}, {ModeField, mode.name}, {AmountField, paid}});
+            m_payments.append(
+                {{ModeIdField, mode.id}, {ModeField, mode.name}, {AmountField, paid}});
     }
     m_received += amount;
     m_pending = 0;
@@ -148,9 +149,8 @@ Checkout::Saved Checkout::save(Database &db, const Settings &settings, const QSt
     if (const auto refusal = refusalToSave(credit))
         throw AppError(refusal->message);
 
-    const DocumentNumber::Kind numbering = m_kind == Kind::Sale
-                                               ? DocumentNumber::frontDeskSale()
-                                               : DocumentNumber::frontDeskReturn();
+    const DocumentNumber::Kind numbering =
+        m_kind == Kind::Sale ? DocumentNumber::frontDeskSale() : DocumentNumber::frontDeskReturn();
     for (int attempt = 1;; ++attempt) {
         QString number = DocumentNumber::next(db, numbering, when);
         if (m_numberProposed)
@@ -242,7 +242,8 @@ void Checkout::write(Database &db, const Settings &settings, const QString &numb
     if (earnsPoints && settings.saleMoneyPerPoints > 0) {
         // Whole steps, a half going to the even neighbour; judged on the
         // quotient's decimal value so 0.3 ÷ 0.1 is the 3 it looks like.
-        const double steps = std::nearbyint(Formats::round(6, pointsBase / settings.saleMoneyPerPoints));
+        const double steps =
+            std::nearbyint(Formats::round(6, pointsBase / settings.saleMoneyPerPoints));
         db.execute(u"update clientinfo set integral=integral+:ig where clientid=:cid"_s,
                    {steps * settings.pointsPerSaleMoney, member});
         if (settings.levelFollowsPoints)
@@ -250,10 +251,10 @@ void Checkout::write(Database &db, const Settings &settings, const QString &numb
     }
 
     for (int row = 0; row < m_payments.count(); ++row) {
-        db.execute(u"insert into trans_money_list(transcode,paymode,paymoney) "
-                   "values(:tc,:mt,:im)"_s,
-                   {number, m_payments.text(row, ModeIdField),
-                    s * m_payments.number(row, AmountField)});
+        db.execute(
+            u"insert into trans_money_list(transcode,paymode,paymoney) "
+            "values(:tc,:mt,:im)"_s,
+            {number, m_payments.text(row, ModeIdField), s * m_payments.number(row, AmountField)});
     }
 
     saved->storedValueBalance = DataRoutines::storedValueBalance(db, member);

@@ -16,8 +16,8 @@ void LevelAssignment::assign(Database &db, const QString &clientId)
 
     // Equal thresholds come back in the same order on both engines, so the
     // same one wins everywhere.
-    const auto levels =
-        db.query(u"select levelid,integral from mem_level_info order by integral asc,levelid asc"_s);
+    const auto levels = db.query(
+        u"select levelid,integral from mem_level_info order by integral asc,levelid asc"_s);
     if (!levels)
         return;
     const int idColumn = levels->fieldIndex(u"levelid"_s);

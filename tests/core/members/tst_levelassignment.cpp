@@ -46,8 +46,8 @@ private slots:
         QTest::newRow("thresholds not in id order")
             << QList<double>{5000, 0, 1000} << 1200.0 << u"L2"_s << u"L3"_s;
         // L2 and L3 share 1000: the last of them in ascending order wins.
-        QTest::newRow("equal thresholds") << QList<double>{0, 1000, 1000} << 1500.0 << u"L1"_s
-                                          << u"L3"_s;
+        QTest::newRow("equal thresholds")
+            << QList<double>{0, 1000, 1000} << 1500.0 << u"L1"_s << u"L3"_s;
     }
 
     void levelFollowsPoints()
