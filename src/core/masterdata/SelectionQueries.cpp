@@ -2,8 +2,6 @@
 
 #include "data/Database.h"
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace smpos {
@@ -25,14 +23,6 @@ const QString ClientsWithSpending =
 QString anywhere(const QString &text)
 {
     return u'%' + text + u'%';
-}
-
-// Keys are whole numbers stored as text; text that is no number counts as 0.
-qint64 keyNumber(const QString &id)
-{
-    bool ok = false;
-    const qint64 number = id.trimmed().toLongLong(&ok);
-    return ok ? number : 0;
 }
 } // namespace
 
@@ -76,19 +66,6 @@ RecordSetPtr SelectionQueries::suppliers(Database &db, const QString &text)
                     "or jianma like :jm or linker like :lk or tel like :tel "
                     "order by Supplierid"_s,
                     {pattern, pattern, pattern, pattern, pattern});
-}
-
-QList<SelectionQueries::ClientType> SelectionQueries::clientTypes(Database &db)
-{
-    QList<ClientType> types;
-    const auto rs = db.query(u"select categoryid,category from client_category"_s);
-    for (; rs && !rs->eof(); rs->next())
-        types.append({rs->text(u"categoryid"_s), rs->text(u"category"_s)});
-    // By number, since text order puts "10" before "9".
-    std::stable_sort(types.begin(), types.end(), [](const ClientType &a, const ClientType &b) {
-        return keyNumber(a.id) < keyNumber(b.id);
-    });
-    return types;
 }
 
 } // namespace smpos

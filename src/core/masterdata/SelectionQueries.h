@@ -2,7 +2,6 @@
 
 #include "data/RecordSet.h"
 
-#include <QList>
 #include <QString>
 
 namespace smpos {
@@ -32,15 +31,6 @@ public:
 
     // Suppliers whose number, name, short code, contact or phone holds the text.
     static RecordSetPtr suppliers(Database &db, const QString &text);
-
-    struct ClientType
-    {
-        QString id;   // categoryid
-        QString name; // category
-    };
-    // The client types (client_category) the client dialog's tree lists, by
-    // the number in their key.
-    static QList<ClientType> clientTypes(Database &db);
 };
 
 } // namespace smpos

@@ -146,17 +146,6 @@ private slots:
         const RecordSetPtr none = SelectionQueries::clients(db(), u"李四"_s);
         QCOMPARE(none->number(u"summoney"_s), 0.0);
     }
-
-    void clientTypesByNumber()
-    {
-        Database &shop = db();
-        shop.execute(u"insert into client_category(categoryid,category) values('10','批发')"_s);
-        shop.execute(u"insert into client_category(categoryid,category) values('2','会员')"_s);
-        QStringList listed;
-        for (const SelectionQueries::ClientType &type : SelectionQueries::clientTypes(shop))
-            listed << type.id + u':' + type.name;
-        QCOMPARE(listed, (QStringList{u"1:零散客户"_s, u"2:会员"_s, u"10:批发"_s}));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSelectionQueries)
