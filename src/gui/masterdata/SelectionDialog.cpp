@@ -59,15 +59,26 @@ SelectionDialog::SelectionDialog(const Shape &shape, QWidget *parent)
     layout->addLayout(buttonRow({m_choose, m_cancel}));
     resize(shape.tree ? 820 : 640, 480);
 
+    // Tab goes the way the eye reads: search, tree, grid, options, buttons.
+    QWidget::setTabOrder(m_searchBox, m_tree ? static_cast<QWidget *>(m_tree) : m_grid->view());
+    if (m_tree)
+        QWidget::setTabOrder(m_tree, m_grid->view());
+    QWidget::setTabOrder(m_grid->view(), m_choose);
+    QWidget::setTabOrder(m_choose, m_cancel);
+    m_lastBeforeButtons = m_grid->view();
+
+    // A caller's text put in before the dialog opens is searched once, at
+    // opening, not on every change of the box.
     connect(m_searchBox, &QLineEdit::textChanged, this, [this] {
-        if (m_instant)
+        if (m_opened && m_instant)
             search();
     });
     connect(m_choose, &QPushButton::clicked, this, &SelectionDialog::choose);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &SelectionDialog::choose);
-    m_searchBox->installEventFilter(this);
-    m_grid->view()->installEventFilter(this);
+    // The arrow keys lead to the grid from wherever the focus is.
+    for (QWidget *watched : QList<QWidget *>{m_searchBox, m_grid->view(), m_choose, m_cancel})
+        watched->installEventFilter(this);
     if (m_tree)
         m_tree->installEventFilter(this);
 }
@@ -105,6 +116,9 @@ void SelectionDialog::opening()
 void SelectionDialog::addOption(QWidget *option)
 {
     m_options->addWidget(option);
+    option->installEventFilter(this);
+    QWidget::setTabOrder(m_lastBeforeButtons, option);
+    m_lastBeforeButtons = option;
 }
 
 void SelectionDialog::fillTree()
@@ -123,6 +137,9 @@ void SelectionDialog::showEvent(QShowEvent *event)
     BaseForm::showEvent(event);
     if (!m_opened) {
         m_opened = true;
+        // Typing goes to the search box first; in the client dialog a key
+        // in the grid would pick a row.
+        m_searchBox->setFocus();
         opening();
     }
 }
@@ -156,10 +173,14 @@ bool SelectionDialog::eventFilter(QObject *watched, QEvent *event)
             choose();
             return true;
         }
-    } else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-        return moveToGrid();
+    } else if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && moveToGrid()) {
+        return true;
     }
-    return BaseForm::eventFilter(watched, event);
+    // Enter in the tree moves on as in every form; buttons and options keep
+    // their own keys.
+    if (watched == m_tree)
+        return BaseForm::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace smpos

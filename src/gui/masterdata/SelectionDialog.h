@@ -70,7 +70,7 @@ protected:
     bool isInstant() const { return m_instant; }
     // On: any character key in the grid picks the row, not only Enter.
     void setPickOnAnyKey(bool on) { m_pickOnAnyKey = on; }
-    // A control of the dialog's own under the grid.
+    // A control of the dialog's own under the grid, after the grid in tab order.
     void addOption(QWidget *option);
     void fillTree();
     void showRows(RecordSetPtr rows);
@@ -87,6 +87,7 @@ private:
     QVBoxLayout *m_options;
     QPushButton *m_choose;
     QPushButton *m_cancel;
+    QWidget *m_lastBeforeButtons = nullptr;
     bool m_instant = true;
     bool m_pickOnAnyKey = false;
     bool m_opened = false;
