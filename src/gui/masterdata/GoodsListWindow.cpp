@@ -1,0 +1,161 @@
+#include "masterdata/GoodsListWindow.h"
+
+#include "data/Database.h"
+#include "grid/DataGrid.h"
+#include "masterdata/GoodsCategories.h"
+#include "masterdata/GoodsEditor.h"
+#include "masterdata/PriceAdjustmentDialog.h"
+#include "masterdata/SalePriceNames.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+GoodsListWindow::GoodsListWindow(const QString &programFolder, QWidget *parent)
+    : ListWindow({u"TGoodsMngFrm"_s, u"商品资料管理"_s, u"goodsid"_s, gridColumns(programFolder),
+                  true, u"（可以是品名、编号、条码、简码等内容）"_s},
+                 parent),
+      m_programFolder(programFolder), m_status(new QComboBox(this))
+{
+    m_status->setObjectName(u"ComboBox1"_s);
+    m_status->addItems({u"正常"_s, u"停用"_s, u"所有"_s});
+    m_status->setCurrentIndex(0);
+    auto *statusLabel = new QLabel(u"商品状态："_s, this);
+    statusLabel->setBuddy(m_status);
+    addFilter(statusLabel, m_status);
+    connect(m_status, &QComboBox::currentIndexChanged, this,
+            [this] { Prompt::guard(this, [this] { search(searchBox()->text()); }); });
+
+    for (Tool tool :
+         {Tool::Add, Tool::Edit, Tool::Delete, Tool::Refresh, Tool::Export, Tool::Print})
+        addTool(tool);
+    addTool(u"BtnPriceAdjust"_s, u"商品调价"_s, 0, [this] { adjustPrices(); });
+    addTool(Tool::Close);
+    start();
+    grid()->restoreLayout(layoutFile(m_programFolder));
+}
+
+GoodsListWindow::~GoodsListWindow()
+{
+    saveLayout();
+}
+
+QString GoodsListWindow::layoutFile(const QString &programFolder)
+{
+    return QDir(programFolder).filePath(u"goodsdbgridlayout.ini"_s);
+}
+
+QList<GridColumn> GoodsListWindow::gridColumns(const QString &programFolder)
+{
+    const auto column = [](const QString &field, const QString &title, int width,
+                           GridColumn::Footer footer = {}) {
+        return GridColumn{.field = field, .title = title, .footer = footer, .width = width};
+    };
+    const QStringList prices = SalePriceNames::gridNames(SalePriceNames::filePath(programFolder));
+    QList<GridColumn> columns{
+        column(u"goodsid"_s, u"商品编号"_s, 100, GridColumn::Footer::fixed(u"共有品种："_s)),
+        column(u"goodsname"_s, u"商品品名"_s, 160, GridColumn::Footer::count(u"0"_s)),
+        column(u"barcode"_s, u"商品条码"_s, 120),
+        column(u"spec"_s, u"规格"_s, 70),
+        column(u"unit"_s, u"单位"_s, 50),
+        column(u"category"_s, u"类别"_s, 80),
+        column(u"maxcount"_s, u"库存上限"_s, 70),
+        column(u"mincount"_s, u"参考下限"_s, 70)};
+    for (int i = 0; i < SalePriceNames::Count; ++i)
+        columns << column(u"saleprice%1"_s.arg(i + 1), prices.value(i), 70);
+    columns << column(u"minsaleprice"_s, u"最低售价"_s, 70)
+            << column(u"inprice"_s, u"参考进价"_s, 70) << column(u"priorprice"_s, u"上次进价"_s, 70)
+            << column(u"isspec"_s, u"是否特价"_s, 70) << column(u"costprice"_s, u"成本价"_s, 70)
+            << column(u"remark"_s, u"备注信息"_s, 140) << column(u"isstop"_s, u"停用"_s, 50);
+    return columns;
+}
+
+Goods::Status GoodsListWindow::status() const
+{
+    switch (m_status->currentIndex()) {
+    case 1:
+        return Goods::Status::Stopped;
+    case 2:
+        return Goods::Status::All;
+    default:
+        return Goods::Status::InUse;
+    }
+}
+
+RecordSetPtr GoodsListWindow::rows(const QString &text)
+{
+    return Goods(Database::shared()).search(text, status());
+}
+
+QList<CategoryTree::Node> GoodsListWindow::categories()
+{
+    QList<CategoryTree::Node> nodes;
+    for (const GoodsCategories::Category &category : GoodsCategories(Database::shared()).all())
+        nodes.append({category.id, category.name});
+    return nodes;
+}
+
+RecordSetPtr GoodsListWindow::rowsOfCategory(const QString &id)
+{
+    return Goods(Database::shared()).ofCategory(id);
+}
+
+void GoodsListWindow::addRow()
+{
+    GoodsEditor editor(EditMode::Add, QString(), m_programFolder, this);
+    openEditor(editor);
+}
+
+void GoodsListWindow::editRow(const QString &key)
+{
+    GoodsEditor editor(EditMode::Edit, key, m_programFolder, this);
+    openEditor(editor);
+}
+
+void GoodsListWindow::removeRow(const QString &key)
+{
+    if (!Prompt::ask(this, Goods::removeQuestion(grid()->currentValue(u"goodsname"_s).toString())))
+        return;
+    Goods goods(Database::shared());
+    if (const auto refusal = goods.checkRemove(key)) {
+        Prompt::current().message(this, refusal->message, u"系统提示"_s, Prompt::Icon::Warning);
+        return;
+    }
+    goods.remove(key);
+    search(QString());
+}
+
+// A new item shows in the full list; an edited one in the list it was chosen from.
+void GoodsListWindow::afterSave(EditMode mode)
+{
+    if (mode == EditMode::Add)
+        search(QString());
+    else
+        requery();
+}
+
+void GoodsListWindow::adjustPrices()
+{
+    PriceAdjustmentDialog dialog(m_programFolder, this);
+    Prompt::current().exec(dialog);
+    // The grid shows the prices as they now stand.
+    requery();
+}
+
+void GoodsListWindow::done(int result)
+{
+    saveLayout();
+    ListWindow::done(result);
+}
+
+void GoodsListWindow::saveLayout()
+{
+    grid()->saveLayout(layoutFile(m_programFolder));
+}
+
+} // namespace smpos
