@@ -7,6 +7,7 @@
 #include "data/SchemaDefinition.h"
 #include "data/SchemaUpgrade.h"
 #include "data/ShopDatabase.h"
+#include "data/StockTotals.h"
 
 #include <QDir>
 
@@ -22,7 +23,10 @@ int AdminCommands::usage()
              "  init [目录]      在程序目录中建立新的数据库\n"
              "  upgrade [目录]   把数据库升级到当前版本\n"
              "  info [目录]      显示数据库版本和数据量\n"
-             "  check [目录]     检查数据库是否完整\n"
+             "  check [目录]     检查数据库是否完整，并把每个商品的库存合计与单据明细\n"
+             "                   重新相加的结果比较，只报告差异，不作修改\n"
+             "  check --repair [目录]\n"
+             "                   同上，但先把有差异的库存合计改为单据明细之和\n"
              "不指定目录时使用 smposctl 所在的目录。\n"_s;
     m_err.flush();
     return 2;
@@ -30,11 +34,21 @@ int AdminCommands::usage()
 
 int AdminCommands::run(const QStringList &arguments)
 {
-    if (arguments.isEmpty() || arguments.size() > 2)
+    QStringList rest = arguments;
+    bool repair = false;
+    for (qsizetype i = 1; i < rest.size(); ++i) {
+        if (!rest.at(i).startsWith(u"--"_s))
+            continue;
+        if (rest.first() != u"check"_s || rest.at(i) != u"--repair"_s || repair)
+            return usage();
+        repair = true;
+        rest.removeAt(i--);
+    }
+    if (rest.isEmpty() || rest.size() > 2)
         return usage();
-    const QString command = arguments.first();
+    const QString command = rest.first();
     const QString folder =
-        QDir(arguments.size() > 1 ? arguments.at(1) : ProgramFolder::ofExecutable()).absolutePath();
+        QDir(rest.size() > 1 ? rest.at(1) : ProgramFolder::ofExecutable()).absolutePath();
     try {
         if (command == u"init"_s)
             return init(folder);
@@ -43,7 +57,7 @@ int AdminCommands::run(const QStringList &arguments)
         if (command == u"info"_s)
             return info(folder);
         if (command == u"check"_s)
-            return check(folder);
+            return check(folder, repair);
     } catch (const AppError &e) {
         m_err << u"失败：%1\n"_s.arg(e.message());
         m_err.flush();
@@ -82,8 +96,33 @@ int AdminCommands::upgrade(const QString &folder)
     return 0;
 }
 
+namespace {
+QString quantity(const std::optional<double> &value)
+{
+    return value ? QString::number(*value, 'g', 15) : u"无"_s;
+}
+} // namespace
+
+QStringList AdminCommands::stockProblems(Database &db, bool repair)
+{
+    QStringList problems;
+    if (repair) {
+        const QList<StockTotals::Difference> fixed = StockTotals::repair(db);
+        for (const StockTotals::Difference &d : fixed) {
+            m_out << u"已修正商品 %1 的库存合计：%2 改为 %3\n"_s.arg(d.goodsId, quantity(d.stored),
+                                                                     quantity(d.counted));
+        }
+    }
+    for (const StockTotals::Difference &d : StockTotals::differences(db)) {
+        problems << u"商品 %1 的库存合计为 %2，单据明细之和为 %3"_s.arg(
+            d.goodsId, quantity(d.stored), quantity(d.counted));
+    }
+    return problems;
+}
+
 // info and check are run on backups and on files that tills have open: they
-// only look.
+// only look. check --repair is asked for by name and writes the stock totals
+// alone.
 int AdminCommands::info(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
@@ -105,11 +144,11 @@ int AdminCommands::info(const QString &folder)
     return 0;
 }
 
-int AdminCommands::check(const QString &folder)
+int AdminCommands::check(const QString &folder, bool repair)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
-    Database db(settings, Database::Access::ReadOnly);
-    db.open();
+    Database db(settings, repair ? Database::Access::ReadWrite : Database::Access::ReadOnly);
+    db.open(true);
     QStringList problems;
     if (db.engine() == Engine::SQLite) {
         for (auto lines = db.query(u"PRAGMA integrity_check"_s); lines && !lines->eof();
@@ -131,6 +170,8 @@ int AdminCommands::check(const QString &folder)
             problems << u"缺少系统管理员 000"_s;
         if (!db.query(u"select sec1 from baseinfo"_s))
             problems << u"缺少商店资料（baseinfo）"_s;
+        if (version >= SchemaDefinition::StockTotalsVersion)
+            problems << stockProblems(db, repair);
     }
     if (!problems.isEmpty()) {
         m_err << u"检查未通过：%1\n"_s.arg(settings.describe());

@@ -7,8 +7,8 @@ AppError::AppError(const QString &message)
 {
 }
 
-DbError::DbError(const QString &databaseText, const QString &statement)
-    : AppError(databaseText), m_statement(statement)
+DbError::DbError(const QString &databaseText, const QString &statement, const QString &code)
+    : AppError(databaseText), m_statement(statement), m_code(code)
 {
 }
 

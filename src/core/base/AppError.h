@@ -22,12 +22,16 @@ private:
 class DbError : public AppError
 {
 public:
-    DbError(const QString &databaseText, const QString &statement);
+    DbError(const QString &databaseText, const QString &statement, const QString &code = {});
 
     const QString &statement() const noexcept { return m_statement; }
+    // The engine's own code for the refusal (the SQLSTATE on PostgreSQL), so
+    // that callers can tell a lost lock race from a refused statement.
+    const QString &code() const noexcept { return m_code; }
 
 private:
     QString m_statement;
+    QString m_code;
 };
 
 } // namespace smpos

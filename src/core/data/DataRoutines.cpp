@@ -9,24 +9,28 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
+std::optional<double> DataRoutines::stockOnHand(Database &db, const QString &goodsId)
+{
+    const auto rs = db.query(u"select num from goods_stock where goodsid=:gid"_s, {goodsId});
+    if (!rs)
+        return std::nullopt;
+    return rs->number(u"num"_s);
+}
+
 bool DataRoutines::stockSuffices(Database &db, const QString &goodsId, double quantity)
 {
-    const auto rs = db.query(
-        u"select T2.goodsid,coalesce(sum(T2.num),0) as sumnum from transdetail T2,transinfo T3 "
-        "where T2.transcode=T3.transcode and T2.goodsid=:gid group by T2.goodsid"_s,
-        {goodsId});
-    return rs && rs->number(u"sumnum"_s) - quantity >= 0;
+    const std::optional<double> stock = stockOnHand(db, goodsId);
+    return stock && *stock - quantity >= 0;
 }
 
 double DataRoutines::weightedCostPrice(Database &db, const QString &goodsId, double amount,
                                        double quantity)
 {
     const double unitPrice = std::fabs(Formats::round(5, amount / quantity));
-    const auto rs = db.query(
-        u"select T1.costprice,(select coalesce(sum(T2.num),0) from transdetail T2,transinfo T3 "
-        "where T2.transcode=T3.transcode and T2.goodsid=T1.goodsid) as gnum "
-        "from goodsinfo T1 where T1.goodsid=:gid"_s,
-        {goodsId});
+    const auto rs = db.query(u"select T1.costprice,coalesce(S.num,0) as gnum from goodsinfo T1 "
+                             "left join goods_stock S on S.goodsid=T1.goodsid "
+                             "where T1.goodsid=:gid"_s,
+                             {goodsId});
     if (!rs)
         return unitPrice;
     const double cost = rs->number(u"costprice"_s);

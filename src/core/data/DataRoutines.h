@@ -2,15 +2,24 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace smpos {
 
 class Database;
 
-// Small lookups that many windows share. Stock is never stored: it is the sum
-// of the signed quantities of a goods item's document lines.
+// Small lookups that many windows share. Stock is the sum of the signed
+// quantities of a goods item's document lines; stock now is read from the
+// running total beside them (goods_stock), which costs the same whatever the
+// number of lines.
 class DataRoutines
 {
 public:
+    // The goods item's stock now; nothing for goods that never moved (or
+    // whose lines are all gone). Every line counts, a line whose document
+    // header is missing too, as in the stock lists.
+    static std::optional<double> stockOnHand(Database &db, const QString &goodsId);
+
     // Whether the stock of the goods covers the quantity. Goods that never
     // moved have no stock to give, so even a quantity of 0 is refused.
     static bool stockSuffices(Database &db, const QString &goodsId, double quantity);

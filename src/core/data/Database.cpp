@@ -125,7 +125,7 @@ void Database::runPlain(const QString &sql)
 {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()), sql);
+        throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
 }
 
 QSqlQuery Database::runStatement(const QString &sql, const QVariantList &params)
@@ -147,13 +147,13 @@ QSqlQuery Database::runStatement(const QString &sql, const QVariantList &params)
         ran = q.exec(statement.sql);
     } else {
         if (!q.prepare(statement.sql))
-            throw DbError(errorText(q.lastError()), sql);
+            throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
         for (const int index : statement.placeholderNames)
             q.addBindValue(m_dialect.bindable(params.at(index)));
         ran = q.exec();
     }
     if (!ran)
-        throw DbError(errorText(q.lastError()), sql);
+        throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
     return q;
 }
 
@@ -179,7 +179,7 @@ void Database::run(const QString &sql, const QVariantList &params, RecordSetPtr 
         rows << std::move(row);
     }
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()), sql);
+        throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
     if (!rows.isEmpty())
         *result = std::make_unique<RecordSet>(std::move(fields), std::move(rows));
 }
@@ -216,6 +216,7 @@ void Database::commit()
         m_inTransaction = false;
         return;
     }
+    const QString code = m_db.lastError().nativeErrorCode();
     QString text = m_db.lastError().databaseText().trimmed();
     if (text.isEmpty())
         text = u"数据库撤销了本次事务，所做的修改没有保存！"_s;
@@ -223,7 +224,7 @@ void Database::commit()
     // leaves part of the work to be committed by the next begin.
     m_db.rollback();
     m_inTransaction = false;
-    throw DbError(text, u"COMMIT"_s);
+    throw DbError(text, u"COMMIT"_s, code);
 }
 
 void Database::rollback()

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/DbTransaction.h"
 #include "data/Rights.h"
+#include "data/StockTotals.h"
 #include "text/Formats.h"
 
 #include <QDateTime>
@@ -98,9 +99,12 @@ void SchemaBuilder::create(Database &db, int version)
             db.execute(createTableSql(db.dialect(), table, version));
     }
     for (const IndexDef &index : SchemaDefinition::indexes()) {
-        if (SchemaDefinition::table(index.table).sinceVersion <= version)
+        if (index.sinceVersion <= version &&
+            SchemaDefinition::table(index.table).sinceVersion <= version)
             db.execute(createIndexSql(index));
     }
+    if (version >= SchemaDefinition::StockTotalsVersion)
+        StockTotals::installTriggers(db);
     seed(db, version);
     work.commit();
 }

@@ -103,6 +103,9 @@ QList<TableDef> buildTables()
                                    {u"isstop"_s, K::Boolean},
                                    text(u"spec"_s, 2),
                                    {u"NoIntegral"_s, K::Boolean, false, 6}}};
+    // The running stock total per goods item, kept by triggers on transdetail.
+    t << TableDef{
+        u"goods_stock"_s, {{u"goodsid"_s, K::Text, true, 7}, {u"num"_s, K::Number, false, 7}}, 7};
     t << TableDef{u"goods_category"_s,
                   {key(u"categoryid"_s),
                    text(u"category"_s),
@@ -267,6 +270,8 @@ const QList<IndexDef> &SchemaDefinition::indexes()
         {u"ix_client_fill_money_clientid"_s, u"client_fill_money"_s, u"clientid"_s},
         {u"ix_goodsinfo_barcode"_s, u"goodsinfo"_s, u"barcode"_s},
         {u"ix_syslog_eventdate"_s, u"syslog"_s, u"eventdate"_s},
+        // The till looks up the running promotion of every goods item it sells.
+        {u"ix_goodsactionlog_goodsid"_s, u"goodsactionlog"_s, u"goodsid"_s, false, 7},
     };
     return all;
 }

@@ -31,6 +31,7 @@ struct IndexDef
     QString table;
     QString columns;
     bool unique = false;
+    int sinceVersion = 1;
 };
 
 // The tables of the shop database at the current version, with the version
@@ -38,7 +39,9 @@ struct IndexDef
 class SchemaDefinition
 {
 public:
-    static constexpr int CurrentVersion = 6;
+    static constexpr int CurrentVersion = 7;
+    // The version that brought goods_stock and its triggers on transdetail.
+    static constexpr int StockTotalsVersion = 7;
 
     static const QList<TableDef> &tables();
     static const TableDef &table(const QString &name);

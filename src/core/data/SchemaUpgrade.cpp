@@ -1,9 +1,12 @@
 #include "data/SchemaUpgrade.h"
 
 #include "base/AppError.h"
+#include "data/DataRoutines.h"
 #include "data/Database.h"
 #include "data/DbTransaction.h"
 #include "data/SchemaBuilder.h"
+#include "data/StockTotals.h"
+#include "data/SysLog.h"
 
 #include <functional>
 
@@ -26,6 +29,48 @@ void createTable(Database &db, const QString &table)
 void setVersion(Database &db, int version)
 {
     db.execute(u"update dbverinfo set ver=:ver"_s, {version});
+}
+
+void createIndex(Database &db, const QString &name)
+{
+    for (const IndexDef &index : SchemaDefinition::indexes()) {
+        if (index.name == name) {
+            db.execute(SchemaBuilder::createIndexSql(index));
+            return;
+        }
+    }
+    throw AppError(u"没有索引 %1"_s.arg(name));
+}
+
+// A file whose number index was lost (a repair by hand, a copy through another
+// tool) can hold one number on several documents, and the unique index would
+// refuse it. No document is lost: the earliest keeps the number, each later
+// one gets it with "-2", "-3", ... and a log row naming both. Lines, payments
+// and dues name only the number and cannot be told apart, so they stay with it.
+void renumberDuplicateDocuments(Database &db)
+{
+    const QString rowId = db.dialect().rowIdColumn();
+    QStringList codes;
+    for (auto rs = db.query(u"select transcode as tc from transinfo where transcode is not null "
+                            "group by transcode having count(*)>1"_s);
+         rs && !rs->eof(); rs->next())
+        codes << rs->text(u"tc"_s);
+    for (const QString &code : codes) {
+        const auto rows = db.query(u"select %1 as rid from transinfo where transcode=:tc "
+                                   "order by transdate,%1"_s.arg(rowId),
+                                   {code});
+        int suffix = 2;
+        for (rows->next(); !rows->eof(); rows->next()) {
+            QString renamed;
+            do {
+                renamed = u"%1-%2"_s.arg(code).arg(suffix++);
+            } while (DataRoutines::documentExists(db, renamed));
+            db.execute(u"update transinfo set transcode=:nc where %1=:rid"_s.arg(rowId),
+                       {renamed, rows->value(u"rid"_s)});
+            SysLog::write(db, QString(), u"数据库升级"_s,
+                          u"单号 %1 重复，其中一张单据改为 %2"_s.arg(code, renamed));
+        }
+    }
 }
 
 // The step that takes a file from version N (the index + 1) to N + 1.
@@ -56,6 +101,17 @@ const std::function<void(Database &)> Steps[] = {
     [](Database &db) {
         addColumn(db, u"goodsinfo"_s, u"NoIntegral"_s);
         setVersion(db, 6);
+    },
+    [](Database &db) {
+        createTable(db, u"goods_stock"_s);
+        StockTotals::rebuild(db);
+        StockTotals::installTriggers(db);
+        renumberDuplicateDocuments(db);
+        // Made again, so that an index that lost its uniqueness gets it back.
+        db.execute(u"drop index if exists ix_transinfo_transcode"_s);
+        createIndex(db, u"ix_transinfo_transcode"_s);
+        createIndex(db, u"ix_goodsactionlog_goodsid"_s);
+        setVersion(db, 7);
     },
 };
 } // namespace

@@ -67,4 +67,88 @@ QVariant SqlDialect::bindable(const QVariant &value) const
     return value.toBool() ? 1 : 0;
 }
 
+namespace {
+// One function for the three events on PostgreSQL. Written on one line, as
+// the frozen schema files keep a statement per line.
+const QString PgStockFunction =
+    u"create or replace function goods_stock_follow() returns trigger language plpgsql as $$ "
+    "begin "
+    "if tg_op in ('UPDATE','DELETE') then if old.goodsid is not null then "
+    "update goods_stock set num=num-coalesce(old.num,0) where goodsid=old.goodsid; "
+    "delete from goods_stock where goodsid=old.goodsid and not exists "
+    "(select 1 from transdetail where goodsid=old.goodsid); "
+    "end if; end if; "
+    "if tg_op in ('INSERT','UPDATE') then if new.goodsid is not null then "
+    "insert into goods_stock(goodsid,num) values(new.goodsid,coalesce(new.num,0)) "
+    "on conflict(goodsid) do update set num=goods_stock.num+excluded.num; "
+    "end if; end if; "
+    "return null; end $$"_s;
+
+// SQLite's pieces of the same rule, one per trigger body.
+const QString LiteTakeOld =
+    u"update goods_stock set num=num-coalesce(old.num,0) where goodsid=old.goodsid; "
+    "delete from goods_stock where goodsid=old.goodsid and not exists "
+    "(select 1 from transdetail where goodsid=old.goodsid); "_s;
+// The WHERE is what lets SQLite parse the upsert after a SELECT.
+const QString LiteAddNew =
+    u"insert into goods_stock(goodsid,num) select new.goodsid,coalesce(new.num,0) "
+    "where new.goodsid is not null "
+    "on conflict(goodsid) do update set num=num+excluded.num; "_s;
+} // namespace
+
+QStringList SqlDialect::stockTriggerStatements() const
+{
+    if (m_engine == Engine::PostgreSQL) {
+        return {PgStockFunction,
+                u"create trigger trg_transdetail_stock after insert or update of goodsid,num "
+                "or delete on transdetail for each row execute function goods_stock_follow()"_s};
+    }
+    return {
+        u"create trigger trg_transdetail_stock_ins after insert on transdetail begin "_s +
+            LiteAddNew + u"end"_s,
+        u"create trigger trg_transdetail_stock_upd after update of goodsid,num on transdetail "
+        "begin "_s +
+            LiteTakeOld + LiteAddNew + u"end"_s,
+        u"create trigger trg_transdetail_stock_del after delete on transdetail begin "_s +
+            LiteTakeOld + u"end"_s,
+    };
+}
+
+QStringList SqlDialect::dropStockTriggerStatements() const
+{
+    QStringList statements;
+    for (const QString &name : stockTriggerNames()) {
+        statements << (m_engine == Engine::PostgreSQL
+                           ? u"drop trigger if exists %1 on transdetail"_s.arg(name)
+                           : u"drop trigger if exists %1"_s.arg(name));
+    }
+    return statements;
+}
+
+QStringList SqlDialect::stockTriggerNames() const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return {u"trg_transdetail_stock"_s};
+    return {u"trg_transdetail_stock_ins"_s, u"trg_transdetail_stock_upd"_s,
+            u"trg_transdetail_stock_del"_s};
+}
+
+QString SqlDialect::rowIdColumn() const
+{
+    return m_engine == Engine::SQLite ? u"rowid"_s : u"ctid"_s;
+}
+
+bool SqlDialect::isConflict(const QString &errorCode) const
+{
+    // 40P01 deadlock_detected, 40001 serialization_failure.
+    return m_engine == Engine::PostgreSQL && (errorCode == u"40P01"_s || errorCode == u"40001"_s);
+}
+
+QString SqlDialect::lockTableStatement(const QString &table) const
+{
+    if (m_engine == Engine::SQLite)
+        return {};
+    return u"lock table %1 in exclusive mode"_s.arg(table);
+}
+
 } // namespace smpos

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace smpos {
@@ -43,6 +44,31 @@ public:
 
     // A value as the engine's driver binds it best.
     QVariant bindable(const QVariant &value) const;
+
+    // The statements that make transdetail keep goods_stock exact: every
+    // inserted, changed or deleted line moves its goods' running total, and
+    // the row of a goods item goes when its last line goes, so that goods
+    // that never moved (or no longer have lines) have no row. Lines without
+    // a goods id count for nothing.
+    QStringList stockTriggerStatements() const;
+    // Their removal, for bulk loads that build goods_stock afterwards.
+    QStringList dropStockTriggerStatements() const;
+    // The names of the triggers on transdetail that the statements make.
+    QStringList stockTriggerNames() const;
+
+    // A column naming one physical row, for telling apart rows that hold the
+    // same values.
+    QString rowIdColumn() const;
+
+    // Whether an error code means the engine gave up on the transaction
+    // because of another session (a deadlock it broke, a serialization
+    // failure), not because of the work: the same work may succeed when run
+    // again. SQLite's writers queue up at the begin and never meet this.
+    bool isConflict(const QString &errorCode) const;
+
+    // Keeps other sessions from writing the table until the transaction
+    // ends; empty where the transaction's begin already does (SQLite).
+    QString lockTableStatement(const QString &table) const;
 
 private:
     Engine m_engine;

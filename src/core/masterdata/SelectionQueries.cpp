@@ -7,11 +7,10 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-// Goods with their stock on hand: the document lines summed per goods item.
+// Goods with their stock on hand: the running total of their document lines.
 const QString GoodsWithStock =
-    u"select T1.*,coalesce(T4.sumnum,0) as sumnum from goodsinfo T1 "
-    "left join (select goodsid,sum(num) as sumnum from transdetail group by goodsid) T4 "
-    "on T1.goodsid=T4.goodsid "_s;
+    u"select T1.*,coalesce(T4.num,0) as sumnum from goodsinfo T1 "
+    "left join goods_stock T4 on T1.goodsid=T4.goodsid "_s;
 
 // Clients with what they bought: sales less sale returns (stored negative).
 const QString ClientsWithSpending =

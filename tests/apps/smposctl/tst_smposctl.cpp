@@ -63,16 +63,16 @@ private:
 private slots:
     void initInfoCheck()
     {
-        TestShop shop(6, TestShop::Tables::None);
+        TestShop shop(7, TestShop::Tables::None);
         const QString folder = programFolder(shop);
 
         const Run init = smposctl({u"init"_s, folder});
         QVERIFY2(init.exitCode == 0, qPrintable(init.err));
-        QVERIFY(init.out.contains(u"版本 6"_s));
+        QVERIFY(init.out.contains(u"版本 7"_s));
 
         const Run info = smposctl({u"info"_s, folder});
         QVERIFY2(info.exitCode == 0, qPrintable(info.err));
-        QVERIFY(info.out.contains(u"版本：6\n"_s));
+        QVERIFY(info.out.contains(u"版本：7\n"_s));
         QVERIFY(info.out.contains(u"客户：1\n"_s));
         QVERIFY(info.out.contains(u"单据明细：0\n"_s));
 
@@ -94,7 +94,7 @@ private slots:
 
         const Run upgrade = smposctl({u"upgrade"_s, folder});
         QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.err));
-        QVERIFY(upgrade.out.contains(u"从版本 2 升级到版本 6"_s));
+        QVERIFY(upgrade.out.contains(u"从版本 2 升级到版本 7"_s));
         QCOMPARE(smposctl({u"check"_s, folder}).exitCode, 0);
         QVERIFY(smposctl({u"upgrade"_s, folder}).out.contains(u"无需升级"_s));
     }
@@ -122,6 +122,47 @@ private slots:
                                 ConnectionSettings::fromProgramFolder(folder).describe()));
     }
 
+    // Stock totals that a write around the triggers left wrong: check names
+    // each and changes nothing; check --repair sets them to the lines' sums.
+    void checkComparesStockWithTheLines()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        for (const auto &[goods, num] :
+             {std::pair{u"g1"_s, 10.0}, {u"g1"_s, -3.0}, {u"g2"_s, 5.0}, {u"g3"_s, 2.5}}) {
+            db.execute(u"insert into transdetail(transcode,goodsid,num) values('CG1',:g,:n)"_s,
+                       {goods, num});
+        }
+        const QString folder = programFolder(shop);
+        QCOMPARE(smposctl({u"check"_s, folder}).exitCode, 0);
+
+        db.execute(u"update goods_stock set num=8 where goodsid='g1'"_s);
+        db.execute(u"delete from goods_stock where goodsid='g2'"_s);
+        db.execute(u"insert into goods_stock(goodsid,num) values('g9',4)"_s);
+        const QString findings = u"  商品 g1 的库存合计为 8，单据明细之和为 7\n"
+                                 "  商品 g2 的库存合计为 无，单据明细之和为 5\n"
+                                 "  商品 g9 的库存合计为 4，单据明细之和为 无\n"_s;
+        const QString describe = ConnectionSettings::fromProgramFolder(folder).describe();
+        const Run check = smposctl({u"check"_s, folder});
+        QCOMPARE(check.exitCode, 1);
+        QCOMPARE(check.err, u"检查未通过：%1\n"_s.arg(describe) + findings);
+        QCOMPARE(db.query(u"select num from goods_stock where goodsid='g1'"_s)->number(u"num"_s),
+                 8.0);
+
+        const Run repair = smposctl({u"check"_s, u"--repair"_s, folder});
+        QVERIFY2(repair.exitCode == 0, qPrintable(repair.err));
+        QCOMPARE(repair.out, u"已修正商品 g1 的库存合计：8 改为 7\n"
+                             "已修正商品 g2 的库存合计：无 改为 5\n"
+                             "已修正商品 g9 的库存合计：4 改为 无\n"
+                             "检查通过：%1\n"_s.arg(describe));
+        QStringList stock;
+        for (auto rs = db.query(u"select goodsid,num from goods_stock order by goodsid"_s);
+             rs && !rs->eof(); rs->next())
+            stock << u"%1 %2"_s.arg(rs->text(u"goodsid"_s)).arg(rs->number(u"num"_s));
+        QCOMPARE(stock, (QStringList{u"g1 7"_s, u"g2 5"_s, u"g3 2.5"_s}));
+        QCOMPARE(smposctl({u"check"_s, folder}).exitCode, 0);
+    }
+
     // Administrators who start the tool twice, or scripts on several tills,
     // run it at the same moment; the runs queue up and each sees the work of
     // the one before.
@@ -132,11 +173,11 @@ private slots:
         QTest::addColumn<bool>("tables");
         QTest::addColumn<QStringList>("outcomes");
         QTest::newRow("init of an empty database")
-            << u"init"_s << 6 << false
+            << u"init"_s << 7 << false
             << QStringList{u"0 已建立数据库"_s, u"1 数据库已经存在"_s, u"1 数据库已经存在"_s};
         QTest::newRow("upgrade of an old database")
             << u"upgrade"_s << 2 << true
-            << QStringList{u"0 从版本 2 升级到版本 6"_s, u"0 无需升级"_s, u"0 无需升级"_s};
+            << QStringList{u"0 从版本 2 升级到版本 7"_s, u"0 无需升级"_s, u"0 无需升级"_s};
     }
 
     void concurrentRunsQueueUp()
@@ -206,6 +247,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no command") << QStringList{} << 2 << u"用法"_s;
         QTest::newRow("unknown command") << QStringList{u"explode"_s} << 2 << u"用法"_s;
+        QTest::newRow("repair is an option of check")
+            << QStringList{u"info"_s, u"--repair"_s} << 2 << u"用法"_s;
+        QTest::newRow("repair without a database")
+            << QStringList{u"check"_s, u"--repair"_s, u"/nonexistent/shop"_s} << 1
+            << u"数据库文件不存在"_s;
         QTest::newRow("info without a database")
             << QStringList{u"info"_s, u"/nonexistent/shop"_s} << 1 << u"数据库文件不存在"_s;
         QTest::newRow("upgrade without a database")

@@ -53,7 +53,11 @@ private slots:
         QTest::newRow("lines sum to 0, one asked") << u"zero"_s << 1.0 << false;
         QTest::newRow("exactly the stock") << u"five"_s << 5.0 << true;
         QTest::newRow("more than the stock") << u"five"_s << 5.5 << false;
-        QTest::newRow("line of a missing document") << u"orphan"_s << 0.0 << false;
+        // Every line counts, as in the stock lists, whether its header is there or not.
+        QTest::newRow("line of a missing document, its quantity") << u"orphan"_s << 4.0 << true;
+        QTest::newRow("line of a missing document, more") << u"orphan"_s << 4.5 << false;
+        // Its document deleted, the goods have not moved at all.
+        QTest::newRow("every line deleted, nothing asked") << u"gone"_s << 0.0 << false;
     }
 
     void stockSuffices()
@@ -68,6 +72,9 @@ private slots:
             addDocument(db, u"XS202612120001"_s, {{u"zero"_s, -3}, {u"five"_s, -3}});
             db.execute(
                 u"insert into transdetail(transcode,goodsid,num) values('gone','orphan',4)"_s);
+            addDocument(db, u"CG202612120002"_s, {{u"gone"_s, 6}});
+            db.execute(u"delete from transdetail where transcode='CG202612120002'"_s);
+            db.execute(u"delete from transinfo where transcode='CG202612120002'"_s);
         }
         QCOMPARE(DataRoutines::stockSuffices(db, goods, quantity), expected);
     }

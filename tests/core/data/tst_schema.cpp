@@ -7,6 +7,7 @@
 #include "data/SchemaBuilder.h"
 #include "data/SchemaUpgrade.h"
 #include "data/ShopDatabase.h"
+#include "data/StockTotals.h"
 
 #include <QtTest>
 
@@ -109,9 +110,51 @@ private:
         QStringList names;
         for (; indexes && !indexes->eof(); indexes->next())
             names << u"index "_s + indexes->text(u"name"_s).toLower();
+        const auto triggers =
+            db.query(lite ? u"select name from sqlite_master where type='trigger'"_s
+                          : u"select distinct trigger_name as name "
+                            "from information_schema.triggers where trigger_schema='public'"_s);
+        for (; triggers && !triggers->eof(); triggers->next())
+            names << u"trigger "_s + triggers->text(u"name"_s).toLower();
         names.sort();
         lines.sort();
         return lines + names;
+    }
+
+    // goods_stock as "GOODSID num" lines, sorted; the key ignores case, so
+    // it is compared in capitals.
+    static QStringList stockRows(Database &db)
+    {
+        QStringList rows;
+        for (auto rs = db.query(u"select goodsid,num from goods_stock"_s); rs && !rs->eof();
+             rs->next())
+            rows << u"%1 %2"_s.arg(rs->text(u"goodsid"_s).toUpper()).arg(rs->number(u"num"_s));
+        rows.sort();
+        return rows;
+    }
+
+    static void addLine(Database &db, const QString &code, const QVariant &goods,
+                        const QVariant &num)
+    {
+        db.execute(u"insert into transdetail(transcode,goodsid,num,nmoney) values(:tc,:g,:n,0)"_s,
+                   {code, goods, num});
+    }
+
+    static void addDocument(Database &db, const QString &code, const QString &date)
+    {
+        db.execute(u"insert into transinfo(transcode,transtype,transdate,operid) "
+                   "values(:tc,'销售出库',:td,'000')"_s,
+                   {code, date});
+    }
+
+    static QStringList planOf(Database &db, const QString &sql)
+    {
+        const bool lite = db.engine() == Engine::SQLite;
+        QStringList lines;
+        const auto rs = db.query((lite ? u"explain query plan "_s : u"explain "_s) + sql);
+        for (int row = 0; rs && row < rs->count(); ++row)
+            lines << rs->at(row, int(rs->fields().size()) - 1).toString();
+        return lines;
     }
 
     static QStringList adminRights(Database &db)
@@ -132,9 +175,10 @@ private slots:
     {
         TestShop shop;
         Database &db = shop.db();
-        QCOMPARE(SchemaUpgrade::version(db), 6);
-        QVERIFY(SchemaBuilder::missingParts(db, 6).isEmpty());
+        QCOMPARE(SchemaUpgrade::version(db), 7);
+        QVERIFY(SchemaBuilder::missingParts(db, 7).isEmpty());
         QCOMPARE(db.query(u"select count(*) as n from baseinfo"_s)->integer(u"n"_s), 1);
+        QVERIFY(!db.query(u"select goodsid from goods_stock"_s));
 
         const auto admin = db.query(u"select * from workerinfo where workerid='000'"_s);
         QVERIFY(admin);
@@ -234,7 +278,7 @@ private slots:
         TestShop shop(from);
         Database &db = shop.db();
         QCOMPARE(SchemaUpgrade::version(db), from);
-        QVERIFY(!SchemaBuilder::missingParts(db, 6).isEmpty());
+        QVERIFY(!SchemaBuilder::missingParts(db, 7).isEmpty());
         // The history kept in the definitions matches the file of that time.
         const QStringList then = SchemaBuilder::missingParts(db, from);
         QVERIFY2(then.isEmpty(), qPrintable(then.join(u"; "_s)));
@@ -242,11 +286,11 @@ private slots:
         const SchemaUpgrade::Result result = SchemaUpgrade::run(db);
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(result.fromVersion, from);
-        QCOMPARE(result.toVersion, 6);
-        QCOMPARE(SchemaUpgrade::version(db), 6);
+        QCOMPARE(result.toVersion, 7);
+        QCOMPARE(SchemaUpgrade::version(db), 7);
         QVERIFY(!db.inTransaction());
 
-        const QStringList missing = SchemaBuilder::missingParts(db, 6);
+        const QStringList missing = SchemaBuilder::missingParts(db, 7);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"; "_s)));
         QVERIFY(db.columns(u"goodsinfo"_s).contains(u"spec"_s));
         QVERIFY(db.columns(u"goodsinfo"_s).contains(u"nointegral"_s));
@@ -262,6 +306,191 @@ private slots:
         QVERIFY(!log->value(u"id"_s).isNull());
         db.execute(u"insert into goodsinfo(goodsid,goodsname) values('g1','x')"_s);
         QCOMPARE(db.query(u"select NoIntegral from goodsinfo"_s)->boolean(u"NoIntegral"_s), false);
+    }
+
+    // Every line counts once, whatever its document header: a goods item in
+    // two spellings is one item, a line without a goods id counts for nothing.
+    void upgradeBuildsTheStockFromTheLines()
+    {
+        TestShop shop(6);
+        Database &db = shop.db();
+        addDocument(db, u"CG202612120001"_s, u"2026-12-12 09:00:00"_s);
+        addDocument(db, u"XS261212103001"_s, u"2026-12-12 10:30:00"_s);
+        addLine(db, u"CG202612120001"_s, u"g1"_s, 10);
+        addLine(db, u"CG202612120001"_s, u"g2"_s, 5.5);
+        addLine(db, u"CG202612120001"_s, u"G1"_s, 2);
+        addLine(db, u"CG202612120001"_s, u"g3"_s, 4);
+        addLine(db, u"XS261212103001"_s, u"g1"_s, -3);
+        addLine(db, u"XS261212103001"_s, u"g3"_s, -4);
+        addLine(db, u"XS261212103009"_s, u"g4"_s, 7); // its header is gone
+        addLine(db, u"XS261212103001"_s, QVariant(), 9);
+
+        const SchemaUpgrade::Result result = SchemaUpgrade::run(db);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(stockRows(db), (QStringList{u"G1 9"_s, u"G2 5.5"_s, u"G3 0"_s, u"G4 7"_s}));
+        QVERIFY(StockTotals::differences(db).isEmpty());
+        // From here on the triggers keep it.
+        addLine(db, u"XS261212103001"_s, u"g2"_s, -0.5);
+        QCOMPARE(stockRows(db), (QStringList{u"G1 9"_s, u"G2 5"_s, u"G3 0"_s, u"G4 7"_s}));
+    }
+
+    // Each write to transdetail moves the totals of the goods it touches, and
+    // nothing else; the goods of CG0001 (g1 10, g2 5) and XS0001 (g1 -3).
+    void linesKeepTheStockExact_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QStringList>("expected");
+        const auto row = [](const char *name, const QString &sql, const QStringList &expected) {
+            QTest::newRow(name) << QStringList{sql} << expected;
+        };
+        const QString insert = u"insert into transdetail(transcode,goodsid,num) values"_s;
+        row("nothing written", u"select 1"_s, {u"G1 7"_s, u"G2 5"_s});
+        row("a line of goods that moved", insert + u"('XS0001','g2',-2)"_s, {u"G1 7"_s, u"G2 3"_s});
+        row("the first line of goods", insert + u"('XS0001','g3',4)"_s,
+            {u"G1 7"_s, u"G2 5"_s, u"G3 4"_s});
+        row("goods id in other letters", insert + u"('XS0001','G2',1.25)"_s,
+            {u"G1 7"_s, u"G2 6.25"_s});
+        row("quantity changed", u"update transdetail set num=-1 where transcode='XS0001'"_s,
+            {u"G1 9"_s, u"G2 5"_s});
+        row("line moved to goods that moved",
+            u"update transdetail set goodsid='g2' where transcode='XS0001'"_s,
+            {u"G1 10"_s, u"G2 2"_s});
+        row("line moved to goods that never moved",
+            u"update transdetail set goodsid='g9',num=-4 where transcode='XS0001'"_s,
+            {u"G1 10"_s, u"G2 5"_s, u"G9 -4"_s});
+        row("other columns changed", u"update transdetail set nmoney=99,goodsprice=7"_s,
+            {u"G1 7"_s, u"G2 5"_s});
+        row("a line deleted", u"delete from transdetail where transcode='XS0001'"_s,
+            {u"G1 10"_s, u"G2 5"_s});
+        row("the last line of goods deleted", u"delete from transdetail where goodsid='G2'"_s,
+            {u"G1 7"_s});
+        row("a whole document deleted", u"delete from transdetail where transcode='CG0001'"_s,
+            {u"G1 -3"_s});
+        row("every line deleted", u"delete from transdetail"_s, {});
+        row("a line without goods", insert + u"('XS0001',null,5)"_s, {u"G1 7"_s, u"G2 5"_s});
+        row("goods taken off a line",
+            u"update transdetail set goodsid=null where transcode='XS0001'"_s,
+            {u"G1 10"_s, u"G2 5"_s});
+        row("a line without quantity", insert + u"('XS0001','g3',null)"_s,
+            {u"G1 7"_s, u"G2 5"_s, u"G3 0"_s});
+        QTest::newRow("the only line moved away and back")
+            << QStringList{insert + u"('XS0002','g3',2)"_s,
+                           u"update transdetail set goodsid='g4' where goodsid='g3'"_s,
+                           u"update transdetail set goodsid='g3' where goodsid='g4'"_s}
+            << QStringList{u"G1 7"_s, u"G2 5"_s, u"G3 2"_s};
+        QTest::newRow("rolled back with its transaction")
+            << QStringList{u"begin"_s, insert + u"('XS0002','g1',-7)"_s, u"rollback"_s}
+            << QStringList{u"G1 7"_s, u"G2 5"_s};
+    }
+
+    void linesKeepTheStockExact()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, expected);
+        Database &db = m_shops.get().db();
+        // Deleting the lines of the row before goes through the triggers too.
+        db.execute(u"delete from transdetail"_s);
+        QCOMPARE(stockRows(db), QStringList());
+        addLine(db, u"CG0001"_s, u"g1"_s, 10);
+        addLine(db, u"CG0001"_s, u"g2"_s, 5);
+        addLine(db, u"XS0001"_s, u"g1"_s, -3);
+
+        for (const QString &sql : statements) {
+            if (sql == u"begin"_s)
+                db.begin();
+            else if (sql == u"rollback"_s)
+                db.rollback();
+            else
+                db.execute(sql);
+        }
+        QCOMPARE(stockRows(db), expected);
+        QVERIFY(StockTotals::differences(db).isEmpty());
+    }
+
+    // A file whose number index was lost holds one number on several
+    // documents: the upgrade keeps every document, the earliest under the
+    // number, and makes the number unique again.
+    void upgradeRenumbersDuplicateDocuments()
+    {
+        TestShop shop(6);
+        Database &db = shop.db();
+        db.execute(u"drop index ix_transinfo_transcode"_s);
+        addDocument(db, u"XS261212103001"_s, u"2026-12-12 10:30:40"_s);
+        addDocument(db, u"XS261212103001"_s, u"2026-12-12 10:30:05"_s);
+        addDocument(db, u"xs261212103001"_s, u"2026-12-12 10:30:20"_s);
+        addDocument(db, u"XS261212103001-2"_s, u"2026-12-12 10:30:10"_s);
+        addDocument(db, u"XS261212103002"_s, u"2026-12-12 10:31:00"_s);
+        addLine(db, u"XS261212103001"_s, u"g1"_s, -1);
+
+        const SchemaUpgrade::Result result = SchemaUpgrade::run(db);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QStringList documents;
+        for (auto rs = db.query(u"select transcode,transdate from transinfo order by transdate"_s);
+             rs && !rs->eof(); rs->next())
+            documents << rs->text(u"transdate"_s).mid(11) + u' ' +
+                             rs->text(u"transcode"_s).toUpper();
+        QCOMPARE(documents, (QStringList{
+                                u"10:30:05 XS261212103001"_s,
+                                u"10:30:10 XS261212103001-2"_s,
+                                u"10:30:20 XS261212103001-3"_s,
+                                u"10:30:40 XS261212103001-4"_s,
+                                u"10:31:00 XS261212103002"_s,
+                            }));
+        QStringList logged;
+        for (auto rs = db.query(u"select eventcontent from syslog order by eventcontent"_s);
+             rs && !rs->eof(); rs->next())
+            logged << rs->text(u"eventcontent"_s).toUpper();
+        QCOMPARE(logged,
+                 (QStringList{u"单号 XS261212103001 重复，其中一张单据改为 XS261212103001-3"_s,
+                              u"单号 XS261212103001 重复，其中一张单据改为 XS261212103001-4"_s}));
+        QCOMPARE(
+            db.query(u"select count(*) as n from transdetail where transcode='XS261212103001'"_s)
+                ->integer(u"n"_s),
+            1);
+        QVERIFY_THROWS_EXCEPTION(DbError, addDocument(db, u"XS261212103002"_s, QString()));
+    }
+
+    // The lookups of every sale reach their rows through a key or an index,
+    // not by reading the table: on PostgreSQL with table scans priced out, so
+    // that the plan shows whether an index could serve at all.
+    void lookupsUseAnIndex_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("goods by number")
+            << u"select goodsname from goodsinfo where goodsid='G000001'"_s;
+        QTest::newRow("goods by barcode")
+            << u"select goodsname from goodsinfo where barcode='6900000000011'"_s;
+        QTest::newRow("member with his level")
+            << u"select T1.clientname,T2.levelname from clientinfo T1,mem_level_info T2 "
+               "where T1.levelid=T2.levelid and T1.clientid='M00001'"_s;
+        QTest::newRow("running promotion of goods")
+            << u"select actionprice1 from goodsactionlog where goodsid='G000001' "
+               "and substr(actionbegin,1,10)<='2026-12-12' "
+               "order by substr(actionbegin,1,10) desc, id desc limit 1"_s;
+        QTest::newRow("stock now") << u"select num from goods_stock where goodsid='G000001'"_s;
+        QTest::newRow("stock summed from lines")
+            << u"select coalesce(sum(num),0) from transdetail where goodsid='G000001'"_s;
+        QTest::newRow("document by number")
+            << u"select transtype from transinfo where transcode='XS261212103001'"_s;
+        QTest::newRow("lines of a document")
+            << u"select goodsid,num from transdetail where transcode='XS261212103001'"_s;
+    }
+
+    void lookupsUseAnIndex()
+    {
+        QFETCH(QString, sql);
+        Database &db = m_shops.get().db();
+        const bool lite = db.engine() == Engine::SQLite;
+        if (!lite)
+            db.execute(u"set enable_seqscan = off"_s);
+        const QStringList plan = planOf(db, sql);
+        if (!lite)
+            db.execute(u"set enable_seqscan = on"_s);
+        QVERIFY(!plan.isEmpty());
+        for (const QString &step : plan) {
+            QVERIFY2(lite ? !step.startsWith(u"SCAN"_s) : !step.contains(u"Seq Scan"_s),
+                     qPrintable(plan.join(u" / "_s)));
+        }
     }
 
     void upgradeGrantsRight119ToTheAdministratorAlone()
@@ -284,8 +513,8 @@ private slots:
         TestShop shop;
         const SchemaUpgrade::Result result = SchemaUpgrade::run(shop.db());
         QVERIFY(result.ok());
-        QCOMPARE(result.fromVersion, 6);
-        QCOMPARE(result.toVersion, 6);
+        QCOMPARE(result.fromVersion, 7);
+        QCOMPARE(result.toVersion, 7);
     }
 
     void failingStepLeavesNothingBehind()
@@ -310,11 +539,11 @@ private slots:
 
     void openingCreatesOnceThenReuses()
     {
-        TestShop empty(6, TestShop::Tables::None);
+        TestShop empty(7, TestShop::Tables::None);
         {
             const ShopDatabase::Opened first = ShopDatabase::open(empty.settings());
             QVERIFY(first.created);
-            QCOMPARE(first.upgrade.toVersion, 6);
+            QCOMPARE(first.upgrade.toVersion, 7);
             first.db->execute(
                 u"insert into goods_category(categoryid,category) values('1','烟酒')"_s);
         }
@@ -326,7 +555,7 @@ private slots:
 
     void foreignDatabaseIsRefusedAndLeftAlone()
     {
-        TestShop foreign(6, TestShop::Tables::None);
+        TestShop foreign(7, TestShop::Tables::None);
         foreign.db().execute(u"create table customers (name text)"_s);
         foreign.db().execute(u"insert into customers(name) values('张三')"_s);
         foreign.db().close();
@@ -348,7 +577,7 @@ private slots:
         const ShopDatabase::Opened opened = ShopDatabase::open(shop.settings());
         QVERIFY(!opened.created);
         QCOMPARE(opened.upgrade.fromVersion, 2);
-        QCOMPARE(opened.upgrade.toVersion, 6);
+        QCOMPARE(opened.upgrade.toVersion, 7);
     }
 
     // Tills started at the same moment, each with its own connection: one
@@ -359,11 +588,11 @@ private slots:
         QTest::addColumn<bool>("tables");
         QTest::addColumn<QStringList>("outcomes");
         QTest::newRow("nothing stored yet")
-            << 6 << false
-            << QStringList{u"created 6-6"_s, u"opened 6-6"_s, u"opened 6-6"_s, u"opened 6-6"_s};
+            << 7 << false
+            << QStringList{u"created 7-7"_s, u"opened 7-7"_s, u"opened 7-7"_s, u"opened 7-7"_s};
         QTest::newRow("old database")
             << 2 << true
-            << QStringList{u"opened 2-6"_s, u"opened 6-6"_s, u"opened 6-6"_s, u"opened 6-6"_s};
+            << QStringList{u"opened 2-7"_s, u"opened 7-7"_s, u"opened 7-7"_s, u"opened 7-7"_s};
     }
 
     void concurrentOpensQueueUp()

@@ -65,7 +65,7 @@ private slots:
         const QString path = ProgramFolder::databaseFile(dir.path());
         const ShopDatabase::Opened opened = ShopDatabase::open(ConnectionSettings::sqlite(path));
         QVERIFY(opened.created);
-        QCOMPARE(SchemaUpgrade::version(*opened.db), 6);
+        QCOMPARE(SchemaUpgrade::version(*opened.db), 7);
         QVERIFY(opened.db->query(u"select workerid from workerinfo where workerid='000'"_s));
         QVERIFY(QFileInfo::exists(path));
     }
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(QFileInfo(path).size() > 0);
         const ShopDatabase::Opened opened = ShopDatabase::open(ConnectionSettings::sqlite(path));
         QVERIFY(opened.created);
-        QCOMPARE(SchemaUpgrade::version(*opened.db), 6);
+        QCOMPARE(SchemaUpgrade::version(*opened.db), 7);
     }
 
     void shopFileOpensAgain()
@@ -166,7 +166,7 @@ private slots:
         const ShopDatabase::Opened opened =
             ShopDatabase::open(ConnectionSettings::sqlite(path), ShopDatabase::Create::Never);
         QVERIFY(!opened.created);
-        QCOMPARE(SchemaUpgrade::version(*opened.db), 6);
+        QCOMPARE(SchemaUpgrade::version(*opened.db), 7);
     }
 };
 
