@@ -17,10 +17,16 @@
 #include "base/AppError.h"
 #include "data/Database.h"
 #include "data/SysLog.h"
+#include "frontdesk/SaleWindow.h"
 #include "maintenance/BackupJob.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/TemplateListDialog.h"
+#include "masterdata/ClientListWindow.h"
+#include "masterdata/ClientTypeListWindow.h"
+#include "masterdata/GoodsCategoryListWindow.h"
+#include "masterdata/GoodsListWindow.h"
 #include "masterdata/SupplierListWindow.h"
+#include "masterdata/TypeListWindow.h"
 #include "text/ClockText.h"
 
 #include <QCloseEvent>
@@ -91,6 +97,25 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"help"_s, [this] { DesktopTools::help(this, m_programFolder); });
     m_handlers.insert(u"about"_s, [this] { showWindow<AboutDialog>(this); });
     m_handlers.insert(u"suppliers"_s, [this] { showWindow<SupplierListWindow>(this); });
+    m_handlers.insert(u"pos"_s, [this] {
+        SaleWindow sale(m_programFolder, this);
+        connect(&sale, &SaleWindow::reloginRequested, this,
+                [this](QWidget *sender) { relogin(sender); });
+        Prompt::current().exec(sale);
+    });
+    m_handlers.insert(u"goods"_s, [this] { showWindow<GoodsListWindow>(this, m_programFolder); });
+    m_handlers.insert(u"goodsCategories"_s, [this] { showWindow<GoodsCategoryListWindow>(this); });
+    m_handlers.insert(u"clientTypes"_s, [this] { showWindow<ClientTypeListWindow>(this); });
+    m_handlers.insert(u"clients"_s,
+                      [this] { showWindow<ClientListWindow>(this, m_programFolder); });
+    m_handlers.insert(u"payModes"_s,
+                      [this] { showWindow<TypeListWindow>(this, TypeList::Kind::PaymentModes); });
+    m_handlers.insert(u"inOutTypes"_s, [this] {
+        showWindow<TypeListWindow>(this, TypeList::Kind::IncomeExpenseTypes);
+    });
+    m_handlers.insert(u"stockChangeTypes"_s, [this] {
+        showWindow<TypeListWindow>(this, TypeList::Kind::StockChangeTypes);
+    });
 }
 
 bool MainWindow::isAvailable(const QString &command) const

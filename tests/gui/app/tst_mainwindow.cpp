@@ -134,6 +134,15 @@ private slots:
         QTest::newRow("operators") << u"operators"_s << u"操作员设置"_s;
         QTest::newRow("password") << u"password"_s << u"修改密码"_s;
         QTest::newRow("report design") << u"reportDesign"_s << u"报表设计"_s;
+        QTest::newRow("sale window") << u"pos"_s << u"栖木进销存前台POS销售"_s;
+        QTest::newRow("goods") << u"goods"_s << u"商品资料管理"_s;
+        QTest::newRow("goods categories") << u"goodsCategories"_s << u"商品类别管理"_s;
+        QTest::newRow("client types") << u"clientTypes"_s << u"客户类型"_s;
+        QTest::newRow("clients") << u"clients"_s << u"客户资料管理"_s;
+        QTest::newRow("suppliers") << u"suppliers"_s << u"供应商资料管理"_s;
+        QTest::newRow("payment modes") << u"payModes"_s << u"付款方式"_s;
+        QTest::newRow("income types") << u"inOutTypes"_s << u"收支类型"_s;
+        QTest::newRow("stock change types") << u"stockChangeTypes"_s << u"库存变动类型管理"_s;
     }
 
     void commandsOpenTheirWindows()
