@@ -1,6 +1,7 @@
 #include "frontdesk/Checkout.h"
 
 #include "base/AppError.h"
+#include "data/ConflictRetry.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 #include "data/DbTransaction.h"
@@ -151,31 +152,34 @@ Checkout::Saved Checkout::save(Database &db, const Settings &settings, const QSt
 
     const DocumentNumber::Kind numbering =
         m_kind == Kind::Sale ? DocumentNumber::frontDeskSale() : DocumentNumber::frontDeskReturn();
-    for (int attempt = 1;; ++attempt) {
-        QString number = DocumentNumber::next(db, numbering, when);
-        if (m_numberProposed)
-            m_numberProposed(number);
-        try {
-            DbTransaction work(db);
-            // Another till may have saved under it since it was proposed. On
-            // SQLite the transaction holds the write lock, so a number taken
-            // here stays free until the commit.
-            if (DataRoutines::documentExists(db, number))
-                number = DocumentNumber::next(db, numbering, when);
-            Saved saved;
-            saved.documentNumber = number;
-            write(db, settings, number, operatorId, remark, when, &saved);
-            work.commit();
-            return saved;
-        } catch (const DbError &) {
-            // On PostgreSQL a till can commit the number between the check and
-            // the insert; the unique number refuses the insert, and the whole
-            // save is run again under the next number.
-            if (attempt < NumberAttempts && DataRoutines::documentExists(db, number))
-                continue;
-            throw;
+    // A deadlock with another till over the same stock rows runs the whole save again.
+    return ConflictRetry::run(db, [&] {
+        for (int attempt = 1;; ++attempt) {
+            QString number = DocumentNumber::next(db, numbering, when);
+            if (m_numberProposed)
+                m_numberProposed(number);
+            try {
+                DbTransaction work(db);
+                // Another till may have saved under it since it was proposed. On
+                // SQLite the transaction holds the write lock, so a number taken
+                // here stays free until the commit.
+                if (DataRoutines::documentExists(db, number))
+                    number = DocumentNumber::next(db, numbering, when);
+                Saved saved;
+                saved.documentNumber = number;
+                write(db, settings, number, operatorId, remark, when, &saved);
+                work.commit();
+                return saved;
+            } catch (const DbError &) {
+                // On PostgreSQL a till can commit the number between the check and
+                // the insert; the unique number refuses the insert, and the whole
+                // save is run again under the next number.
+                if (attempt < NumberAttempts && DataRoutines::documentExists(db, number))
+                    continue;
+                throw;
+            }
         }
-    }
+    });
 }
 
 void Checkout::checkStoredValue(Database &db) const
