@@ -20,8 +20,20 @@
 #include "data/Database.h"
 #include "documents/LineEditDialog.h"
 #include "documents/SettlementDialog.h"
+#include "frontdesk/HeldBillsDialog.h"
+#include "frontdesk/SaleWindow.h"
 #include "maintenance/TemplateDesigner.h"
 #include "maintenance/TemplateListDialog.h"
+#include "masterdata/ClientEditor.h"
+#include "masterdata/ClientListWindow.h"
+#include "masterdata/ClientSelectionDialog.h"
+#include "masterdata/GoodsEditor.h"
+#include "masterdata/GoodsListWindow.h"
+#include "masterdata/GoodsSelectionDialog.h"
+#include "masterdata/PriceAdjustmentDialog.h"
+#include "masterdata/SupplierEditor.h"
+#include "masterdata/SupplierListWindow.h"
+#include "masterdata/TypeListWindow.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -132,6 +144,24 @@ private slots:
         QTest::newRow("settlement") << window<SettlementDialog>(SettlementDialog::Receive);
         QTest::newRow("line editor") << window<LineEditDialog>();
         QTest::newRow("template list") << window<TemplateListDialog>();
+        QTest::newRow("sale window") << window<SaleWindow>();
+        QTest::newRow("held bills") << window<HeldBillsDialog>();
+        QTest::newRow("suppliers") << window<SupplierListWindow>();
+        QTest::newRow("supplier editor") << window<SupplierEditor>(EditMode::Add, QString());
+        QTest::newRow("goods") << window<GoodsListWindow>();
+        QTest::newRow("goods editor") << WindowFactory([](const QString &folder) {
+            return std::unique_ptr<QWidget>(
+                std::make_unique<GoodsEditor>(EditMode::Add, QString(), folder));
+        });
+        QTest::newRow("clients") << window<ClientListWindow>();
+        QTest::newRow("client editor") << WindowFactory([](const QString &folder) {
+            return std::unique_ptr<QWidget>(
+                std::make_unique<ClientEditor>(EditMode::Add, QString(), folder));
+        });
+        QTest::newRow("goods selection") << window<GoodsSelectionDialog>();
+        QTest::newRow("client selection") << window<ClientSelectionDialog>();
+        QTest::newRow("payment modes") << window<TypeListWindow>(TypeList::Kind::PaymentModes);
+        QTest::newRow("price adjustment") << window<PriceAdjustmentDialog>();
         QTest::newRow("template designer") << WindowFactory([](const QString &folder) {
             return std::unique_ptr<QWidget>(
                 std::make_unique<TemplateDesigner>(folder + u"/report/pos.smrpt"_s));
