@@ -18,6 +18,7 @@
 #include "data/Database.h"
 #include "data/SysLog.h"
 #include "frontdesk/SaleWindow.h"
+#include "frontdesk/SalesLookupWindow.h"
 #include "maintenance/BackupJob.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/TemplateListDialog.h"
@@ -102,6 +103,12 @@ void MainWindow::registerCommands()
         connect(&sale, &SaleWindow::reloginRequested, this,
                 [this](QWidget *sender) { relogin(sender); });
         Prompt::current().exec(sale);
+    });
+    m_handlers.insert(u"salesLookup"_s, [this] {
+        showWindow<SalesLookupWindow>(this, SalesLookupWindow::Kind::Sales);
+    });
+    m_handlers.insert(u"purchaseLookup"_s, [this] {
+        showWindow<SalesLookupWindow>(this, SalesLookupWindow::Kind::Purchases);
     });
     m_handlers.insert(u"goods"_s, [this] { showWindow<GoodsListWindow>(this, m_programFolder); });
     m_handlers.insert(u"goodsCategories"_s, [this] { showWindow<GoodsCategoryListWindow>(this); });

@@ -1,6 +1,8 @@
 #include "masterdata/CategoryTree.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QSplitter>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +17,18 @@ CategoryTree::CategoryTree(QWidget *parent) : QTreeWidget(parent)
     addTopLevelItem(new QTreeWidgetItem(QStringList{u"所有类别"_s}));
     connect(this, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { emit chosen(item->data(0, Qt::UserRole).toString()); });
+}
+
+CategoryTree *CategoryTree::besideGrid(QWidget *grid, QBoxLayout *layout)
+{
+    auto *split = new QSplitter(grid->parentWidget());
+    auto *tree = new CategoryTree(split);
+    split->addWidget(tree);
+    split->addWidget(grid);
+    split->setStretchFactor(1, 1);
+    split->setSizes({170, 700});
+    layout->addWidget(split, 1);
+    return tree;
 }
 
 void CategoryTree::setCategories(const QList<Node> &nodes)

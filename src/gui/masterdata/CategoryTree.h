@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTreeWidget>
 
+class QBoxLayout;
+
 namespace smpos {
 
 // The category tree beside a goods or client list: the root "所有类别" and
@@ -21,6 +23,10 @@ public:
     };
 
     explicit CategoryTree(QWidget *parent = nullptr);
+
+    // A new tree left of the grid in a splitter that the layout takes; the
+    // grid gets the room the tree does not need.
+    static CategoryTree *besideGrid(QWidget *grid, QBoxLayout *layout);
 
     // Replaces the children of the root.
     void setCategories(const QList<Node> &nodes);

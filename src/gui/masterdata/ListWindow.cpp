@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,13 +52,7 @@ ListWindow::ListWindow(const Shape &shape, QWidget *parent)
         connect(m_searchBox, &QLineEdit::textChanged, this, &ListWindow::onSearchEdited);
     }
     if (shape.tree) {
-        auto *split = new QSplitter(this);
-        m_tree = new CategoryTree(split);
-        split->addWidget(m_tree);
-        split->addWidget(m_grid);
-        split->setStretchFactor(1, 1);
-        split->setSizes({180, 720});
-        layout->addWidget(split, 1);
+        m_tree = CategoryTree::besideGrid(m_grid, layout);
         connect(m_tree, &CategoryTree::chosen, this, [this](const QString &id) {
             Prompt::guard(this, [this, id] {
                 m_node = id;

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -42,13 +41,7 @@ SelectionDialog::SelectionDialog(const Shape &shape, QWidget *parent)
     searchRow->addStretch(1);
     layout->addLayout(searchRow);
     if (shape.tree) {
-        auto *split = new QSplitter(this);
-        m_tree = new CategoryTree(split);
-        split->addWidget(m_tree);
-        split->addWidget(m_grid);
-        split->setStretchFactor(1, 1);
-        split->setSizes({160, 620});
-        layout->addWidget(split, 1);
+        m_tree = CategoryTree::besideGrid(m_grid, layout);
         connect(m_tree, &CategoryTree::chosen, this, [this](const QString &id) {
             Prompt::guard(this, [this, id] { showRows(rowsOfCategory(id)); });
         });

@@ -135,6 +135,8 @@ private slots:
         QTest::newRow("password") << u"password"_s << u"修改密码"_s;
         QTest::newRow("report design") << u"reportDesign"_s << u"报表设计"_s;
         QTest::newRow("sale window") << u"pos"_s << u"栖木进销存前台POS销售"_s;
+        QTest::newRow("sales lookup") << u"salesLookup"_s << u"销售单查询"_s;
+        QTest::newRow("purchase lookup") << u"purchaseLookup"_s << u"采购单查询"_s;
         QTest::newRow("goods") << u"goods"_s << u"商品资料管理"_s;
         QTest::newRow("goods categories") << u"goodsCategories"_s << u"商品类别管理"_s;
         QTest::newRow("client types") << u"clientTypes"_s << u"客户类型"_s;
