@@ -56,7 +56,7 @@ ListWindow::ListWindow(const Shape &shape, QWidget *parent)
         connect(m_tree, &CategoryTree::chosen, this, [this](const QString &id) {
             Prompt::guard(this, [this, id] {
                 m_node = id;
-                show(rowsOfCategory(id));
+                showRows(rowsOfCategory(id));
             });
         });
     } else {
@@ -149,15 +149,15 @@ void ListWindow::search(const QString &text)
 {
     m_node.reset();
     m_lastText = text.trimmed();
-    show(rows(m_lastText));
+    showRows(rows(m_lastText));
 }
 
 void ListWindow::requery()
 {
-    show(m_node ? rowsOfCategory(*m_node) : rows(m_lastText));
+    showRows(m_node ? rowsOfCategory(*m_node) : rows(m_lastText));
 }
 
-void ListWindow::show(RecordSetPtr rows)
+void ListWindow::showRows(RecordSetPtr rows)
 {
     const QString keep = currentKey();
     m_grid->setRecordSet(std::move(rows));

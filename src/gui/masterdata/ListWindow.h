@@ -117,7 +117,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void show(RecordSetPtr rows);
+    void showRows(RecordSetPtr rows);
     void onSearchEdited();
 
     QString m_keyField;
