@@ -38,6 +38,9 @@ struct GridColumn
     bool visible = true;
     int width = 0; // in pixels; 0 fits the column to its content
     bool readOnly = true;
+    // Shown as a check box instead of a text, such as a tick to print a row
+    // or a yes/no column; an editable one is ticked with a click.
+    bool checkBox = false;
 
     QString band() const
     {

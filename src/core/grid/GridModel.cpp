@@ -6,6 +6,18 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
+namespace {
+// Ticks come as booleans from PostgreSQL and line tables, as 0/1 from SQLite.
+bool isTicked(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString() == u"1"_s || value.toString().compare(u"true"_s, Qt::CaseInsensitive) == 0;
+    return value.toBool();
+}
+} // namespace
+
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 GridModel::~GridModel()
@@ -220,6 +232,14 @@ GridSnapshot GridModel::snapshot(const QList<int> &columns, const QList<int> &ro
         for (const int c : columns) {
             const QVariant v = sourceIndex(r, c).data(Qt::EditRole);
             GridSnapshot::Cell cell;
+            if (m_columns.at(c).checkBox) {
+                // Exported and printed as the tick a reader sees.
+                cell.text = isTicked(v) ? u"√"_s : QString();
+                cell.kind = cell.text.isEmpty() ? DisplayFormat::Kind::Empty
+                                                : DisplayFormat::Kind::Text;
+                cells.append(cell);
+                continue;
+            }
             cell.kind = DisplayFormat::kind(v);
             cell.text = DisplayFormat::text(v, m_columns.at(c).format);
             if (DisplayFormat::isNumeric(v)) {
@@ -252,6 +272,18 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const QVariant value = sourceIndex(index.row(), index.column()).data(Qt::EditRole);
+    if (m_columns.at(index.column()).checkBox) {
+        switch (role) {
+        case Qt::CheckStateRole:
+            return isTicked(value) ? Qt::Checked : Qt::Unchecked;
+        case Qt::EditRole:
+            return value;
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        default:
+            return {};
+        }
+    }
     switch (role) {
     case Qt::DisplayRole:
         return DisplayFormat::text(value, m_columns.at(index.column()).format);
@@ -267,6 +299,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    if (role == Qt::CheckStateRole && (flags(index) & Qt::ItemIsUserCheckable))
+        return m_source->setData(sourceIndex(index.row(), index.column()),
+                                 value.toInt() == Qt::Checked, Qt::EditRole);
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     return m_source->setData(sourceIndex(index.row(), index.column()), value, Qt::EditRole);
@@ -280,7 +315,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     const QModelIndex source = sourceIndex(index.row(), index.column());
     if (!m_columns.at(index.column()).readOnly && source.isValid() &&
         (source.flags() & Qt::ItemIsEditable))
-        f |= Qt::ItemIsEditable;
+        f |= m_columns.at(index.column()).checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }
 

@@ -28,6 +28,12 @@
 #include "masterdata/GoodsListWindow.h"
 #include "masterdata/SupplierListWindow.h"
 #include "masterdata/TypeListWindow.h"
+#include "members/ExchangeHistoryWindow.h"
+#include "members/GiftListWindow.h"
+#include "members/LabelPrintWindow.h"
+#include "members/PointsExchangeWindow.h"
+#include "members/PromotionListWindow.h"
+#include "members/TopUpDialog.h"
 #include "text/ClockText.h"
 
 #include <QCloseEvent>
@@ -123,6 +129,13 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"stockChangeTypes"_s, [this] {
         showWindow<TypeListWindow>(this, TypeList::Kind::StockChangeTypes);
     });
+    m_handlers.insert(u"topUp"_s, [this] { showWindow<TopUpDialog>(this); });
+    m_handlers.insert(u"exchangeGoods"_s, [this] { showWindow<GiftListWindow>(this); });
+    m_handlers.insert(u"pointsExchange"_s, [this] { showWindow<PointsExchangeWindow>(this); });
+    m_handlers.insert(u"exchangeQuery"_s, [this] { showWindow<ExchangeHistoryWindow>(this); });
+    m_handlers.insert(u"promotions"_s, [this] { showWindow<PromotionListWindow>(this); });
+    m_handlers.insert(u"barcodeLabels"_s,
+                      [this] { showWindow<LabelPrintWindow>(this, m_programFolder); });
 }
 
 bool MainWindow::isAvailable(const QString &command) const

@@ -18,6 +18,8 @@
 #include "masterdata/ClientEditor.h"
 #include "masterdata/ClientSelectionDialog.h"
 #include "masterdata/GoodsSelectionDialog.h"
+#include "members/PointsExchangeWindow.h"
+#include "members/TopUpDialog.h"
 #include "text/ClockText.h"
 
 #include <QApplication>
@@ -270,16 +272,11 @@ void SaleWindow::buildToolbar(QWidget *bar)
     addTool(bar, u"退货[F10]"_s, u"ToolButton9"_s, &SaleWindow::takeBack);
     addTool(bar, u"打开钱箱[F3]"_s, u"ToolButton4"_s, &SaleWindow::openDrawer);
     m_hiddenWhenNarrow << separator();
-    // Points exchange and top-up have windows of their own that come with the
-    // member services; until then their buttons stay off.
-    QToolButton *exchange = addTool(bar, u"积分兑换"_s, u"ToolButton8"_s, nullptr);
-    exchange->setEnabled(false);
-    m_hiddenWhenNarrow << exchange
+    m_hiddenWhenNarrow << addTool(bar, u"积分兑换"_s, u"ToolButton8"_s, &SaleWindow::exchangePoints)
                        << addTool(bar, u"操作员交班"_s, u"ToolButton7"_s, &SaleWindow::relogin)
                        << addTool(bar, u"添加客户"_s, u"ToolButton16"_s, &SaleWindow::addClient);
-    QToolButton *topUp = addTool(bar, u"客户充值"_s, u"ToolButton18"_s, nullptr);
-    topUp->setEnabled(false);
-    m_hiddenWhenNarrow << topUp << separator();
+    m_hiddenWhenNarrow << addTool(bar, u"客户充值"_s, u"ToolButton18"_s, &SaleWindow::topUp)
+                       << separator();
     addTool(bar, u"退出系统"_s, u"ToolButton11"_s, &SaleWindow::leave);
     row->addStretch(1);
 }
@@ -677,6 +674,18 @@ void SaleWindow::addClient()
 {
     ClientEditor editor(EditMode::Add, QString(), m_programFolder, this);
     Prompt::current().exec(editor);
+}
+
+void SaleWindow::exchangePoints()
+{
+    PointsExchangeWindow exchange(this);
+    Prompt::current().exec(exchange);
+}
+
+void SaleWindow::topUp()
+{
+    TopUpDialog topUp(this);
+    Prompt::current().exec(topUp);
 }
 
 void SaleWindow::updateClock()

@@ -76,6 +76,9 @@ private:
     void showHelp();
     void lockScreen();
     void addClient();
+    // "积分兑换" and "客户充值": the member services' windows, modal.
+    void exchangePoints();
+    void topUp();
     void relogin();
     void chooseMember();
     void chooseGoods();

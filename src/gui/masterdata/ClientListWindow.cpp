@@ -7,6 +7,7 @@
 #include "masterdata/Clients.h"
 #include "masterdata/MemberLevelListWindow.h"
 #include "masterdata/SalePriceNames.h"
+#include "members/TopUpDialog.h"
 #include "reports/PrintTemplate.h"
 
 #include <QTableView>
@@ -57,9 +58,7 @@ ClientListWindow::ClientListWindow(const QString &programFolder, QWidget *parent
     for (Tool tool :
          {Tool::Add, Tool::Edit, Tool::Delete, Tool::Refresh, Tool::Export, Tool::Print})
         addTool(tool);
-    // Stays disabled until the top-up window exists; that window enables it
-    // (when the grid is not empty) and opens from here.
-    addTool(u"BtnTopUp"_s, u"会员充值"_s, 0, {})->setEnabled(false);
+    addTool(u"BtnTopUp"_s, u"会员充值"_s, 0, [this] { topUp(); });
     addTool(u"BtnLevels"_s, u"会员级别设置"_s, 0, [this] { showLevels(); });
     addTool(u"BtnClearPoints"_s, u"积分清零"_s, 407, [this] { clearPoints(); });
     addTool(Tool::Close);
@@ -127,6 +126,16 @@ void ClientListWindow::print()
     PrintTemplate report(ReportTemplate::fileOf(m_programFolder, Template));
     report.setData(TemplateData::fromModel(DataSet, *grid()->view()->model(), fields));
     report.preview(this);
+}
+
+void ClientListWindow::topUp()
+{
+    if (currentKey().isEmpty())
+        return;
+    TopUpDialog topUp(this);
+    Prompt::current().exec(topUp);
+    // Balances, points and levels may have changed.
+    requery();
 }
 
 void ClientListWindow::showLevels()

@@ -29,6 +29,8 @@ protected:
     void afterSave(EditMode mode) override;
 
 private:
+    // "会员充值": the top-up window, when the grid lists a client.
+    void topUp();
     void showLevels();
     void clearPoints();
 

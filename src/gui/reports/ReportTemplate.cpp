@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -150,7 +151,7 @@ ReportTemplate::Object readObject(QXmlStreamReader &xml)
     }
     case Kind::Barcode:
         object.symbology = static_cast<ReportTemplate::Symbology>(
-            attrs.choice(u"type"_s, {u"ean13"_s, u"code128"_s}, 1));
+            attrs.choice(u"type"_s, {u"ean13"_s, u"code128"_s, u"auto"_s}, 1));
         object.showText = attrs.flag(u"text"_s, true);
         object.font = attrs.text(u"font"_s);
         break;
@@ -197,6 +198,17 @@ ReportTemplate::Band readBand(QXmlStreamReader &xml)
     band.alias = attrs.text(u"alias"_s).trimmed();
     if (band.type == ReportTemplate::BandType::Data && band.alias.isEmpty())
         fail(xml, u"数据带 <band type=\"data\"> 缺少属性 alias（数据集别名）"_s);
+    if (attrs.has(u"columns"_s) || attrs.has(u"columnwidth"_s)) {
+        if (band.type != ReportTemplate::BandType::Data)
+            fail(xml, u"只有数据带可以分栏（columns）"_s);
+        const double columns = attrs.number(u"columns"_s, 1.0);
+        if (columns < 1 || columns != std::floor(columns))
+            fail(xml, u"columns 应为不小于 1 的整数"_s);
+        band.columns = static_cast<int>(columns);
+        band.columnWidth = attrs.number(u"columnwidth"_s, 0.0);
+        if (band.columnWidth < 0)
+            fail(xml, u"columnwidth 不能为负数"_s);
+    }
     while (xml.readNextStartElement())
         band.objects << readObject(xml);
     return band;

@@ -32,6 +32,10 @@ namespace smpos {
 //
 // A page height of 0 is roll paper: one page as long as its content.
 //
+// Labels on a sheet: <band type="data" alias="…" height="37" columns="3">
+// puts three rows side by side before the next row of labels. A barcode of
+// type="auto" is an EAN-13 when its data is a valid one, else a Code 128.
+//
 // A text with grow="true" stretches to fit its wrapped lines; what stands
 // below it moves down, and what reaches the band's bottom edge (the other
 // bordered cells of a row, frames, rules) follows the grown bottom down. A
@@ -60,7 +64,8 @@ public:
     enum class Symbology
     {
         Ean13,
-        Code128
+        Code128,
+        Auto // EAN-13 for a valid EAN-13 code, else Code 128
     };
 
     struct Object
@@ -91,6 +96,11 @@ public:
         BandType type = BandType::Title;
         double height = 0;
         QString alias; // data bands only
+        // Data bands on label stock: rows placed across in this many columns
+        // (filled left to right, then the next row of labels below), each
+        // columnWidth wide; 0 divides the page's width between margins.
+        int columns = 1;
+        double columnWidth = 0;
         QList<Object> objects;
     };
 

@@ -1,5 +1,7 @@
 #include "reports/TemplateBarcode.h"
 
+#include "members/LabelGoods.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,8 +23,9 @@ TemplateBarcode::TemplateBarcode(ReportTemplate::Symbology symbology, const QStr
         m_error = u"条码库内存不足"_s;
         return;
     }
-    symbol->symbology =
-        symbology == ReportTemplate::Symbology::Ean13 ? BARCODE_EANX : BARCODE_CODE128;
+    symbol->symbology = resolve(symbology, data) == ReportTemplate::Symbology::Ean13
+                            ? BARCODE_EANX
+                            : BARCODE_CODE128;
     symbol->input_mode = UNICODE_MODE;
     symbol->show_hrt = showText ? 1 : 0;
     // Scanners need the quiet zones; they are part of the symbol's width here.
@@ -54,6 +57,15 @@ TemplateBarcode::TemplateBarcode(ReportTemplate::Symbology symbology, const QStr
         m_labels.append({QPointF(string->x, string->y), string->fsize, string->halign,
                          QString::fromUtf8(reinterpret_cast<const char *>(string->text))});
     }
+}
+
+ReportTemplate::Symbology TemplateBarcode::resolve(ReportTemplate::Symbology symbology,
+                                                   const QString &data)
+{
+    if (symbology != ReportTemplate::Symbology::Auto)
+        return symbology;
+    return LabelGoods::isEan13(data.trimmed()) ? ReportTemplate::Symbology::Ean13
+                                               : ReportTemplate::Symbology::Code128;
 }
 
 void TemplateBarcode::paint(QPainter &painter, const QRectF &rect, const QFont &font) const

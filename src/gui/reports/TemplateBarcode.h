@@ -18,6 +18,11 @@ class TemplateBarcode
 public:
     TemplateBarcode(ReportTemplate::Symbology symbology, const QString &data, bool showText);
 
+    // The symbology a symbol of this data is made in: Auto picks EAN-13 for a
+    // valid EAN-13 code and Code 128 for anything else.
+    static ReportTemplate::Symbology resolve(ReportTemplate::Symbology symbology,
+                                             const QString &data);
+
     // libzint's reason when the data does not fit the symbology (a letter in
     // an EAN-13, a wrong check digit); empty when the symbol was made.
     const QString &error() const { return m_error; }

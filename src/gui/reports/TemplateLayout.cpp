@@ -146,9 +146,9 @@ void TemplateLayout::build()
 
     // Puts a band's items on the page at y. Of a band that runs past the
     // body, what starts below it is left off and the rest is cut there.
-    auto settle = [&](QList<Item> &items, double height) {
+    auto settle = [&](QList<Item> &items, double height, double x = 0) {
         for (Item &item : items)
-            item.origin = QPointF(margins.left(), y);
+            item.origin = QPointF(margins.left() + x, y);
         if (y + height > bottom + Epsilon) {
             QList<Item> shown;
             for (Item &item : items) {
@@ -199,8 +199,7 @@ void TemplateLayout::build()
     // A band that does not fit goes to a new page, unless it already stands
     // where a new page would start it: then it would fit nowhere, and is cut
     // at the bottom of this page instead of leaving one blank.
-    auto flow = [&](int band) {
-        double height = 0;
+    auto placeFitting = [&](int band, double &height) {
         QList<Item> items = placeBand(band, context, height);
         const double freshTop = bodyTop - (context.page == 1 ? titleHeight : 0);
         if (y + height > bottom + Epsilon && y > freshTop + Epsilon) {
@@ -208,14 +207,46 @@ void TemplateLayout::build()
             startPage();
             items = placeBand(band, context, height);
         }
+        return items;
+    };
+    auto flow = [&](int band) {
+        double height = 0;
+        QList<Item> items = placeFitting(band, height);
         settle(items, height);
     };
 
     startPage();
     if (dataBand >= 0 && m_data.isAlias(m_report.bands()[dataBand].alias)) {
+        const ReportTemplate::Band &data = m_report.bands()[dataBand];
+        const int across = std::max(1, data.columns);
+        const double columnWidth =
+            data.columnWidth > 0
+                ? data.columnWidth
+                : (m_report.pageSize().width() - margins.left() - margins.right()) / across;
+        // Labels across a sheet: the first of a row decides whether the row
+        // fits the page; the row is as tall as its tallest label.
+        double rowTop = y;
+        double rowHeight = 0;
         for (int row = 0; row < m_data.rowCount(); ++row) {
             context.row = row;
-            flow(dataBand);
+            if (across == 1) {
+                flow(dataBand);
+                continue;
+            }
+            const int column = row % across;
+            double height = 0;
+            QList<Item> items;
+            if (column == 0) {
+                items = placeFitting(dataBand, height);
+                rowTop = y;
+                rowHeight = height;
+            } else {
+                items = placeBand(dataBand, context, height);
+                rowHeight = std::max(rowHeight, height);
+            }
+            y = rowTop;
+            settle(items, height, column * columnWidth);
+            y = rowTop + rowHeight;
         }
         context.row = -1;
     }

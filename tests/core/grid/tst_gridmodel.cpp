@@ -189,6 +189,50 @@ private slots:
         QCOMPARE(footers(grid), (QStringList{u"合计：0条"_s, u"0.0"_s, u"￥0.00"_s}));
     }
 
+    // Ticks as check boxes: 0/1 from SQLite and booleans read alike, an
+    // editable one is ticked through the check state into the line table,
+    // a read-only one is not, and the snapshot carries the tick as a mark.
+    void checkBoxColumns()
+    {
+        LineTable lines({u"issel"_s, u"goodsid"_s, u"isstop"_s});
+        GridModel grid;
+        QAbstractItemModelTester tester(&grid,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        GridColumn tick{u"issel"_s, u"打印"_s};
+        tick.readOnly = false;
+        tick.checkBox = true;
+        GridColumn stopped{u"isstop"_s, u"停用"_s};
+        stopped.checkBox = true;
+        grid.setColumns({tick, {u"goodsid"_s, u"商品编号"_s}, stopped});
+        grid.setSourceModel(&lines);
+        lines.append({{u"issel"_s, false}, {u"goodsid"_s, u"001"_s}, {u"isstop"_s, 1}});
+        lines.append({{u"issel"_s, QVariant()}, {u"goodsid"_s, u"002"_s}, {u"isstop"_s, 0}});
+
+        const auto state = [&](int row, int col) {
+            return grid.index(row, col).data(Qt::CheckStateRole).toInt();
+        };
+        QCOMPARE(state(0, 0), int(Qt::Unchecked));
+        QCOMPARE(state(1, 0), int(Qt::Unchecked));
+        QCOMPARE(state(0, 2), int(Qt::Checked));
+        QCOMPARE(state(1, 2), int(Qt::Unchecked));
+        QVERIFY(grid.index(0, 0).data(Qt::DisplayRole).toString().isEmpty());
+        QVERIFY(!grid.index(0, 1).data(Qt::CheckStateRole).isValid());
+
+        QVERIFY(grid.flags(grid.index(0, 0)) & Qt::ItemIsUserCheckable);
+        QVERIFY(!(grid.flags(grid.index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(!(grid.flags(grid.index(0, 2)) & Qt::ItemIsUserCheckable));
+        QVERIFY(grid.setData(grid.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(lines.value(1, u"issel"_s), QVariant(true));
+        QVERIFY(!grid.setData(grid.index(0, 2), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(lines.value(0, u"isstop"_s).toInt(), 1);
+
+        const GridSnapshot s = grid.snapshot({0, 1, 2}, {0, 1});
+        QCOMPARE(s.rows[0][0].text, QString());
+        QCOMPARE(s.rows[1][0].text, u"√"_s);
+        QCOMPARE(s.rows[0][2].text, u"√"_s);
+        QCOMPARE(s.rows[1][2].kind, Kind::Empty);
+    }
+
     void queryRowsAreReadOnly()
     {
         RecordSetModel rows;

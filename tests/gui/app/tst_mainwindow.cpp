@@ -106,8 +106,8 @@ private slots:
         // Unguarded commands stay on; commands without their window stay off.
         QVERIFY(pageButton(window, u"SysSetFrame1"_s, u"fcImageBtn5"_s)->isEnabled());
         QVERIFY(window.menuItem(u"关于软件"_s)->isEnabled());
-        QVERIFY(!pageButton(window, u"TransFrame1"_s, u"fcImageBtn3"_s)->isEnabled());
-        QVERIFY(!window.menuItem(u"采购入库"_s)->isEnabled());
+        QVERIFY(!pageButton(window, u"TransFrame1"_s, u"fcImageBtn10"_s)->isEnabled());
+        QVERIFY(!window.menuItem(u"每日提醒"_s)->isEnabled());
 
         QCOMPARE(window.statusPanel(2)->text(), u"当前操作员：收银员"_s);
     }
@@ -145,6 +145,12 @@ private slots:
         QTest::newRow("payment modes") << u"payModes"_s << u"付款方式"_s;
         QTest::newRow("income types") << u"inOutTypes"_s << u"收支类型"_s;
         QTest::newRow("stock change types") << u"stockChangeTypes"_s << u"库存变动类型管理"_s;
+        QTest::newRow("top-up") << u"topUp"_s << u"会员充值"_s;
+        QTest::newRow("gifts") << u"exchangeGoods"_s << u"兑换商品设置"_s;
+        QTest::newRow("points exchange") << u"pointsExchange"_s << u"积分兑换商品"_s;
+        QTest::newRow("exchange history") << u"exchangeQuery"_s << u"商品兑换查询"_s;
+        QTest::newRow("promotions") << u"promotions"_s << u"商品促销活动管理"_s;
+        QTest::newRow("barcode labels") << u"barcodeLabels"_s << u"条码打印"_s;
     }
 
     void commandsOpenTheirWindows()

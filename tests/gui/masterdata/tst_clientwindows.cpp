@@ -400,7 +400,8 @@ private slots:
         ClientListWindow clients(s.folder.path());
         QVERIFY(!control<QToolButton>(clients, u"BtnAdd"_s)->isEnabled());
         QVERIFY(!control<QToolButton>(clients, u"BtnClearPoints"_s)->isEnabled());
-        QVERIFY(!control<QToolButton>(clients, u"BtnTopUp"_s)->isEnabled());
+        // The top-up needs no right of its own.
+        QVERIFY(control<QToolButton>(clients, u"BtnTopUp"_s)->isEnabled());
         s.shop.db().execute(u"insert into mem_level_info(levelid,levelname,mrebate,integral) "
                             "values('MV03','银卡会员',0.95,500)"_s);
         s.prompt.answers.enqueue(true);

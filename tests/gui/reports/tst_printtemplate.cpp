@@ -584,7 +584,7 @@ private slots:
             << u"<report><page width=\"58\" height=\"0\"/><band type=\"title\" height=\"5\">"
                "<barcode x=\"0\" y=\"0\" width=\"5\" height=\"5\" type=\"qr\">1</barcode>"
                "</band></report>"_s
-            << 1 << u"属性 type 的值“qr”应为 ean13, code128 之一"_s;
+            << 1 << u"属性 type 的值“qr”应为 ean13, code128, auto 之一"_s;
     }
 
     void malformedTemplates()

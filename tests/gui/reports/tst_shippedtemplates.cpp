@@ -369,32 +369,47 @@ private slots:
     void labels()
     {
         PrintTemplate printed(shipped(u"barcoderpt"_s));
+        // The label window with "商品条码" chosen: a valid EAN-13 barcode is
+        // encoded as one, anything else as a Code 128; 25 labels fill a
+        // sheet of 3 x 8 and one more.
+        QList<QVariantList> values;
+        for (int i = 0; i < 25; ++i)
+            values.append(QVariantList{true, u"%1"_s.arg(101 + i, 6, 10, QChar(u'0')), u"商品%1"_s.arg(i + 1),
+                           i == 0 ? u"6921168509256"_s : u"A-%1"_s.arg(i + 1), false, 2.0 + i});
         const TemplateData rows(
             u"frxDBD_bar"_s,
             {u"issel"_s, u"goodsid"_s, u"goodsname"_s, u"barcode"_s, u"isstop"_s, u"price"_s},
-            {{true, u"000101"_s, u"农夫山泉饮用天然水550ml"_s, u"6921168509256"_s, false, 2.0},
-             {true, u"000102"_s, u"康师傅红烧牛肉面"_s, u"6900873000129"_s, false, 4.5}});
+            values);
         printed.setData(rows);
-        // The label window with "商品编号" chosen: the goods numbers are encoded.
         printed.setVariablesPerRow([&rows](const QString &name, int row) -> QVariant {
             if (name == u"编码或条码"_s)
-                return rows.value(row, u"goodsid"_s);
+                return rows.value(row, u"barcode"_s);
             if (name == u"商品名称"_s)
                 return rows.value(row, u"goodsname"_s);
             return {};
         });
 
         const TemplateLayout layout = printed.layout();
-        QCOMPARE(layout.pageCount(), 2); // one label each
-        QCOMPARE(layout.pageSize(), QSizeF(40, 30));
-        QCOMPARE(layout.pageTexts(0), (QStringList{u"农夫山泉饮用天然水550ml"_s, u"￥2.00"_s}));
-        QCOMPARE(layout.pageTexts(1), (QStringList{u"康师傅红烧牛肉面"_s, u"￥4.50"_s}));
-        for (int page = 0; page < 2; ++page) {
-            const QString png = m_dir.filePath(u"label%1.png"_s.arg(page));
-            QVERIFY(layout.render(page, 300).save(png));
-            QCOMPARE(run(u"zbarimg"_s, {u"--quiet"_s, u"--raw"_s, png}).trimmed(),
-                     rows.value(page, u"goodsid"_s).toString());
-        }
+        QCOMPARE(layout.pageSize(), QSizeF(210, 297));
+        QCOMPARE(layout.pageCount(), 2);
+        const QStringList first = layout.pageTexts(0);
+        QVERIFY2(first.contains(u"商品1"_s) && first.contains(u"商品24"_s), qPrintable(first.join(u'|')));
+        QVERIFY(!first.contains(u"商品25"_s));
+        QCOMPARE(layout.pageTexts(1), (QStringList{u"商品25"_s, u"￥26.00"_s}));
+
+        const QString png = m_dir.filePath(u"labels.png"_s);
+        QVERIFY(layout.render(0, 300).save(png));
+        QStringList read = run(u"zbarimg"_s, {u"--quiet"_s, u"--raw"_s, png})
+                               .split(u'\n', Qt::SkipEmptyParts);
+        read.sort();
+        QStringList expected;
+        for (int row = 0; row < 24; ++row)
+            expected << rows.value(row, u"barcode"_s).toString();
+        expected.sort();
+        QCOMPARE(read, expected);
+        const QString typed = run(u"zbarimg"_s, {u"--quiet"_s, png});
+        QVERIFY2(typed.contains(u"EAN-13:6921168509256"_s), qPrintable(typed));
+        QVERIFY2(typed.contains(u"CODE-128:A-2"_s), qPrintable(typed));
     }
 };
 
