@@ -15,6 +15,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace smpos {
@@ -59,8 +61,10 @@ int GridPrinter::paint(QPrinter &printer) const
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QFont headerFont = songFont(14, true);
     const QFontMetricsF headerMetrics(headerFont, &printer);
+    const QFont leftFont = songFont(10);
+    const qsizetype headerLines = std::max(m_header.size(), m_leftHeader.size());
     const qreal headerHeight =
-        m_header.isEmpty() ? 0 : headerMetrics.lineSpacing() * (m_header.size() + 0.5);
+        headerLines == 0 ? 0 : headerMetrics.lineSpacing() * (headerLines + 0.5);
 
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(&printer);
@@ -98,6 +102,11 @@ int GridPrinter::paint(QPrinter &printer) const
             painter.drawText(QRectF(0, i * headerMetrics.lineSpacing(), page.width(),
                                     headerMetrics.lineSpacing()),
                              Qt::AlignHCenter | Qt::AlignVCenter, m_header.at(i));
+        painter.setFont(leftFont);
+        for (int i = 0; i < m_leftHeader.size(); ++i)
+            painter.drawText(QRectF(0, i * headerMetrics.lineSpacing(), page.width(),
+                                    headerMetrics.lineSpacing()),
+                             Qt::AlignLeft | Qt::AlignVCenter, m_leftHeader.at(i));
         painter.translate(0, headerHeight);
         painter.scale(scale, scale);
         painter.translate(0, -p * body.height());

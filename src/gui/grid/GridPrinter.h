@@ -19,6 +19,10 @@ class GridPrinter
 public:
     GridPrinter(GridSnapshot grid, QStringList header);
 
+    // Lines at the left of the page header, beside the centred ones, such as
+    // a blank line and then the period a report covers.
+    void setLeftHeader(QStringList lines) { m_leftHeader = std::move(lines); }
+
     // Lays the grid out on the printer's pages and paints them; the number of
     // pages.
     int paint(QPrinter &printer) const;
@@ -35,6 +39,7 @@ public:
 private:
     GridSnapshot m_grid;
     QStringList m_header;
+    QStringList m_leftHeader;
 };
 
 } // namespace smpos

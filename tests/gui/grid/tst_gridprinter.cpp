@@ -101,6 +101,37 @@ private slots:
         QVERIFY(!text.contains(u"类别编号"_s));
     }
 
+    // A period beside the title: the left lines start at the page's left
+    // margin, the centred title stays in the middle, and both sit above the
+    // grid's titles.
+    void leftHeaderLinesStandAtTheLeft()
+    {
+        DataGrid grid;
+        fill(grid, 2);
+        const QString pdf = m_dir.filePath(u"left.pdf"_s);
+        GridPrinter printer(grid.snapshot(), {u"商品兑换统计"_s});
+        printer.setLeftHeader({QString(), u"统计日期：2025-05-01"_s});
+        printer.savePdf(pdf);
+
+        // Each word with its box, in points from the page's top-left corner.
+        const QString boxes = run(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+        static const QRegularExpression word(
+            u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"_s);
+        QHash<QString, QPointF> at;
+        for (const QRegularExpressionMatch &m : word.globalMatch(boxes))
+            at.insert(m.captured(3), QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+        QVERIFY2(at.contains(u"统计日期：2025-05-01"_s) && at.contains(u"商品兑换统计"_s) &&
+                     at.contains(u"商品编码"_s),
+                 qPrintable(boxes));
+        const QPointF period = at.value(u"统计日期：2025-05-01"_s);
+        const QPointF title = at.value(u"商品兑换统计"_s);
+        // 10 mm margins: 28 pt; an A4 page is 595 pt wide.
+        QVERIFY2(period.x() < 40, qPrintable(QString::number(period.x())));
+        QVERIFY2(title.x() > 220 && title.x() < 300, qPrintable(QString::number(title.x())));
+        QVERIFY(period.y() > title.y());
+        QVERIFY(at.value(u"商品编码"_s).y() > period.y());
+    }
+
     void footerIsPrintedInYellow()
     {
         DataGrid grid;
