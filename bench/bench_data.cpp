@@ -28,7 +28,11 @@ private slots:
             ConnectionSettings::sqlite(ProgramFolder::databaseFile(m_dir.path())));
         m_db->open();
         SchemaBuilder::create(*m_db);
-        LargeShop().fill(*m_db);
+        LargeShop shop;
+        shop.goods = 20000;
+        shop.members = 5000;
+        shop.lines = 300000;
+        shop.fill(*m_db);
     }
 
     void cleanupTestCase() { m_db.reset(); }
@@ -61,13 +65,24 @@ private slots:
         }
     }
 
-    void stockOfAllGoods()
+    // Stock at a past date still sums the lines.
+    void stockOfAllGoodsFromTheLines()
     {
         QBENCHMARK
         {
             m_db->query(u"select T1.goodsid,coalesce(T4.sumnum,0) as stock from goodsinfo T1 "
                         "left join (select goodsid,sum(num) as sumnum from transdetail "
                         "group by goodsid) T4 on T1.goodsid=T4.goodsid"_s);
+        }
+    }
+
+    // Stock now reads the running totals.
+    void stockOfAllGoods()
+    {
+        QBENCHMARK
+        {
+            m_db->query(u"select T1.goodsid,coalesce(T4.num,0) as stock from goodsinfo T1 "
+                        "left join goods_stock T4 on T1.goodsid=T4.goodsid"_s);
         }
     }
 };

@@ -1,0 +1,26 @@
+#include "LatencySamples.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+double LatencySamples::percentile(double p) const
+{
+    if (m_ms.isEmpty())
+        return 0;
+    QList<double> sorted = m_ms;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank = qsizetype(std::ceil(p / 100.0 * double(sorted.size())));
+    return sorted.at(std::clamp<qsizetype>(rank - 1, 0, sorted.size() - 1));
+}
+
+QString LatencySamples::ms(double value)
+{
+    return QString::number(value, 'f', value < 10 ? 2 : 1);
+}
+
+QString LatencySamples::summary() const
+{
+    return u"p50 %1 ms, p99 %2 ms, n=%3"_s.arg(ms(percentile(50)), ms(percentile(99))).arg(count());
+}

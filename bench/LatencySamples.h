@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Durations of one kind of operation, in milliseconds, with their percentiles.
+class LatencySamples
+{
+public:
+    void add(qint64 nanoseconds) { m_ms.append(double(nanoseconds) / 1e6); }
+    qsizetype count() const { return m_ms.size(); }
+
+    // The nearest-rank percentile: the smallest sample that at least p per
+    // cent of the samples do not exceed; 0 without samples.
+    double percentile(double p) const;
+
+    // "p50 0.41 ms, p99 1.20 ms, n=1000"
+    QString summary() const;
+    static QString ms(double value);
+
+private:
+    QList<double> m_ms;
+};
