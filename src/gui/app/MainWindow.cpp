@@ -17,6 +17,8 @@
 #include "base/AppError.h"
 #include "data/Database.h"
 #include "data/SysLog.h"
+#include "documents/PurchaseWindow.h"
+#include "documents/WholesaleWindow.h"
 #include "frontdesk/SaleWindow.h"
 #include "frontdesk/SalesLookupWindow.h"
 #include "maintenance/BackupJob.h"
@@ -116,6 +118,14 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"purchaseLookup"_s, [this] {
         showWindow<SalesLookupWindow>(this, SalesLookupWindow::Kind::Purchases);
     });
+    m_handlers.insert(u"purchase"_s,
+                      [this] { showWindow<PurchaseWindow>(this, PurchaseWindow::Purchase); });
+    m_handlers.insert(u"purchaseReturn"_s,
+                      [this] { showWindow<PurchaseWindow>(this, PurchaseWindow::Return); });
+    m_handlers.insert(u"wholesale"_s,
+                      [this] { showWindow<WholesaleWindow>(this, WholesaleWindow::Sale); });
+    m_handlers.insert(u"wholesaleReturn"_s,
+                      [this] { showWindow<WholesaleWindow>(this, WholesaleWindow::Return); });
     m_handlers.insert(u"goods"_s, [this] { showWindow<GoodsListWindow>(this, m_programFolder); });
     m_handlers.insert(u"goodsCategories"_s, [this] { showWindow<GoodsCategoryListWindow>(this); });
     m_handlers.insert(u"clientTypes"_s, [this] { showWindow<ClientTypeListWindow>(this); });
