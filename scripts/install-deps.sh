@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-psql
   libsodium-dev libcups2-dev
-  libxlsxwriter-dev libfreexl-dev libzint-dev
+  libxlsxwriter-dev libfreexl-dev libminizip-dev libzint-dev
   libqpdf-dev unicode-data
   postgresql postgresql-contrib
   xvfb xauth fonts-noto-cjk
