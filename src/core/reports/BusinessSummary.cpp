@@ -1,0 +1,108 @@
+#include "reports/BusinessSummary.h"
+
+#include "text/Formats.h"
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+namespace {
+
+// Every part is cut to its period text ("YYYY-MM-DD" or "YYYY-MM") and
+// limited to the range on its own, so each reads only the rows of the range
+// through the date indexes.
+QString statement(int length)
+{
+    const QString day = u"substr(%1,1,%2)"_s;
+    const QString td = day.arg(u"transdate"_s).arg(length);
+    const QString ed = day.arg(u"eventdate"_s).arg(length);
+    const QString docs = u" from transinfo where transdate>=:d1 and transdate<=:d2 and transtype="_s;
+    const QString events = u" where eventdate>=:d1 and eventdate<=:d2"_s;
+    return u"select transdate,cg,ct,xs,xt,inmoney,outmoney,yh,cb,cz,fc,(xs-xt-yh-cb) as ml,"
+           "(xs-xt-yh) as ly,(xs-xt-cb) as sml,(xs-xt-yh-fc) as qk from ("
+           "select transdate,sum(cg) as cg,sum(ct) as ct,sum(xs) as xs,sum(xt) as xt,"
+           "sum(inmoney) as inmoney,sum(outmoney) as outmoney,sum(yh) as yh,sum(cb) as cb,"
+           "sum(cz) as cz,sum(fc) as fc from ("_s +
+           u"select "_s + td +
+           u" as transdate,0 as cg,0 as ct,transmoney as xs,0 as xt,0 as inmoney,"
+           "0 as outmoney,yhmoney as yh,0 as cb,0 as cz,factmoney as fc"_s +
+           docs + u":sale union all select "_s + td +
+           u" as transdate,0 as cg,0 as ct,0 as xs,-1*transmoney as xt,0 as inmoney,"
+           "0 as outmoney,yhmoney as yh,0 as cb,0 as cz,factmoney as fc"_s +
+           docs + u":saleReturn union all select "_s + td +
+           u" as transdate,-1*transmoney as cg,0 as ct,0 as xs,0 as xt,0 as inmoney,"
+           "0 as outmoney,0 as yh,0 as cb,0 as cz,0 as fc"_s +
+           docs + u":purchase union all select "_s + td +
+           u" as transdate,0 as cg,transmoney as ct,0 as xs,0 as xt,0 as inmoney,"
+           "0 as outmoney,0 as yh,0 as cb,0 as cz,0 as fc"_s +
+           docs + u":purchaseReturn union all select "_s + day.arg(u"T2.transdate"_s).arg(length) +
+           u" as transdate,0 as cg,0 as ct,0 as xs,0 as xt,0 as inmoney,0 as outmoney,0 as yh,"
+           "-1*(T1.num*T1.goodscost) as cb,0 as cz,0 as fc from transinfo T2,transdetail T1 "
+           "where T1.transcode=T2.transcode and T2.transdate>=:d1 and T2.transdate<=:d2 "
+           "and T2.transtype like :sales union all select "_s +
+           ed +
+           u" as transdate,0 as cg,0 as ct,0 as xs,0 as xt,inmoney,outmoney,0 as yh,0 as cb,"
+           "0 as cz,0 as fc from costinfo"_s +
+           events + u" union all select "_s + ed +
+           u" as transdate,0 as cg,0 as ct,0 as xs,0 as xt,0 as inmoney,0 as outmoney,0 as yh,"
+           "0 as cb,eventmoney as cz,0 as fc from client_fill_money"_s +
+           events + u") TB0 group by transdate) TB1 order by transdate"_s;
+}
+
+} // namespace
+
+QStringList BusinessSummary::monthPresets()
+{
+    return {u"当月"_s, u"上月"_s, u"当年"_s, u"上年"_s, u"所有"_s};
+}
+
+ReportDescription BusinessSummary::describe(Period period)
+{
+    const bool daily = period == Period::Day;
+    const QString money = u"￥0.00"_s;
+    const auto sum = GridColumn::Footer::sum();
+    ReportDescription d;
+    d.objectName = u"TDayReportFrm"_s;
+    d.caption = u"营业统计分析"_s;
+    d.columns = {
+        {u"transdate"_s, u"日期"_s, {}, GridColumn::Footer::fixed(u"合计"_s)},
+        {u"cg"_s, u"采购|采购金额"_s, money, sum},
+        {u"ct"_s, u"采购|退货金额"_s, {}, sum},
+        {u"xs"_s, u"销售|销售金额"_s, money, sum},
+        {u"xt"_s, u"销售|退货金额"_s, {}, sum},
+        {u"yh"_s, u"销售|优惠金额"_s, {}, sum},
+        {u"ly"_s, u"销售|实际销售"_s, money, sum},
+        {u"ml"_s, u"销售|销售毛利"_s, money, sum},
+        {u"fc"_s, u"销售|已收金额"_s, {}, sum},
+        {u"qk"_s, u"销售|欠款"_s, {}, sum},
+        {u"outmoney"_s, u"营业外支出/收入|支出"_s, money, sum},
+        {u"inmoney"_s, u"营业外支出/收入|收入"_s, money, sum},
+        {u"cz"_s, u"会员|会员充值"_s, {}, sum},
+    };
+    d.query = [daily](const ReportFilter &f) {
+        // A month page takes the whole months of its two dates.
+        const QDate from = daily ? f.from : QDate(f.from.year(), f.from.month(), 1);
+        const QDate to = daily ? f.to : QDate(f.to.year(), f.to.month(), f.to.daysInMonth());
+        return ReportQuery(statement(daily ? 10 : 7),
+                           {{u"d1"_s, ReportQuery::dayStart(from)},
+                            {u"d2"_s, ReportQuery::dayEnd(to)},
+                            {u"sale"_s, u"销售出库"_s},
+                            {u"saleReturn"_s, u"销售退货"_s},
+                            {u"purchase"_s, u"采购入库"_s},
+                            {u"purchaseReturn"_s, u"采购退货"_s},
+                            {u"sales"_s, u"销售%"_s}});
+    };
+    d.templateName = u"yingyerpt"_s;
+    d.alias = u"frxDBD_yingye"_s;
+    d.variables = [daily](const ReportFilter &f) {
+        return ReportDescription::Variables{
+            {u"报表名称"_s, daily ? u"日营业报表"_s : u"月营业报表"_s},
+            {u"开始日期"_s, Formats::date(f.from)},
+            {u"结束日期"_s, Formats::date(f.to)},
+            {u"日月"_s, daily ? u"日期"_s : u"月份"_s},
+        };
+    };
+    return d;
+}
+
+} // namespace smpos

@@ -1,0 +1,49 @@
+#include "reports/ReportQuery.h"
+
+#include "base/AppError.h"
+#include "data/Database.h"
+#include "data/SqlParameters.h"
+#include "text/Formats.h"
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+QVariantList ReportQuery::boundValues() const
+{
+    QVariantList values;
+    for (const QString &name : toPositional(m_sql).names) {
+        const auto value = m_values.constFind(name);
+        if (value == m_values.constEnd())
+            throw AppError(u"报表参数 %1 没有值"_s.arg(name));
+        values << *value;
+    }
+    return values;
+}
+
+RecordSetPtr ReportQuery::run(Database &db) const
+{
+    return db.query(m_sql, boundValues());
+}
+
+QString ReportQuery::contains(const QString &typed)
+{
+    return u'%' + typed.trimmed() + u'%';
+}
+
+QString ReportQuery::idOrAll(const QString &id)
+{
+    return id.trimmed().isEmpty() ? u"%"_s : id;
+}
+
+QString ReportQuery::dayStart(const QDate &day)
+{
+    return Formats::date(day) + u" 00:00:00"_s;
+}
+
+QString ReportQuery::dayEnd(const QDate &day)
+{
+    return Formats::date(day) + u" 23:59:59"_s;
+}
+
+} // namespace smpos

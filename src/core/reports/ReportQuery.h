@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/RecordSet.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantHash>
+#include <QVariantList>
+
+namespace smpos {
+
+class Database;
+
+// One run of a report: its statement with named parameters and a value for
+// each name. The values are bound in the order the names first appear in the
+// statement, so a report names its values instead of counting them, and a
+// name used twice takes the same value at both places.
+class ReportQuery
+{
+public:
+    ReportQuery() = default;
+    ReportQuery(QString sql, QVariantHash values)
+        : m_sql(std::move(sql)), m_values(std::move(values))
+    {
+    }
+
+    const QString &sql() const { return m_sql; }
+    const QVariantHash &values() const { return m_values; }
+    void set(const QString &name, const QVariant &value) { m_values.insert(name, value); }
+
+    // The values in binding order; a name without a value raises AppError.
+    QVariantList boundValues() const;
+    // The rows, or nullptr when none came back.
+    RecordSetPtr run(Database &db) const;
+
+    // "%" + trimmed text + "%": what a search box binds; an empty box
+    // matches everything.
+    static QString contains(const QString &typed);
+    // An id chosen in a filter, or "%" (every id) when none is chosen.
+    static QString idOrAll(const QString &id);
+    // The bounds of whole days as dates are stored, so that a range of days
+    // compares the stored text directly and the date index serves it.
+    static QString dayStart(const QDate &day);
+    static QString dayEnd(const QDate &day);
+
+private:
+    QString m_sql;
+    QVariantHash m_values;
+};
+
+} // namespace smpos
