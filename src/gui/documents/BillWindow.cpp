@@ -506,7 +506,8 @@ void BillWindow::save()
     settlement.setAmountDue(doc.total());
     if (Prompt::current().exec(settlement) != QDialog::Accepted)
         return;
-    doc.paid = settlement.amountPaid();
+    // A negative amount typed with the rest owed would book money the other way.
+    doc.paid = std::max(0.0, settlement.amountPaid());
     doc.date = QDateTime(m_date->date(), QTime::currentTime());
 
     // Refused or failed inside: AppError with the refusal or the database's

@@ -855,6 +855,36 @@ private slots:
         QCOMPARE(control<QLineEdit>(window, u"Edit1"_s)->text(), u"XT"_s + Today + u"0003"_s);
     }
 
+    // Paid in part with the rest owed, the header keeps what came in; a
+    // negative amount typed counts as nothing paid.
+    void partPayments_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<double>("factmoney");
+        QTest::newRow("part paid") << 5.0 << 5.0;
+        QTest::newRow("negative typed") << -5.0 << 0.0;
+    }
+
+    void partPayments()
+    {
+        QFETCH(double, paid);
+        QFETCH(double, factmoney);
+        Shop s;
+        WholesaleWindow window(WholesaleWindow::Sale);
+        chooseParty(s, window);
+        addGoods(window, u"G001"_s, 4, 3);
+        const QString number = control<QLineEdit>(window, u"Edit1"_s)->text();
+        s.prompt.dialogs.enqueue(settle(paid, true));
+        window.save();
+        const auto rs =
+            s.db().query(u"select factmoney,transmoney-factmoney-yhmoney as open from transinfo "
+                         "where transcode=:tc"_s,
+                         {number});
+        QVERIFY(rs);
+        QCOMPARE(rs->number(u"factmoney"_s), factmoney);
+        QCOMPARE(rs->number(u"open"_s), 12 - factmoney);
+    }
+
     // The settlement cancelled saves nothing; a statement the database
     // refuses rolls everything back and shows the database's own words,
     // the bill staying as it was.
