@@ -1,0 +1,315 @@
+#include "documents/DocumentPosting.h"
+
+#include "base/AppError.h"
+#include "data/ConflictRetry.h"
+#include "data/DataRoutines.h"
+#include "data/Database.h"
+#include "data/DbTransaction.h"
+#include "data/DocumentNumber.h"
+#include "documents/DocumentSigns.h"
+#include "text/Formats.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+namespace {
+using Kind = Document::Kind;
+
+// A column the kind does not write stays null, as older documents have it.
+const QVariant NoMoney(QMetaType::fromType<double>());
+const QVariant NoText(QMetaType::fromType<QString>());
+
+double signedBy(int sign, double value)
+{
+    return sign == 0 ? 0.0 : sign * value;
+}
+
+// What does not need the database to be refused.
+std::optional<QString> plainRefusal(const Document &doc)
+{
+    if (doc.lines.isEmpty() && doc.kind != Kind::Stocktaking)
+        return DocumentPosting::noLinesMessage();
+    if (doc.numberTyped && doc.number.trimmed().isEmpty())
+        return DocumentPosting::emptyNumberMessage();
+    if ((doc.kind == Kind::StockIn || doc.kind == Kind::StockOut) && doc.typeName.trimmed().isEmpty())
+        return DocumentPosting::noStockTypeMessage();
+    if (doc.kind == Kind::Assembly && (!doc.head || doc.head->goodsId.trimmed().isEmpty()))
+        return DocumentPosting::noHeadGoodsMessage();
+    return std::nullopt;
+}
+
+// Removes the document being replaced, inside the caller's transaction.
+void removeReplaced(Database &db, const Document &doc)
+{
+    const QString old = doc.replaces.trimmed();
+    if (old.isEmpty())
+        return;
+    db.execute(u"delete from transinfo where transcode=:tc"_s, {old});
+    db.execute(u"delete from transdetail where transcode=:tc"_s, {old});
+}
+
+// Each line on its own against the whole stock: the first that leaves more
+// than there is, as its refusal.
+std::optional<QString> stockShortage(Database &db, const Document &doc, const DocumentSigns &signs)
+{
+    const auto shortage = [&](const Document::Line &line) -> std::optional<QString> {
+        if (DataRoutines::stockSuffices(db, line.goodsId.trimmed(), line.quantity))
+            return std::nullopt;
+        return u"【"_s + line.goodsName + u"】库存不足，"_s + signs.shortageEnding;
+    };
+    switch (signs.stockCheck) {
+    case DocumentSigns::StockCheck::None:
+        return std::nullopt;
+    case DocumentSigns::StockCheck::Head:
+        // A split without head goods has nothing in stock to split.
+        return shortage(doc.head.value_or(Document::Line{}));
+    case DocumentSigns::StockCheck::Lines:
+        if (doc.kind == Kind::WholesaleSale && doc.allowNegativeStock)
+            return std::nullopt;
+        for (const Document::Line &line : doc.lines) {
+            if (const auto refusal = shortage(line))
+                return refusal;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The refusals that read the database, inside the caller's transaction and
+// after the replaced document is gone.
+std::optional<QString> storedRefusal(Database &db, const Document &doc, const DocumentSigns &signs)
+{
+    if (doc.numberTyped && DataRoutines::documentExists(db, doc.number.trimmed()))
+        return DocumentPosting::numberTakenMessage();
+    return stockShortage(db, doc, signs);
+}
+
+// goodscost and goodsprice of a line: purchases keep the reference price as
+// cost, wholesale the goods' cost and the level's price, the stock documents
+// the unit price.
+std::pair<double, double> linePrices(Kind kind, const Document::Line &line)
+{
+    switch (kind) {
+    case Kind::Purchase:
+    case Kind::PurchaseReturn:
+        return {line.referencePrice, 0};
+    case Kind::WholesaleSale:
+    case Kind::WholesaleReturn:
+        return {line.costPrice, line.referencePrice};
+    default:
+        return {line.unitPrice, 0};
+    }
+}
+
+void insertLine(Database &db, const QString &number, const Document::Line &line, double cost,
+                double listPrice, double rebate, double quantity, double money)
+{
+    db.execute(u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,rebate,reprice,"
+               "num,nmoney) values(:tc,:gid,:gc,:gp,:rb,:rp,:num,:nm)"_s,
+               {number, line.goodsId.trimmed(), cost, listPrice, rebate, line.unitPrice, quantity,
+                money});
+}
+
+void write(Database &db, const Document &doc, const DocumentSigns &signs, const QString &number)
+{
+    const double total = doc.total();
+    const int m = signs.headerMoney;
+    const double paid = std::min(doc.paid, total - doc.discount);
+    db.execute(u"insert into transinfo(transcode,transtype,transdate,csid,workerid,operid,"
+               "transmoney,factmoney,yhmoney,remark,inoutflag) "
+               "values(:tc,:tt,:td,:csid,:wid,:opid,:tm,:fm,:ym,:rm,:ifg)"_s,
+               {number, signs.transType.isEmpty() ? doc.typeName.trimmed() : signs.transType,
+                Formats::dateTime(doc.date), Formats::nonNull(doc.partyId.trimmed()),
+                signs.settles ? QVariant(QString()) : NoText, doc.operatorId,
+                signedBy(m, total), signs.settles ? QVariant(signedBy(m, paid)) : NoMoney,
+                signs.settles ? QVariant(signedBy(m, doc.discount)) : NoMoney,
+                Formats::storedText(doc.remark), signs.inOutFlag});
+
+    const int q = signs.quantity;
+    for (const Document::Line &line : doc.lines) {
+        const QString goodsId = line.goodsId.trimmed();
+        // The weighted cost counts the stock before this line comes in.
+        if (signs.costing == DocumentSigns::Costing::Purchase) {
+            const double cost =
+                DataRoutines::weightedCostPrice(db, goodsId, q * line.amount, q * line.quantity);
+            db.execute(u"update goodsinfo set inprice=:up,priorprice=:up,costprice=:cp "
+                       "where goodsid=:gid"_s,
+                       {line.unitPrice, cost, goodsId});
+        } else if (signs.costing == DocumentSigns::Costing::SplitResult) {
+            const double cost =
+                DataRoutines::weightedCostPrice(db, goodsId, line.amount, line.quantity);
+            db.execute(u"update goodsinfo set priorprice=:pp,costprice=:cp where goodsid=:gid"_s,
+                       {line.unitPrice, cost, goodsId});
+        }
+
+        const auto [cost, listPrice] = linePrices(doc.kind, line);
+        if (doc.kind == Kind::Stocktaking) {
+            // A gain and a loss of the same size are worth the same: the
+            // money of a count line is never positive at a positive cost.
+            insertLine(db, number, line, cost, listPrice, 1, line.quantity,
+                       line.quantity > 0 ? -line.amount : line.amount);
+        } else {
+            insertLine(db, number, line, cost, listPrice, line.rebate, q * line.quantity,
+                       signs.lineMoney * line.amount);
+        }
+    }
+
+    if ((doc.kind == Kind::Split || doc.kind == Kind::Assembly) && doc.head) {
+        const Document::Line &head = *doc.head;
+        // The head goes the other way from the lines.
+        insertLine(db, number, head, head.referencePrice, 0, head.rebate, -q * head.quantity,
+                   -signs.lineMoney * head.amount);
+    }
+
+    for (const Document::Payment &payment : doc.payments) {
+        db.execute(u"insert into trans_money_list(transcode,paymode,paymoney) "
+                   "values(:tc,:mt,:im)"_s,
+                   {number, payment.modeId, signedBy(m, payment.amount)});
+    }
+}
+} // namespace
+
+QString DocumentPosting::proposeNumber(Database &db, Document::Kind kind, const QDateTime &now)
+{
+    return DocumentNumber::next(db, DocumentSigns::of(kind).numbering, now);
+}
+
+std::optional<QString> DocumentPosting::refusal(Database &db, const Document &doc)
+{
+    if (const auto refusal = plainRefusal(doc))
+        return refusal;
+    // Rolled back when it goes out of scope: the replaced document only
+    // seems gone while its units are counted back.
+    DbTransaction look(db);
+    removeReplaced(db, doc);
+    return storedRefusal(db, doc, DocumentSigns::of(doc.kind));
+}
+
+QString DocumentPosting::post(Database &db, const Document &doc, const QDateTime &now)
+{
+    if (const auto refusal = plainRefusal(doc))
+        throw AppError(*refusal);
+    const DocumentSigns signs = DocumentSigns::of(doc.kind);
+
+    return ConflictRetry::run(db, [&] {
+        for (int attempt = 1;; ++attempt) {
+            QString number = doc.number.trimmed();
+            if (number.isEmpty())
+                number = DocumentNumber::next(db, signs.numbering, now);
+            try {
+                DbTransaction work(db);
+                removeReplaced(db, doc);
+                if (const auto refusal = storedRefusal(db, doc, signs))
+                    throw AppError(*refusal);
+                // Another till may have saved under the proposed number since
+                // the window showed it; the next free one is taken instead.
+                // On SQLite the transaction holds the write lock, so a number
+                // found free here stays free until the commit.
+                if (!doc.numberTyped && DataRoutines::documentExists(db, number))
+                    number = DocumentNumber::next(db, signs.numbering, now);
+                write(db, doc, signs, number);
+                work.commit();
+                return number;
+            } catch (const DbError &) {
+                // On PostgreSQL another till can commit the number between the
+                // check and the insert; its unique index refuses ours, and a
+                // proposed number is run again as the next free one.
+                // The replaced document is back after the rollback: its
+                // number being there says nothing about another till.
+                if (!doc.numberTyped && attempt < NumberAttempts &&
+                    number.compare(doc.replaces.trimmed(), Qt::CaseInsensitive) != 0 &&
+                    DataRoutines::documentExists(db, number))
+                    continue;
+                throw;
+            }
+        }
+    });
+}
+
+std::optional<Document> DocumentPosting::stored(Database &db, const QString &number)
+{
+    const auto h = db.query(u"select T1.*,T3.clientname,T4.Supplier as suppliername "
+                            "from transinfo T1 left join clientinfo T3 on T1.csid=T3.clientid "
+                            "left join Supplierinfo T4 on T1.csid=T4.Supplierid "
+                            "where T1.transcode=:tc"_s,
+                            {number.trimmed()});
+    if (!h)
+        return std::nullopt;
+    const QString type = h->text(u"transtype"_s);
+    std::optional<Kind> kind;
+    for (Kind k :
+         {Kind::Purchase, Kind::PurchaseReturn, Kind::WholesaleSale, Kind::WholesaleReturn}) {
+        if (DocumentSigns::of(k).transType == type)
+            kind = k;
+    }
+    if (!kind)
+        return std::nullopt;
+
+    Document doc;
+    doc.kind = *kind;
+    doc.number = h->text(u"transcode"_s);
+    doc.date = Formats::parseDateTime(h->text(u"transdate"_s));
+    doc.partyId = Formats::nonNull(h->text(u"csid"_s));
+    const bool sale = doc.kind == Kind::WholesaleSale || doc.kind == Kind::WholesaleReturn;
+    doc.partyName =
+        Formats::nonNull(h->text(sale ? u"clientname"_s : u"suppliername"_s));
+    doc.operatorId = h->text(u"operid"_s);
+    doc.remark = Formats::nonNull(h->text(u"remark"_s));
+    const double transmoney = h->number(u"transmoney"_s);
+    doc.paid = transmoney == 0 ? 0 : h->number(u"factmoney"_s) / (transmoney < 0 ? -1 : 1);
+    doc.discount = std::abs(h->number(u"yhmoney"_s));
+
+    for (auto rs = db.query(u"select T1.*,T2.goodsname,T2.unit from transdetail T1 "
+                            "left join goodsinfo T2 on T1.goodsid=T2.goodsid "
+                            "where T1.transcode=:tc order by T1.id"_s,
+                            {doc.number});
+         rs && !rs->eof(); rs->next()) {
+        Document::Line l;
+        l.goodsId = rs->text(u"goodsid"_s);
+        l.goodsName = Formats::nonNull(rs->text(u"goodsname"_s));
+        l.unit = Formats::nonNull(rs->text(u"unit"_s));
+        if (sale) {
+            l.referencePrice = rs->number(u"goodsprice"_s);
+            l.costPrice = rs->number(u"goodscost"_s);
+        } else {
+            l.referencePrice = rs->number(u"goodscost"_s);
+        }
+        l.rebate = rs->number(u"rebate"_s);
+        l.unitPrice = rs->number(u"reprice"_s);
+        l.quantity = std::abs(rs->number(u"num"_s));
+        l.amount = std::abs(rs->number(u"nmoney"_s));
+        doc.lines.append(l);
+    }
+    return doc;
+}
+
+QString DocumentPosting::numberTakenMessage()
+{
+    return u"单据编号已存在，请更换！"_s;
+}
+
+QString DocumentPosting::noLinesMessage()
+{
+    return u"没有要保存的业务数据！"_s;
+}
+
+QString DocumentPosting::emptyNumberMessage()
+{
+    return u"单据编号不能为空！"_s;
+}
+
+QString DocumentPosting::noStockTypeMessage()
+{
+    return u"请先设置库存变动类型！"_s;
+}
+
+QString DocumentPosting::noHeadGoodsMessage()
+{
+    return u"请选择商品！"_s;
+}
+
+} // namespace smpos

@@ -1,0 +1,289 @@
+#include "documents/OtherStockChangeWindow.h"
+
+#include "app/Prompt.h"
+#include "app/Session.h"
+#include "app/StationSettings.h"
+#include "controls/LabeledEdit.h"
+#include "data/Database.h"
+#include "documents/Document.h"
+#include "documents/DocumentPosting.h"
+#include "documents/LineEditDialog.h"
+#include "documents/StockBill.h"
+#include "documents/StockEntryPanel.h"
+#include "documents/StockWindowParts.h"
+#include "grid/DataGrid.h"
+#include "grid/LineTable.h"
+#include "masterdata/TypeList.h"
+#include "reports/PrintTemplate.h"
+#include "text/ChineseMoney.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+namespace {
+using namespace StockWindowParts;
+
+const QString Template = u"otherchangerpt"_s;
+const QString DataSet = u"frxDB_bill"_s;
+
+QPushButton *panelButton(const QString &objectName, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    // Enter in the panel's edits must never press it.
+    button->setAutoDefault(false);
+    return button;
+}
+} // namespace
+
+OtherStockChangeWindow::OtherStockChangeWindow(QWidget *parent)
+    : BaseForm(parent), m_lines(new LineTable(StockBill::fields(), this))
+{
+    setObjectName(u"TQtStroageBDFrm"_s);
+    setWindowTitle(u"其它库存变动"_s);
+
+    auto *bar = new QHBoxLayout;
+    const struct
+    {
+        QString name;
+        QString caption;
+        void (OtherStockChangeWindow::*handler)();
+    } tools[] = {
+        {u"ToolButton1"_s, u"保存单据"_s, &OtherStockChangeWindow::save},
+        {u"ToolButton2"_s, u"打印单据"_s, &OtherStockChangeWindow::print},
+        {u"ToolButton3"_s, u"返回系统"_s, nullptr},
+    };
+    for (const auto &tool : tools) {
+        QToolButton *button = toolButton(tool.name, tool.caption, this);
+        if (tool.handler) {
+            connect(button, &QToolButton::clicked, this, [this, handler = tool.handler] {
+                Prompt::guard(this, [this, handler] { (this->*handler)(); });
+            });
+        } else {
+            connect(button, &QToolButton::clicked, this, &QDialog::reject);
+        }
+        bar->addWidget(button);
+    }
+    bar->addStretch(1);
+
+    auto *head = new QGroupBox(u"业务单据头"_s, this);
+    m_number = lineEdit(u"Edit1"_s, head);
+    m_date = new QDateEdit(head);
+    m_date->setObjectName(u"DateTimePicker1"_s);
+    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    // The document is dated when it is saved; a day picked here would be
+    // printed on a bill that the books date otherwise.
+    m_date->setReadOnly(true);
+    m_date->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_date->setFocusPolicy(Qt::NoFocus);
+    m_types = new QComboBox(head);
+    m_types->setObjectName(u"ComboBox2"_s);
+    m_types->setMinimumWidth(140);
+    auto *headFields = new QHBoxLayout(head);
+    const std::pair<QString, QWidget *> headCells[] = {
+        {u"单据编号："_s, m_number}, {u"日    期："_s, m_date}, {u"变动类型："_s, m_types}};
+    for (const auto &[caption, edit] : headCells) {
+        auto *label = new QLabel(caption, head);
+        label->setBuddy(edit);
+        headFields->addWidget(label);
+        headFields->addWidget(edit, 1);
+    }
+
+    // The same caption whichever way the goods go.
+    m_entry = new StockEntryPanel(u"添加出库商品"_s,
+                                  {u"Edit2"_s, u"ButtonEdit2"_s, u"VelNumEdit1"_s, u"Edit3"_s,
+                                   u"ATCurrencyEdit1"_s, u"VelNumEdit2"_s, u"ATCurrencyEdit2"_s,
+                                   u"ATCurrencyEdit3"_s},
+                                  StockEntryPanel::Rules::OtherChange, this);
+    QPushButton *add = panelButton(u"BitBtn1"_s, u"添加"_s, m_entry);
+    QPushButton *remove = panelButton(u"BitBtn2"_s, u"删除"_s, m_entry);
+    m_entry->addButtons({add, remove});
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    const QString money = u"0.00"_s;
+    m_grid->setColumns({
+        {u"goodsid"_s, u"商品编码"_s, {}, GridColumn::Footer::fixed(u"合计："_s), true, 110},
+        {u"goodsname"_s, u"商品品名"_s, {}, {}, true, 200},
+        {u"unit"_s, u"单位"_s, {}, {}, true, 50},
+        {u"ckprice"_s, u"参考价"_s, money, {}, true, 80},
+        {u"rebate"_s, u"折扣"_s, money, {}, true, 60},
+        {u"saleprice"_s, u"单价"_s, money, {}, true, 80},
+        {u"salecount"_s, u"数量"_s, {}, {}, true, 70},
+        {u"totalmoney"_s, u"金额"_s, money, GridColumn::Footer::sum(), true, 100},
+    });
+    m_grid->setModel(m_lines);
+    m_grid->setSortable(false);
+
+    m_remark = new LabeledEdit(u"备注信息："_s, this);
+    m_remark->setObjectName(u"LabeledEdit1"_s);
+    moveOnEnter({m_number, m_types, m_remark->lineEdit()});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(head);
+    layout->addWidget(m_entry);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_remark);
+    resize(900, 620);
+
+    connect(add, &QPushButton::clicked, this,
+            [this] { Prompt::guard(this, [this] { addLine(); }); });
+    connect(remove, &QPushButton::clicked, this,
+            [this] { Prompt::guard(this, [this] { deleteLine(); }); });
+    connect(m_grid, &DataGrid::rowDoubleClicked, this,
+            [this] { Prompt::guard(this, [this] { editLine(); }); });
+    m_grid->view()->installEventFilter(this);
+
+    Prompt::guard(this, [this] {
+        loadTypes();
+        newBill();
+    });
+    m_entry->codeEdit()->setFocus();
+}
+
+void OtherStockChangeWindow::loadTypes()
+{
+    for (const TypeList::Entry &type :
+         TypeList(Database::shared(), TypeList::Kind::StockChangeTypes).all())
+        m_types->addItem(type.name, type.direction);
+    m_types->setCurrentIndex(m_types->count() > 0 ? 0 : -1);
+}
+
+void OtherStockChangeWindow::newBill()
+{
+    m_date->setDate(QDate::currentDate());
+    m_proposed = DocumentPosting::proposeNumber(Database::shared(), Document::Kind::StockIn);
+    m_number->setText(m_proposed);
+    m_lines->clear();
+}
+
+void OtherStockChangeWindow::addLine()
+{
+    const StockBill::Entry typed = m_entry->entry();
+    const auto goods = StockBill::goodsByNumber(Database::shared(), typed.goodsId);
+    if (!goods) {
+        Prompt::error(this, u"请选择商品！"_s);
+        m_entry->codeEdit()->setFocus();
+        return;
+    }
+    StockBill::Entry line = typed;
+    line.goodsId = goods->id;
+    m_grid->setCurrentRow(
+        StockBill::add(*m_lines, line, StationSettings::current().mergeSameGoods));
+    m_entry->reset();
+    m_entry->codeEdit()->setFocus();
+}
+
+void OtherStockChangeWindow::deleteLine()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || !Prompt::ask(this, u"确定要删除您选择的记录吗？"_s))
+        return;
+    m_lines->remove(row);
+}
+
+void OtherStockChangeWindow::editLine()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0)
+        return;
+    LineEditDialog editor(this);
+    editor.setLine(m_lines->number(row, u"salecount"_s), m_lines->number(row, u"rebate"_s),
+                   m_lines->number(row, u"ckprice"_s), m_lines->number(row, u"saleprice"_s));
+    if (Prompt::current().exec(editor) != QDialog::Accepted)
+        return;
+    m_lines->setValues(row, {{u"salecount"_s, editor.quantity()},
+                             {u"rebate"_s, editor.discount()},
+                             {u"ckprice"_s, editor.price()},
+                             {u"saleprice"_s, editor.unitPrice()},
+                             {u"totalmoney"_s, editor.unitPrice() * editor.quantity()}});
+}
+
+void OtherStockChangeWindow::save()
+{
+    Document doc;
+    doc.kind = Document::stockChangeKind(m_types->currentData().toString());
+    // Without a type the posting refuses the bill before it writes anything.
+    doc.typeName = m_types->currentIndex() >= 0 ? m_types->currentText() : QString();
+    doc.number = m_number->text().trimmed();
+    doc.numberTyped = doc.number != m_proposed;
+    doc.date = QDateTime::currentDateTime();
+    doc.operatorId = Session::operatorId();
+    doc.remark = m_remark->text().trimmed();
+    doc.lines = StockBill::documentLines(*m_lines);
+
+    Database &db = Database::shared();
+    if (const auto refusal = DocumentPosting::refusal(db, doc)) {
+        Prompt::error(this, *refusal);
+        if (*refusal == DocumentPosting::numberTakenMessage() ||
+            *refusal == DocumentPosting::emptyNumberMessage())
+            m_number->setFocus();
+        return;
+    }
+    // A proposed number that another till took meanwhile moves on to the
+    // next; the bill shows and prints the one it was saved under.
+    m_number->setText(DocumentPosting::post(db, doc));
+
+    // Saved whatever the print does, so the bill is never saved twice.
+    if (Prompt::ask(this, u"数据保存完成,是否打印？"_s))
+        Prompt::guard(this, [this] { print(); });
+    newBill();
+}
+
+PrintTemplate OtherStockChangeWindow::report() const
+{
+    PrintTemplate report(
+        ReportTemplate::fileOf(StationSettings::current().programFolder(), Template));
+    report.setData(TemplateData::fromModel(DataSet, *m_lines));
+    TemplateVariables v;
+    v.set(u"单据编号"_s, m_number->text());
+    v.set(u"变动类型"_s, m_types->currentText());
+    v.set(u"开单日期"_s, m_date->date().toString(u"yyyy-MM-dd"_s));
+    v.set(u"操作员"_s, Session::operatorId());
+    v.set(u"大写合计"_s, ChineseMoney::capitals(m_lines->sum(u"totalmoney"_s)));
+    v.set(u"备注信息"_s, m_remark->text());
+    report.setVariables(v);
+    return report;
+}
+
+void OtherStockChangeWindow::print()
+{
+    if (!m_lines->isEmpty())
+        report().preview(this);
+}
+
+void OtherStockChangeWindow::reject()
+{
+    if (!m_lines->isEmpty() && !Prompt::ask(this, u"单据数据没有保存，确定退出吗？"_s))
+        return;
+    BaseForm::reject();
+}
+
+bool OtherStockChangeWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Prompt::guard(this, [this] { editLine(); });
+            return true;
+        }
+    }
+    return BaseForm::eventFilter(watched, event);
+}
+
+} // namespace smpos

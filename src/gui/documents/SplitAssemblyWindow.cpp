@@ -1,0 +1,283 @@
+#include "documents/SplitAssemblyWindow.h"
+
+#include "app/Prompt.h"
+#include "app/Session.h"
+#include "app/StationSettings.h"
+#include "controls/LabeledEdit.h"
+#include "data/Database.h"
+#include "documents/Document.h"
+#include "documents/DocumentPosting.h"
+#include "documents/StockBill.h"
+#include "documents/StockEntryPanel.h"
+#include "documents/StockWindowParts.h"
+#include "grid/DataGrid.h"
+#include "grid/LineTable.h"
+#include "reports/PrintTemplate.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+namespace {
+using namespace StockWindowParts;
+
+const QString Template = u"breakgroupgoods"_s;
+const QString DataSet = u"frxDB_bill"_s;
+
+QPushButton *panelButton(const QString &objectName, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    // Enter in the panel's edits must never press it.
+    button->setAutoDefault(false);
+    return button;
+}
+} // namespace
+
+SplitAssemblyWindow::SplitAssemblyWindow(QWidget *parent)
+    : BaseForm(parent), m_lines(new LineTable(StockBill::fields(), this))
+{
+    setObjectName(u"TGoodscfzzFrm"_s);
+    setWindowTitle(u"拆分与组装"_s);
+
+    auto *bar = new QHBoxLayout;
+    const struct
+    {
+        QString name;
+        QString caption;
+        void (SplitAssemblyWindow::*handler)();
+    } tools[] = {
+        {u"ToolButton1"_s, u"保存单据"_s, &SplitAssemblyWindow::save},
+        {u"ToolButton2"_s, u"打印单据"_s, &SplitAssemblyWindow::print},
+        {u"ToolButton3"_s, u"返回系统"_s, nullptr},
+    };
+    for (const auto &tool : tools) {
+        QToolButton *button = toolButton(tool.name, tool.caption, this);
+        if (tool.handler) {
+            connect(button, &QToolButton::clicked, this, [this, handler = tool.handler] {
+                Prompt::guard(this, [this, handler] { (this->*handler)(); });
+            });
+        } else {
+            connect(button, &QToolButton::clicked, this, &QDialog::reject);
+        }
+        bar->addWidget(button);
+    }
+    bar->addStretch(1);
+
+    auto *head = new QWidget(this);
+    m_number = lineEdit(u"Edit1"_s, head);
+    m_date = new QDateEdit(head);
+    m_date->setObjectName(u"DateTimePicker1"_s);
+    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    m_date->setCalendarPopup(true);
+    m_split = new QRadioButton(u"商品拆分"_s, head);
+    m_split->setObjectName(u"RadioButton1"_s);
+    m_assembly = new QRadioButton(u"商品组装"_s, head);
+    m_assembly->setObjectName(u"RadioButton2"_s);
+    m_split->setChecked(true);
+    auto *headFields = new QHBoxLayout(head);
+    headFields->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[caption, edit] :
+         {std::pair<QString, QWidget *>{u"单据编号："_s, m_number}, {u"日期："_s, m_date}}) {
+        auto *label = new QLabel(caption, head);
+        label->setBuddy(edit);
+        headFields->addWidget(label);
+        headFields->addWidget(edit, 1);
+    }
+    headFields->addSpacing(16);
+    headFields->addWidget(m_split);
+    headFields->addWidget(m_assembly);
+    headFields->addStretch(1);
+
+    m_upper = new StockEntryPanel({},
+                                  {u"Edit2"_s, u"ButtonEdit2"_s, u"VelNumEdit1"_s, u"Edit3"_s,
+                                   u"ATCurrencyEdit1"_s, u"VelNumEdit2"_s, u"ATCurrencyEdit2"_s,
+                                   u"ATCurrencyEdit3"_s},
+                                  StockEntryPanel::Rules::SplitAssembly, this);
+    m_upper->setObjectName(u"GroupBox2"_s);
+    m_lower = new StockEntryPanel({},
+                                  {u"Edit4"_s, u"ButtonEdit1"_s, u"VelNumEdit3"_s, u"Edit5"_s,
+                                   u"ATCurrencyEdit4"_s, u"VelNumEdit4"_s, u"ATCurrencyEdit5"_s,
+                                   u"ATCurrencyEdit6"_s},
+                                  StockEntryPanel::Rules::SplitAssembly, this);
+    m_lower->setObjectName(u"GroupBox3"_s);
+    QPushButton *add = panelButton(u"BitBtn3"_s, u"添加"_s, m_lower);
+    QPushButton *remove = panelButton(u"BitBtn4"_s, u"删除"_s, m_lower);
+    m_lower->addButtons({add, remove});
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    const QString money = u"0.00"_s;
+    m_grid->setColumns({
+        {u"goodsid"_s, u"商品编码"_s, {}, GridColumn::Footer::fixed(u"合计："_s), true, 110},
+        {u"goodsname"_s, u"商品品名"_s, {}, {}, true, 200},
+        {u"unit"_s, u"单位"_s, {}, {}, true, 50},
+        {u"ckprice"_s, u"参考价"_s, money, {}, true, 80},
+        {u"rebate"_s, u"折扣"_s, money, {}, true, 60},
+        {u"saleprice"_s, u"单价"_s, money, {}, true, 80},
+        {u"salecount"_s, u"数量"_s, {}, {}, true, 70},
+        {u"totalmoney"_s, u"金额"_s, money, GridColumn::Footer::sum(), true, 100},
+    });
+    m_grid->setModel(m_lines);
+    m_grid->setSortable(false);
+
+    m_remark = new LabeledEdit(u"备注信息："_s, this);
+    m_remark->setObjectName(u"LabeledEdit1"_s);
+    moveOnEnter({m_number, m_date, m_remark->lineEdit()});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(head);
+    layout->addWidget(m_upper);
+    layout->addWidget(m_lower);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_remark);
+    resize(900, 680);
+
+    connect(m_split, &QRadioButton::toggled, this, &SplitAssemblyWindow::modeChosen);
+    connect(add, &QPushButton::clicked, this,
+            [this] { Prompt::guard(this, [this] { addLine(); }); });
+    connect(remove, &QPushButton::clicked, this,
+            [this] { Prompt::guard(this, [this] { deleteLine(); }); });
+
+    // The captions follow the mode checked at opening, so the head goods is
+    // never entered into the panel of the other direction.
+    modeChosen();
+    Prompt::guard(this, [this] { newBill(); });
+    m_upper->codeEdit()->setFocus();
+}
+
+SplitAssemblyWindow::Mode SplitAssemblyWindow::mode() const
+{
+    return m_split->isChecked() ? Mode::Split : Mode::Assembly;
+}
+
+void SplitAssemblyWindow::setMode(Mode mode)
+{
+    (mode == Mode::Split ? m_split : m_assembly)->setChecked(true);
+}
+
+void SplitAssemblyWindow::modeChosen()
+{
+    const bool split = mode() == Mode::Split;
+    m_upper->setTitle(split ? u"待拆分的商品"_s : u"待组装后的商品"_s);
+    m_lower->setTitle(split ? u"待拆分后的商品"_s : u"要组装的商品"_s);
+}
+
+void SplitAssemblyWindow::newBill()
+{
+    m_date->setDate(QDate::currentDate());
+    m_proposed = DocumentPosting::proposeNumber(Database::shared(), Document::Kind::Split);
+    m_number->setText(m_proposed);
+    m_lines->clear();
+    m_upper->reset();
+    m_lower->reset();
+}
+
+void SplitAssemblyWindow::addLine()
+{
+    const StockBill::Entry typed = m_lower->entry();
+    const auto goods = StockBill::goodsByNumber(Database::shared(), typed.goodsId);
+    if (!goods) {
+        Prompt::error(this, u"请选择商品！"_s);
+        m_lower->codeEdit()->setFocus();
+        return;
+    }
+    StockBill::Entry line = typed;
+    line.goodsId = goods->id;
+    m_grid->setCurrentRow(
+        StockBill::add(*m_lines, line, StationSettings::current().mergeSameGoods));
+    m_lower->reset();
+    m_lower->codeEdit()->setFocus();
+}
+
+void SplitAssemblyWindow::deleteLine()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || !Prompt::ask(this, u"确定要删除您选择的记录吗？"_s))
+        return;
+    m_lines->remove(row);
+}
+
+void SplitAssemblyWindow::save()
+{
+    Database &db = Database::shared();
+    const bool split = mode() == Mode::Split;
+    Document doc;
+    doc.kind = split ? Document::Kind::Split : Document::Kind::Assembly;
+    doc.number = m_number->text().trimmed();
+    doc.numberTyped = doc.number != m_proposed;
+    doc.date = QDateTime(m_date->date(), QTime::currentTime());
+    // The operator who saves it, like every other document.
+    doc.operatorId = Session::operatorId();
+    doc.remark = m_remark->text().trimmed();
+    doc.lines = StockBill::documentLines(*m_lines);
+    const StockBill::Entry upper = m_upper->entry();
+    const auto head = StockBill::goodsByNumber(db, upper.goodsId);
+    doc.head = StockBill::documentLine(upper);
+    if (head)
+        doc.head->goodsId = head->id;
+
+    std::optional<QString> refusal = DocumentPosting::refusal(db, doc);
+    // An assembly brings its head goods into stock: it must be a goods item.
+    if (!refusal && !split && !head)
+        refusal = DocumentPosting::noHeadGoodsMessage();
+    if (refusal) {
+        Prompt::error(this, *refusal);
+        if (*refusal == DocumentPosting::numberTakenMessage() ||
+            *refusal == DocumentPosting::emptyNumberMessage())
+            m_number->setFocus();
+        else if (*refusal == DocumentPosting::noHeadGoodsMessage())
+            m_upper->codeEdit()->setFocus();
+        return;
+    }
+    m_number->setText(DocumentPosting::post(db, doc));
+
+    // Saved whatever the print does, so the bill is never saved twice.
+    if (Prompt::ask(this, u"数据保存完成,是否打印？"_s))
+        Prompt::guard(this, [this] { print(); });
+    newBill();
+}
+
+PrintTemplate SplitAssemblyWindow::report() const
+{
+    PrintTemplate report(
+        ReportTemplate::fileOf(StationSettings::current().programFolder(), Template));
+    report.setData(TemplateData::fromModel(DataSet, *m_lines));
+    const StockBill::Entry upper = m_upper->entry();
+    TemplateVariables v;
+    v.set(u"单据编号"_s, m_number->text());
+    v.set(u"单据名称"_s, u"拆分组装单"_s);
+    v.set(u"单据日期"_s, m_date->date().toString(u"yyyy-MM-dd"_s));
+    v.set(u"操作员"_s, Session::operatorId());
+    v.set(u"备注"_s, m_remark->text());
+    v.set(u"操作类型"_s, mode() == Mode::Split ? u"被拆分商品"_s : u"组装成商品"_s);
+    v.set(u"编号"_s, upper.goodsId);
+    v.set(u"品名"_s, upper.goodsName);
+    v.set(u"单位"_s, upper.unit);
+    v.set(u"参考价"_s, upper.referencePrice);
+    v.set(u"折扣"_s, upper.rebate);
+    v.set(u"单价"_s, upper.unitPrice);
+    v.set(u"金额"_s, upper.amount);
+    v.set(u"数量"_s, upper.quantity);
+    report.setVariables(v);
+    return report;
+}
+
+void SplitAssemblyWindow::print()
+{
+    if (!m_lines->isEmpty())
+        report().preview(this);
+}
+
+} // namespace smpos

@@ -1,0 +1,76 @@
+#include "documents/StockWindowParts.h"
+
+#include "controls/MoneyEdit.h"
+#include "controls/NumberEdit.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos::StockWindowParts {
+
+QToolButton *toolButton(const QString &objectName, const QString &caption, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(72);
+    return button;
+}
+
+ButtonEdit buttonEdit(const QString &objectName, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *edit = lineEdit(objectName, row);
+    auto *button = new QToolButton(row);
+    button->setObjectName(objectName + u"Button"_s);
+    button->setText(u"..."_s);
+    button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(edit, 1);
+    layout->addWidget(button);
+    return {row, edit, button};
+}
+
+QLineEdit *lineEdit(const QString &objectName, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    return edit;
+}
+
+NumberEdit *quantityEdit(const QString &objectName, int decimals, QWidget *parent)
+{
+    auto *edit = new NumberEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setValueType(NumberEdit::vtFloat);
+    edit->setDecimals(decimals);
+    edit->setArrowKeys(false);
+    return edit;
+}
+
+MoneyEdit *moneyEdit(const QString &objectName, QWidget *parent)
+{
+    auto *edit = new MoneyEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setZeroEmpty(false);
+    return edit;
+}
+
+void showOnly(QWidget *edit)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(edit))
+        line->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    // Greyed like a disabled box, but its text stays as readable.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+}
+
+} // namespace smpos::StockWindowParts

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace smpos {
+
+class MoneyEdit;
+class NumberEdit;
+
+// The controls the stock windows (stocktaking, other stock changes, split
+// and assembly) build the same way.
+namespace StockWindowParts {
+
+// A toolbar command with its caption as text.
+QToolButton *toolButton(const QString &objectName, const QString &caption, QWidget *parent);
+
+// A name box with the button beside it that opens the goods selection; the
+// button is named after the box with "Button" appended.
+struct ButtonEdit
+{
+    QWidget *row;
+    QLineEdit *edit;
+    QToolButton *button;
+};
+ButtonEdit buttonEdit(const QString &objectName, QWidget *parent);
+
+QLineEdit *lineEdit(const QString &objectName, QWidget *parent);
+// A quantity box of the given decimals.
+NumberEdit *quantityEdit(const QString &objectName, int decimals, QWidget *parent);
+MoneyEdit *moneyEdit(const QString &objectName, QWidget *parent);
+// Shows a value the user does not type: greyed and passed over by the focus.
+void showOnly(QWidget *edit);
+
+} // namespace StockWindowParts
+
+} // namespace smpos
