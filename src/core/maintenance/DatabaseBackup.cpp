@@ -89,6 +89,11 @@ QString DatabaseBackup::fileName(const QDateTime &when)
     return when.toString(u"yyyyMMddHHmmss"_s) + u".dbbak"_s;
 }
 
+QString DatabaseBackup::proposedFileName(const QDateTime &when)
+{
+    return when.toString(u"yyyyMMddHHmm"_s) + u".dbbak"_s;
+}
+
 void DatabaseBackup::copyTo(const ConnectionSettings &settings, const QString &file)
 {
     const QString folder = QFileInfo(file).absolutePath();

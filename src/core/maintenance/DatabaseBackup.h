@@ -16,6 +16,9 @@ public:
     // "YYYYMMDDHHMMSS.dbbak" from the local time; two backups in one second
     // share a name, and the later one replaces the earlier.
     static QString fileName(const QDateTime &when);
+    // "YYYYMMDDHHMM.dbbak": the name the backup dialog proposes; two backups
+    // in one minute propose the same name.
+    static QString proposedFileName(const QDateTime &when);
 
     // Writes the copy to file, replacing an older one; creates the folder.
     // The file appears under its name only whole and flushed to disk; a failed

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <dlfcn.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
@@ -209,6 +210,53 @@ private slots:
         DatabaseBackup::copyTo(shop.settings(), file);
         shop.db().rollback();
         QCOMPARE(categoriesIn(file, shop.settings()), QStringList{u"饮料"_s});
+    }
+
+    // Another till goes on selling while the copy is made: the copy is a
+    // whole database, holding the rows up to one moment, none half.
+    void copyWhileAnotherConnectionWrites()
+    {
+        TestShop shop;
+        std::atomic<bool> stop{false};
+        std::atomic<int> written{0};
+        QString writerError;
+        std::thread writer([&] {
+            try {
+                Database till(shop.settings());
+                till.open(true);
+                for (int i = 1; !stop; ++i) {
+                    addCategory(till, QString::number(i), u"类别%1"_s.arg(i));
+                    written = i;
+                }
+            } catch (const AppError &e) {
+                writerError = e.message();
+                written = -1;
+            }
+        });
+        const auto join = qScopeGuard([&] {
+            stop = true;
+            if (writer.joinable())
+                writer.join();
+        });
+        while (written >= 0 && written < 50)
+            std::this_thread::yield();
+        QTemporaryDir target;
+        const QString file = target.filePath(u"copy.dbbak"_s);
+        DatabaseBackup::copyTo(shop.settings(), file);
+        const int writtenAfterCopy = written;
+        stop = true;
+        writer.join();
+        QVERIFY2(writerError.isEmpty(), qPrintable(writerError));
+
+        const QStringList copied = categoriesIn(file, shop.settings());
+        QVERIFY2(copied.size() >= 50 && copied.size() <= writtenAfterCopy,
+                 qPrintable(copied.mid(0, 3).join(u", "_s)));
+        QList<int> numbers;
+        for (const QString &name : copied)
+            numbers << name.mid(2).toInt();
+        std::sort(numbers.begin(), numbers.end());
+        for (int i = 0; i < numbers.size(); ++i)
+            QCOMPARE(numbers.at(i), i + 1);
     }
 
     void failedCopyLeavesTheEarlierOneWhole_data()
