@@ -1,0 +1,515 @@
+#include "FunctionShop.h"
+#include "TestShop.h"
+
+#include "data/Database.h"
+#include "import/ImportJob.h"
+#include "import/MasterDataImport.h"
+
+#include <QFutureWatcher>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace smpos;
+
+using Kind = MasterDataImport::Kind;
+using Result = MasterDataImport::Result;
+using Step = MasterDataImport::Step;
+
+namespace {
+const QString DataDir = QStringLiteral(IMPORT_DATA_DIR);
+
+// A sheet from rows of texts; an empty text is an empty cell.
+Sheet sheetOf(const QList<QStringList> &rows)
+{
+    Sheet sheet{u"sheet1"_s, {}};
+    for (const QStringList &texts : rows) {
+        QList<SheetCell> row;
+        for (const QString &text : texts)
+            row << (text.isEmpty() ? SheetCell() : SheetCell::fromText(text));
+        sheet.rows << row;
+    }
+    return sheet;
+}
+
+// A goods row in the order of MasterDataImport::titles(Kind::Goods).
+QStringList goods(const QString &id, const QString &category = u"饮料"_s,
+                  const QString &price = u"3"_s)
+{
+    return {id,    category, u"商品"_s + id, QString(), u"瓶"_s,   u"2"_s,
+            price, u"2.9"_s, u"2.8"_s,       u"2.7"_s,  QString(), QString()};
+}
+
+Sheet goodsSheet(const QList<QStringList> &rows)
+{
+    QList<QStringList> all{MasterDataImport::titles(Kind::Goods)};
+    all << rows;
+    return sheetOf(all);
+}
+
+// A client row in the order of MasterDataImport::titles(Kind::Clients).
+QStringList client(const QString &id, const QString &type, const QString &level,
+                   const QString &price)
+{
+    return {id,        type,      u"客户"_s + id, u"10"_s,   QString(), QString(),
+            QString(), QString(), QString(),      QString(), QString(), u"2024-01-02"_s,
+            u"0.9"_s,  QString(), u"折扣模式"_s,  level,     price,     QString()};
+}
+
+Sheet clientSheet(const QList<QStringList> &rows)
+{
+    QList<QStringList> all{MasterDataImport::titles(Kind::Clients)};
+    all << rows;
+    return sheetOf(all);
+}
+
+int count(Database &db, const QString &table)
+{
+    return db.query(u"select count(*) as n from %1"_s.arg(table))->integer(u"n"_s);
+}
+
+// What an import may change, to show that a failed one changed nothing.
+QList<int> counts(Database &db)
+{
+    return {count(db, u"goodsinfo"_s), count(db, u"goods_category"_s), count(db, u"clientinfo"_s),
+            count(db, u"client_category"_s)};
+}
+
+QString column(Database &db, const QString &sql, const QString &key, const QString &field)
+{
+    const auto rs = db.query(sql, {key});
+    return rs ? rs->text(field) : u"(no row)"_s;
+}
+
+QString goodsCategory(Database &db, const QString &goodsId)
+{
+    return column(db, u"select categoryid from goodsinfo where goodsid=:gid"_s, goodsId,
+                  u"categoryid"_s);
+}
+} // namespace
+
+Q_DECLARE_METATYPE(QList<QStringList>)
+
+// Goods and clients taken over from a sheet, on the engine ctest names: the
+// workbooks LibreOffice wrote in both formats, skipped numbers, numbers
+// repeated inside the sheet, categories, types and levels by name, missing
+// columns, unreadable workbooks and cells, and progress. A failed import
+// leaves the database as it was.
+class TestMasterDataImport : public QObject
+{
+    Q_OBJECT
+
+private:
+    FunctionShop m_shops;
+
+private slots:
+    void cleanupTestCase() { m_shops.release(); }
+
+    void goodsFromWorkbook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << u"goods.xls"_s;
+        QTest::newRow("xlsx") << u"goods.xlsx"_s;
+    }
+
+    void goodsFromWorkbook()
+    {
+        QFETCH(QString, file);
+        TestShop shop;
+        Database &db = shop.db();
+        const Result result = MasterDataImport(db, Kind::Goods).importFile(DataDir + u'/' + file);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.imported, 3);
+        QCOMPARE(result.message, u"导入成功!共导入3第记录"_s);
+
+        const auto rs = db.query(u"select * from goodsinfo where goodsid=:gid"_s, {u"G001"_s});
+        QVERIFY(rs);
+        QCOMPARE(rs->text(u"goodsname"_s), u"可口可乐 500ml"_s);
+        QCOMPARE(rs->text(u"jianma"_s), u"KKKL500ML"_s);
+        QCOMPARE(rs->text(u"barcode"_s), u"6901234500011"_s);
+        QCOMPARE(rs->text(u"unit"_s), u"瓶"_s);
+        QCOMPARE(rs->text(u"spec"_s), u"500ml"_s);
+        QCOMPARE(rs->text(u"remark"_s), u""_s);
+        QCOMPARE(rs->number(u"inprice"_s), 2.1);
+        QCOMPARE(rs->number(u"saleprice1"_s), 3.0);
+        QCOMPARE(rs->number(u"saleprice2"_s), 2.9);
+        QCOMPARE(rs->number(u"saleprice3"_s), 2.8);
+        QCOMPARE(rs->number(u"saleprice4"_s), 2.7);
+        for (const QString &zero :
+             {u"minsaleprice"_s, u"maxcount"_s, u"mincount"_s, u"priorprice"_s, u"costprice"_s})
+            QCOMPARE(rs->number(zero), 0.0);
+        QCOMPARE(rs->boolean(u"isspec"_s), false);
+        QCOMPARE(rs->boolean(u"isstop"_s), false);
+
+        // 饮料 stands in two rows and is made once; the new shop had none.
+        QCOMPARE(count(db, u"goods_category"_s), 2);
+        QCOMPARE(goodsCategory(db, u"G001"_s), u"1"_s);
+        QCOMPARE(goodsCategory(db, u"G002"_s), u"1"_s);
+        QCOMPARE(goodsCategory(db, u"G003"_s), u"2"_s);
+        QCOMPARE(column(db, u"select category from goods_category where categoryid=:c"_s, u"2"_s,
+                        u"category"_s),
+                 u"休闲食品"_s);
+        QCOMPARE(
+            column(db, u"select remark from goodsinfo where goodsid=:g"_s, u"G002"_s, u"remark"_s),
+            u"冷藏"_s);
+    }
+
+    void clientsFromWorkbook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << u"clients.xls"_s;
+        QTest::newRow("xlsx") << u"clients.xlsx"_s;
+    }
+
+    // C001 names the shop's own type and level and 售价3; C002 a new type,
+    // a level nobody has and a price name that is none of the four.
+    void clientsFromWorkbook()
+    {
+        QFETCH(QString, file);
+        TestShop shop;
+        Database &db = shop.db();
+        const Result result = MasterDataImport(db, Kind::Clients).importFile(DataDir + u'/' + file);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.message, u"导入成功!共导入2第记录"_s);
+
+        auto rs = db.query(u"select * from clientinfo where clientid=:cid"_s, {u"C001"_s});
+        QVERIFY(rs);
+        QCOMPARE(rs->text(u"clientname"_s), u"张三"_s);
+        QCOMPARE(rs->text(u"jianma"_s), u"ZS"_s);
+        QCOMPARE(rs->text(u"categoryid"_s), u"1"_s);
+        QCOMPARE(rs->text(u"levelid"_s), u"MV01"_s);
+        QCOMPARE(rs->integer(u"buyprice"_s), 2);
+        QCOMPARE(rs->number(u"integral"_s), 120.0);
+        QCOMPARE(rs->number(u"rebate"_s), 0.95);
+        QCOMPARE(rs->text(u"indate"_s), u"2024-03-01"_s);
+        QCOMPARE(rs->text(u"tel"_s), u"010-62345678"_s);
+        QCOMPARE(rs->text(u"mobile"_s), u"13800138000"_s);
+        QCOMPARE(rs->text(u"postcode"_s), u"100080"_s);
+        QCOMPARE(rs->text(u"email"_s), u"zhangsan@example.com"_s);
+        QCOMPARE(rs->text(u"memmode"_s), u"折扣模式"_s);
+        QCOMPARE(rs->text(u"area"_s), u""_s);
+
+        rs = db.query(u"select * from clientinfo where clientid=:cid"_s, {u"C002"_s});
+        QVERIFY(rs);
+        QCOMPARE(rs->text(u"categoryid"_s), u"2"_s);
+        QCOMPARE(rs->text(u"levelid"_s), u""_s);
+        QCOMPARE(rs->integer(u"buyprice"_s), -1);
+        QCOMPARE(rs->text(u"fax"_s), u"021-55556667"_s);
+        QCOMPARE(rs->text(u"remark"_s), u"每周二送货"_s);
+        QCOMPARE(column(db, u"select category from client_category where categoryid=:c"_s, u"2"_s,
+                        u"category"_s),
+                 u"批发客户"_s);
+        // Levels are found, never made.
+        QCOMPARE(count(db, u"mem_level_info"_s), 1);
+    }
+
+    // A second run of the same sheet finds every number taken.
+    void allNumbersTaken()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        const Sheet sheet = goodsSheet({goods(u"A1"_s), goods(u"A2"_s)});
+        QCOMPARE(MasterDataImport(db, Kind::Goods).importSheet(sheet).imported, 2);
+        db.execute(u"update goodsinfo set goodsname='改过' where goodsid='A1'"_s);
+
+        const Result again = MasterDataImport(db, Kind::Goods).importSheet(sheet);
+        QVERIFY(again.ok);
+        QCOMPARE(again.imported, 0);
+        QCOMPARE(again.message, u"导入成功!共导入0第记录"_s);
+        // The shop's built-in client and type stay as they are.
+        QCOMPARE(counts(db), (QList<int>{2, 1, 1, 1}));
+        QCOMPARE(column(db, u"select goodsname from goodsinfo where goodsid=:g"_s, u"A1"_s,
+                        u"goodsname"_s),
+                 u"改过"_s);
+    }
+
+    // A number the sheet names twice fails the whole import, categories made
+    // on the way included; the count tells the rows that had gone in.
+    void repeatedNumber_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("second row repeats the first")
+            << QList<QStringList>{goods(u"B1"_s), goods(u"B1"_s)} << u"在表中重复(1)"_s;
+        QTest::newRow("after two new rows")
+            << QList<QStringList>{goods(u"B1"_s), goods(u"B2"_s, u"零食"_s), goods(u"B1"_s)}
+            << u"(2)"_s;
+        QTest::newRow("differs only in case")
+            << QList<QStringList>{goods(u"b1x"_s), goods(u"B1X"_s)} << u"(1)"_s;
+        QTest::newRow("taken number skipped, then a repeat")
+            << QList<QStringList>{goods(u"OLD"_s), goods(u"B1"_s), goods(u"B1"_s)} << u"(1)"_s;
+    }
+
+    void repeatedNumber()
+    {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QString, ending);
+        TestShop shop;
+        Database &db = shop.db();
+        QVERIFY(MasterDataImport(db, Kind::Goods).importSheet(goodsSheet({goods(u"OLD"_s)})).ok);
+        const QList<int> before = counts(db);
+
+        const Result result = MasterDataImport(db, Kind::Goods).importSheet(goodsSheet(rows));
+        QVERIFY(!result.ok);
+        QVERIFY2(result.message.startsWith(u"错误："_s), qPrintable(result.message));
+        QVERIFY2(result.message.endsWith(ending), qPrintable(result.message));
+        QCOMPARE(counts(db), before);
+    }
+
+    // New categories continue from the highest key by number (10, not 9),
+    // and a name found or made once is used by every later row.
+    void categoriesByName()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        for (const auto &[id, name] : {std::pair{u"9"_s, u"饮料"_s}, {u"10"_s, u"日用品"_s}})
+            db.execute(u"insert into goods_category(categoryid,category) values(:c,:n)"_s,
+                       {id, name});
+        const Result result =
+            MasterDataImport(db, Kind::Goods)
+                .importSheet(goodsSheet({goods(u"K1"_s, u"饮料"_s), goods(u"K2"_s, u"零食"_s),
+                                         goods(u"K3"_s, u"粮油"_s), goods(u"K4"_s, u"零食"_s),
+                                         goods(u"K5"_s, u"日用品"_s)}));
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(count(db, u"goods_category"_s), 4);
+        QCOMPARE(goodsCategory(db, u"K1"_s), u"9"_s);
+        QCOMPARE(goodsCategory(db, u"K2"_s), u"11"_s);
+        QCOMPARE(goodsCategory(db, u"K3"_s), u"12"_s);
+        QCOMPARE(goodsCategory(db, u"K4"_s), u"11"_s);
+        QCOMPARE(goodsCategory(db, u"K5"_s), u"10"_s);
+        const auto made = db.query(
+            u"select unit,maxcount,mincount,remark from goods_category where categoryid='11'"_s);
+        QCOMPARE(made->text(u"unit"_s), u""_s);
+        QCOMPARE(made->number(u"maxcount"_s), 0.0);
+        QCOMPARE(made->text(u"remark"_s), u""_s);
+    }
+
+    // Client types are made like categories; levels are only looked up.
+    void clientTypesAndLevels()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        db.execute(u"insert into mem_level_info(levelid,levelname,mrebate,integral) "
+                   "values('MV02','金卡会员',0.9,1000)"_s);
+        const Result result =
+            MasterDataImport(db, Kind::Clients)
+                .importSheet(clientSheet({client(u"P1"_s, u"零散客户"_s, u"普通会员"_s, u"售价1"_s),
+                                          client(u"P2"_s, u"团购"_s, u"金卡会员"_s, u"售价4"_s),
+                                          client(u"P3"_s, u"团购"_s, u"银卡"_s, u"售价"_s),
+                                          client(u"P4"_s, u"散客"_s, QString(), QString())}));
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.imported, 4);
+        const auto clientField = [&db](const QString &id, const QString &field) {
+            return column(db, u"select * from clientinfo where clientid=:c"_s, id, field);
+        };
+        QCOMPARE(clientField(u"P1"_s, u"categoryid"_s), u"1"_s);
+        QCOMPARE(clientField(u"P2"_s, u"categoryid"_s), u"2"_s);
+        QCOMPARE(clientField(u"P3"_s, u"categoryid"_s), u"2"_s);
+        QCOMPARE(clientField(u"P4"_s, u"categoryid"_s), u"3"_s);
+        QCOMPARE(clientField(u"P1"_s, u"levelid"_s), u"MV01"_s);
+        QCOMPARE(clientField(u"P2"_s, u"levelid"_s), u"MV02"_s);
+        QCOMPARE(clientField(u"P3"_s, u"levelid"_s), u""_s);
+        QCOMPARE(clientField(u"P4"_s, u"levelid"_s), u""_s);
+        QCOMPARE(clientField(u"P1"_s, u"buyprice"_s), u"0"_s);
+        QCOMPARE(clientField(u"P2"_s, u"buyprice"_s), u"3"_s);
+        QCOMPARE(clientField(u"P3"_s, u"buyprice"_s), u"-1"_s);
+        QCOMPARE(clientField(u"P4"_s, u"buyprice"_s), u"-1"_s);
+        QCOMPARE(clientField(u"P1"_s, u"indate"_s), u"2024-01-02"_s);
+        QCOMPARE(count(db, u"client_category"_s), 3);
+        QCOMPARE(count(db, u"mem_level_info"_s), 2);
+    }
+
+    void salePriceIndex_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("售价1") << u"售价1"_s << 0;
+        QTest::newRow("售价2") << u"售价2"_s << 1;
+        QTest::newRow("售价3") << u"售价3"_s << 2;
+        QTest::newRow("售价4") << u"售价4"_s << 3;
+        QTest::newRow("售价5") << u"售价5"_s << -1;
+        QTest::newRow("a shop's own price name") << u"会员价"_s << -1;
+        QTest::newRow("empty") << QString() << -1;
+    }
+
+    void salePriceIndex()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QCOMPARE(MasterDataImport::salePriceIndex(name), index);
+    }
+
+    // A missing title fails before anything is written, naming every
+    // missing title.
+    void missingColumn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("goods without 规格") << int(Kind::Goods) << QStringList{u"规格"_s}
+                                            << u"错误：工作表 sheet1 缺少列：规格(0)"_s;
+        QTest::newRow("clients without two")
+            << int(Kind::Clients) << QStringList{u"积分"_s, u"使用售价"_s}
+            << u"错误：工作表 sheet1 缺少列：积分、使用售价(0)"_s;
+    }
+
+    void missingColumn()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, dropped);
+        QFETCH(QString, message);
+        TestShop &shop = m_shops.get();
+        Database &db = shop.db();
+        const QList<int> before = counts(db);
+        const Kind k = Kind(kind);
+        QStringList titles = MasterDataImport::titles(k);
+        QStringList row = k == Kind::Goods
+                              ? goods(u"M1"_s)
+                              : client(u"M1"_s, u"零散客户"_s, u"普通会员"_s, u"售价1"_s);
+        for (const QString &title : dropped) {
+            row.removeAt(titles.indexOf(title));
+            titles.removeOne(title);
+        }
+        const Result result = MasterDataImport(db, k).importSheet(sheetOf({titles, row}));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message, message);
+        QCOMPARE(counts(db), before);
+    }
+
+    // A workbook that cannot be read fails with its reason and writes nothing.
+    void unreadableWorkbook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << u"nothing-here.xls"_s << u"找不到文件"_s;
+        QTest::newRow("truncated") << u"(truncated)"_s << u"工作簿已损坏"_s;
+        QTest::newRow("no sheet1") << u"other-sheet.xlsx"_s << u"没有名为 sheet1 的工作表"_s;
+        QTest::newRow("a CSV") << u"goods.csv"_s << u"不是 Excel 工作簿"_s;
+    }
+
+    void unreadableWorkbook()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        TestShop &shop = m_shops.get();
+        Database &db = shop.db();
+        const QList<int> before = counts(db);
+        QTemporaryDir dir;
+        QString path = DataDir + u'/' + file;
+        if (file == u"(truncated)"_s) {
+            QFile whole(DataDir + u"/goods.xls"_s);
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            path = dir.filePath(u"goods.xls"_s);
+            QFile part(path);
+            QVERIFY(part.open(QIODevice::WriteOnly));
+            part.write(whole.read(whole.size() / 2));
+        }
+        const Result result = MasterDataImport(db, Kind::Goods).importFile(path);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.imported, 0);
+        QVERIFY2(result.message.startsWith(u"错误："_s), qPrintable(result.message));
+        QVERIFY2(result.message.contains(reason), qPrintable(result.message));
+        QVERIFY2(result.message.endsWith(u"(0)"_s), qPrintable(result.message));
+        QCOMPARE(counts(db), before);
+    }
+
+    // A price that is no number, and a record without its number, fail with
+    // the sheet row named; rows before them are rolled back.
+    void badCells_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QString>("message");
+        QStringList noNumber = goods(QString());
+        QTest::newRow("price is no number")
+            << QList<QStringList>{goods(u"N1"_s), goods(u"N2"_s, u"饮料"_s, u"三元"_s)}
+            << u"错误：第3行“售价1”列的“三元”不是数字(1)"_s;
+        QTest::newRow("no goods number")
+            << QList<QStringList>{goods(u"N1"_s), goods(u"N2"_s), noNumber}
+            << u"错误：第4行没有商品编号(2)"_s;
+    }
+
+    void badCells()
+    {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QString, message);
+        TestShop &shop = m_shops.get();
+        Database &db = shop.db();
+        const QList<int> before = counts(db);
+        const Result result = MasterDataImport(db, Kind::Goods).importSheet(goodsSheet(rows));
+        QCOMPARE(result.message, message);
+        QCOMPARE(counts(db), before);
+    }
+
+    // Empty rows between records are passed over; numbers and prices may
+    // come as number cells, a blank price is 0 and the number is trimmed.
+    void cellsAndBlankRows()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        Sheet sheet = goodsSheet({goods(u"E1"_s), QStringList(12), goods(u" E2 "_s)});
+        sheet.rows[3][0] = SheetCell::fromNumber(1002);
+        sheet.rows[3][7] = SheetCell();
+        sheet.rows[1][6] = SheetCell::fromNumber(4.5);
+        const Result result = MasterDataImport(db, Kind::Goods).importSheet(sheet);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.imported, 2);
+        QCOMPARE(column(db, u"select saleprice1 from goodsinfo where goodsid=:g"_s, u"E1"_s,
+                        u"saleprice1"_s)
+                     .toDouble(),
+                 4.5);
+        QCOMPARE(column(db, u"select saleprice2 from goodsinfo where goodsid=:g"_s, u"1002"_s,
+                        u"saleprice2"_s)
+                     .toDouble(),
+                 0.0);
+    }
+
+    // Every data row reports once, in order; only rows that went in say so.
+    void progress()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        QVERIFY(MasterDataImport(db, Kind::Goods).importSheet(goodsSheet({goods(u"S2"_s)})).ok);
+        QList<Step> steps;
+        const Result result =
+            MasterDataImport(db, Kind::Goods)
+                .importSheet(goodsSheet({goods(u"S1"_s), goods(u"S2"_s), goods(u"S3"_s)}),
+                             [&steps](const Step &step) { steps << step; });
+        QVERIFY(result.ok);
+        QCOMPARE(steps.size(), 4);
+        const QList<std::tuple<int, int, int, bool>> expected{
+            {3, 0, 0, false}, {3, 1, 1, true}, {3, 2, 1, false}, {3, 3, 2, true}};
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            QCOMPARE(std::tuple(steps[i].rowCount, steps[i].rowNumber, steps[i].imported,
+                                steps[i].inserted),
+                     expected[i]);
+        QCOMPARE(MasterDataImport::progressText(3, 2), u"共3条记录，正在导入第2条记录..."_s);
+    }
+
+    // Off the calling thread, on a connection of its own: the future's
+    // progress covers the sheet and its result is the import's.
+    void job()
+    {
+        TestShop shop;
+        QFutureWatcher<Result> watcher;
+        QList<int> values;
+        int maximum = -1;
+        connect(&watcher, &QFutureWatcherBase::progressRangeChanged, this,
+                [&maximum](int, int max) { maximum = max; });
+        connect(&watcher, &QFutureWatcherBase::progressValueChanged, this,
+                [&values](int value) { values << value; });
+        QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+        watcher.setFuture(
+            ImportJob::start(shop.settings(), Kind::Goods, DataDir + u"/goods.xlsx"_s));
+        QVERIFY(finished.wait(60000));
+        const Result result = watcher.result();
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.imported, 3);
+        QCOMPARE(maximum, 3);
+        QVERIFY(!values.isEmpty());
+        QCOMPARE(values.last(), 3);
+        QCOMPARE(watcher.progressText(), MasterDataImport::progressText(3, 3));
+        QCOMPARE(count(shop.db(), u"goodsinfo"_s), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMasterDataImport)
+#include "tst_masterdataimport.moc"
