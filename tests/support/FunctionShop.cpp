@@ -16,6 +16,15 @@ TestShop &FunctionShop::get(bool *made)
     return *m_shop;
 }
 
+smpos::Database &FunctionShop::db(const std::function<void(smpos::Database &)> &fixture)
+{
+    bool made = false;
+    smpos::Database &db = get(&made).db();
+    if (made && fixture)
+        fixture(db);
+    return db;
+}
+
 void FunctionShop::release()
 {
     m_shop.reset();

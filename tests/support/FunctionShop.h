@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <memory>
 
 // One shop for all data rows of a test function: rows that only look
@@ -16,6 +17,8 @@ public:
     // The shop of the running test function. *made tells whether it was just
     // made, so that a fixture all rows share is added once.
     TestShop &get(bool *made = nullptr);
+    // The database of that shop, the fixture added when the shop is new.
+    smpos::Database &db(const std::function<void(smpos::Database &)> &fixture);
     void release();
 
 private:

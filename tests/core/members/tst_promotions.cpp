@@ -48,14 +48,7 @@ class TestPromotions : public QObject
 
     FunctionShop m_shops;
 
-    Database &shop()
-    {
-        bool made = false;
-        Database &db = m_shops.get(&made).db();
-        if (made)
-            addFixture(db);
-        return db;
-    }
+    Database &shop() { return m_shops.db(addFixture); }
 
 private slots:
     void cleanupTestCase() { m_shops.release(); }

@@ -46,14 +46,7 @@ class TestTopUp : public QObject
 
     FunctionShop m_shops;
 
-    Database &shop()
-    {
-        bool made = false;
-        Database &db = m_shops.get(&made).db();
-        if (made)
-            addMembers(db);
-        return db;
-    }
+    Database &shop() { return m_shops.db(addMembers); }
 
 private slots:
     void cleanupTestCase() { m_shops.release(); }
