@@ -80,16 +80,16 @@ RecordSetPtr Debts::openDocuments(Database &db, Side side, const QString &search
 std::optional<Debts::Party> Debts::findParty(Database &db, Side side, const QString &text)
 {
     // The whole id or the whole name: a beginning finds nothing.
-    const QString party = side == Side::Receivable ? u"clientinfo T2 where T1.csid=T2.clientid"_s
-                                                   : u"Supplierinfo T2 where T1.csid=T2.Supplierid"_s;
+    const QString party = side == Side::Receivable
+                              ? u"clientinfo T2 where T1.csid=T2.clientid"_s
+                              : u"Supplierinfo T2 where T1.csid=T2.Supplierid"_s;
     const QString name = nameColumn(side);
-    const auto rows = db.query(u"select csid,"_s + name + u" as clientname,"_s +
-                                   QString::number(sign(side)) +
-                                   u"*sum(transmoney-factmoney-yhmoney) as qm from transinfo T1,"_s +
-                                   party + u" and transtype like :tt and "_s + IsOpen +
-                                   u" and (csid=:csid or "_s + name + u"=:cn) group by csid,"_s +
-                                   name + u" order by csid"_s,
-                               {typePattern(side), text, text});
+    const auto rows =
+        db.query(u"select csid,"_s + name + u" as clientname,"_s + QString::number(sign(side)) +
+                     u"*sum(transmoney-factmoney-yhmoney) as qm from transinfo T1,"_s + party +
+                     u" and transtype like :tt and "_s + IsOpen + u" and (csid=:csid or "_s + name +
+                     u"=:cn) group by csid,"_s + name + u" order by csid"_s,
+                 {typePattern(side), text, text});
     if (!rows)
         return std::nullopt;
     return Party{rows->text(u"csid"_s), rows->text(u"clientname"_s), kept(rows->number(u"qm"_s))};
@@ -140,14 +140,19 @@ double Debts::settleDocument(Database &db, Side side, const QString &transcode,
 }
 
 QList<Debts::Settled> Debts::settleOldestFirst(Database &db, Side side, const QString &partyId,
-                                              double amount, const QDateTime &when,
-                                              const QString &operatorId)
+                                               double amount, const QDateTime &when,
+                                               const QString &operatorId)
 {
+    // Spread from the oldest, a negative amount would pile onto the oldest
+    // debt instead of paying anything.
+    if (!(kept(amount) > 0))
+        throw AppError(u"请填写金额！"_s);
     DbTransaction work(db);
     // The party's documents are held until the spread is written, as in the
     // settlement of one document.
-    db.execute(u"update transinfo set factmoney=factmoney where csid=:csid and transtype like :tt"_s,
-               {partyId, typePattern(side)});
+    db.execute(
+        u"update transinfo set factmoney=factmoney where csid=:csid and transtype like :tt"_s,
+        {partyId, typePattern(side)});
     const QString stamp = Formats::dateTime(when);
     QList<Settled> settled;
     double remaining = kept(amount);
@@ -206,8 +211,8 @@ RecordSetPtr Debts::settlementLog(Database &db, Side side, const QDate &from, co
               "and (transcode like :tc or csid like :cid or Supplier like :mn) "
               "order by duedate,transcode"_s;
     const QString pattern = contains(search.trimmed());
-    return db.query(sql, {dueType(side), Formats::date(from), Formats::date(to), pattern, pattern,
-                          pattern});
+    return db.query(
+        sql, {dueType(side), Formats::date(from), Formats::date(to), pattern, pattern, pattern});
 }
 
 } // namespace smpos

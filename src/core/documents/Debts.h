@@ -91,7 +91,8 @@ public:
     // one transaction: each takes what remains, up to its open amount; a
     // document open in the other direction (a return) is settled whole and
     // adds its amount to what remains. What is left over at the end is not
-    // booked. Returns the documents reached, in order.
+    // booked. Returns the documents reached, in order. An amount that is not
+    // above 0 is refused with AppError before anything is written.
     static QList<Settled> settleOldestFirst(Database &db, Side side, const QString &partyId,
                                             double amount, const QDateTime &when,
                                             const QString &operatorId);

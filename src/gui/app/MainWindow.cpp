@@ -17,6 +17,10 @@
 #include "base/AppError.h"
 #include "data/Database.h"
 #include "data/SysLog.h"
+#include "documents/DebtsWindow.h"
+#include "documents/InOutLedgerWindow.h"
+#include "documents/OtherChargeWindow.h"
+#include "documents/PaymentModeReportWindow.h"
 #include "documents/PurchaseWindow.h"
 #include "documents/WholesaleWindow.h"
 #include "frontdesk/SaleWindow.h"
@@ -146,6 +150,11 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"promotions"_s, [this] { showWindow<PromotionListWindow>(this); });
     m_handlers.insert(u"barcodeLabels"_s,
                       [this] { showWindow<LabelPrintWindow>(this, m_programFolder); });
+    m_handlers.insert(u"debts"_s, [this] { showWindow<DebtsWindow>(this); });
+    m_handlers.insert(u"otherCharges"_s, [this] { showWindow<OtherChargeWindow>(this); });
+    m_handlers.insert(u"inOutLedger"_s, [this] { showWindow<InOutLedgerWindow>(this); });
+    m_handlers.insert(u"payModeReport"_s,
+                      [this] { showWindow<PaymentModeReportWindow>(this); });
 }
 
 bool MainWindow::isAvailable(const QString &command) const

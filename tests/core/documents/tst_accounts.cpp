@@ -162,16 +162,13 @@ private slots:
         QTest::addColumn<double>("paidAfter");
 
         QTest::newRow("100 typed on 70 open settles 70")
-            << Side::Receivable << u"销售出库"_s << 100.0 << 30.0 << 100.0 << 70.0 << 70.0
-            << 100.0;
+            << Side::Receivable << u"销售出库"_s << 100.0 << 30.0 << 100.0 << 70.0 << 70.0 << 100.0;
         QTest::newRow("part of a sale")
             << Side::Receivable << u"销售出库"_s << 100.0 << 30.0 << 25.5 << 25.5 << 25.5 << 55.5;
         QTest::newRow("60 of 150 payable")
-            << Side::Payable << u"采购入库"_s << -200.0 << -50.0 << 60.0 << 60.0 << -60.0
-            << -110.0;
-        QTest::newRow("a payable settled in full")
-            << Side::Payable << u"采购入库"_s << -200.0 << -50.0 << 500.0 << 150.0 << -150.0
-            << -200.0;
+            << Side::Payable << u"采购入库"_s << -200.0 << -50.0 << 60.0 << 60.0 << -60.0 << -110.0;
+        QTest::newRow("a payable settled in full") << Side::Payable << u"采购入库"_s << -200.0
+                                                   << -50.0 << 500.0 << 150.0 << -150.0 << -200.0;
         QTest::newRow("a return keeps its own direction")
             << Side::Receivable << u"销售退货"_s << -20.0 << 0.0 << 5.0 << -5.0 << -5.0 << -5.0;
     }
@@ -233,9 +230,9 @@ private slots:
         addParties(db);
         addDocument(db, u"XS01"_s, u"销售出库"_s, u"2026-01-05"_s, u"C001"_s, 100, 30);
         Debts::settleDocument(db, Side::Receivable, u"XS01"_s, u"C001"_s, 50, When, Operator);
-        QCOMPARE(Debts::settleDocument(db, Side::Receivable, u"XS01"_s, u"C001"_s, 70, When,
-                                       Operator),
-                 20.0);
+        QCOMPARE(
+            Debts::settleDocument(db, Side::Receivable, u"XS01"_s, u"C001"_s, 70, When, Operator),
+            20.0);
         QVERIFY_THROWS_EXCEPTION(AppError, Debts::settleDocument(db, Side::Receivable, u"XS01"_s,
                                                                  u"C001"_s, 10, When, Operator));
         QVERIFY_THROWS_EXCEPTION(AppError, Debts::settleDocument(db, Side::Receivable, u"NONE"_s,
@@ -279,9 +276,9 @@ private slots:
             << QList<double>{10} << QStringList{u"XS0B"_s};
         const Docs purchases{{u"CG02"_s, u"采购入库"_s, u"2026-02-01"_s, u"S001"_s, -70, 0},
                              {u"CG01"_s, u"采购入库"_s, u"2026-01-05"_s, u"S001"_s, -50, 0}};
-        QTest::newRow("payables")
-            << Side::Payable << purchases << 100.0 << 120.0 << QStringList{u"CG01"_s, u"CG02"_s}
-            << QList<double>{50, 50} << QStringList{u"CG02"_s};
+        QTest::newRow("payables") << Side::Payable << purchases << 100.0 << 120.0
+                                  << QStringList{u"CG01"_s, u"CG02"_s} << QList<double>{50, 50}
+                                  << QStringList{u"CG02"_s};
     }
 
     void settleOldestFirst()
@@ -339,17 +336,17 @@ private slots:
         QTest::newRow("whole id") << Side::Receivable << u"C001"_s << u"C001"_s << u"张三超市"_s;
         QTest::newRow("id in lower case")
             << Side::Receivable << u"c001"_s << u"C001"_s << u"张三超市"_s;
-        QTest::newRow("whole name") << Side::Receivable << u"张三超市"_s << u"C001"_s
-                                    << u"张三超市"_s;
-        QTest::newRow("beginning of an id") << Side::Receivable << u"C00"_s << QString()
-                                            << QString();
+        QTest::newRow("whole name")
+            << Side::Receivable << u"张三超市"_s << u"C001"_s << u"张三超市"_s;
+        QTest::newRow("beginning of an id")
+            << Side::Receivable << u"C00"_s << QString() << QString();
         QTest::newRow("beginning of a name")
             << Side::Receivable << u"张三"_s << QString() << QString();
         QTest::newRow("a wildcard is no pattern")
             << Side::Receivable << u"%"_s << QString() << QString();
         QTest::newRow("nothing open") << Side::Receivable << u"C002"_s << QString() << QString();
-        QTest::newRow("supplier name") << Side::Payable << u"城东批发部"_s << u"S001"_s
-                                       << u"城东批发部"_s;
+        QTest::newRow("supplier name")
+            << Side::Payable << u"城东批发部"_s << u"S001"_s << u"城东批发部"_s;
         QTest::newRow("a client is no supplier")
             << Side::Payable << u"张三超市"_s << QString() << QString();
     }
@@ -372,6 +369,29 @@ private slots:
             QCOMPARE(found->id, id);
             QCOMPARE(found->name, name);
         }
+    }
+
+    void spreadNeedsAnAmount_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::newRow("nothing") << 0.0;
+        QTest::newRow("below a cent") << 0.00001;
+        QTest::newRow("negative") << -50.0;
+    }
+
+    // Spread from the oldest, a negative amount would add to the oldest debt.
+    void spreadNeedsAnAmount()
+    {
+        QFETCH(double, amount);
+        TestShop shop;
+        Database &db = shop.db();
+        addParties(db);
+        addDocument(db, u"XS01"_s, u"销售出库"_s, u"2026-01-05"_s, u"C001"_s, 60, 0);
+        QVERIFY_THROWS_EXCEPTION(AppError, Debts::settleOldestFirst(db, Side::Receivable, u"C001"_s,
+                                                                    amount, When, Operator));
+        QCOMPARE(count(db, u"dueinfo"_s), 0);
+        QCOMPARE(count(db, u"trans_money_list"_s), 0);
+        QCOMPARE(paidOn(db, u"XS01"_s), 0.0);
     }
 
     // A statement that fails halfway through a spread writes nothing at all.
@@ -420,9 +440,9 @@ private slots:
         QCOMPARE(codes(Debts::settlementLog(db, Side::Receivable, When.date(), When.date(),
                                             u" 张三 "_s)),
                  QStringList{u"XS01"_s});
-        QCOMPARE(codes(Debts::settlementLog(db, Side::Receivable, first, QDate(2026, 2, 28),
-                                            QString())),
-                 QStringList());
+        QCOMPARE(
+            codes(Debts::settlementLog(db, Side::Receivable, first, QDate(2026, 2, 28), QString())),
+            QStringList());
         auto payables = Debts::settlementLog(db, Side::Payable, first, last, u"cg"_s);
         QVERIFY(payables);
         QCOMPARE(payables->count(), 2);
@@ -459,8 +479,8 @@ private slots:
         addTypes(db);
         const QList<OtherCharges::Item> items = OtherCharges::items(db);
         QCOMPARE(items.size(), 3);
-        const auto item = std::find_if(items.begin(), items.end(),
-                                       [&](const auto &i) { return i.id == typeId; });
+        const auto item =
+            std::find_if(items.begin(), items.end(), [&](const auto &i) { return i.id == typeId; });
         QVERIFY(item != items.end());
 
         const OtherCharges::Entry entry{typeId, item->text, amount, When, Operator, u"  房租 "_s};
@@ -530,9 +550,9 @@ private slots:
         addDocuments(db, {{u"XS01"_s, u"销售出库"_s, u"2026-03-01"_s, u"C001"_s, 100, 30},
                           {u"XS02"_s, u"销售出库"_s, u"2026-03-02"_s, u"C002"_s, 40, 40},
                           {u"CG01"_s, u"采购入库"_s, u"2026-03-01"_s, u"S001"_s, -45, -45}});
-        for (const auto &[code, mode, money] : {std::tuple{u"XS01"_s, u"PM001"_s, 30.0},
-                                                std::tuple{u"XS02"_s, u"PM003"_s, 40.0},
-                                                std::tuple{u"CG01"_s, u"PM001"_s, -45.0}}) {
+        for (const auto &[code, mode, money] :
+             {std::tuple{u"XS01"_s, u"PM001"_s, 30.0}, std::tuple{u"XS02"_s, u"PM003"_s, 40.0},
+              std::tuple{u"CG01"_s, u"PM001"_s, -45.0}}) {
             db.execute(u"insert into trans_money_list(transcode,paymode,paymoney) "
                        "values(:tc,:pm,:m)"_s,
                        {code, mode, money});

@@ -151,6 +151,10 @@ private slots:
         QTest::newRow("exchange history") << u"exchangeQuery"_s << u"商品兑换查询"_s;
         QTest::newRow("promotions") << u"promotions"_s << u"商品促销活动管理"_s;
         QTest::newRow("barcode labels") << u"barcodeLabels"_s << u"条码打印"_s;
+        QTest::newRow("debts") << u"debts"_s << u"应收应付管理"_s;
+        QTest::newRow("other charges") << u"otherCharges"_s << u"其它收入/支出"_s;
+        QTest::newRow("income and expense list") << u"inOutLedger"_s << u"收支流水帐"_s;
+        QTest::newRow("payment mode report") << u"payModeReport"_s << u"付款分类报表"_s;
     }
 
     void commandsOpenTheirWindows()
