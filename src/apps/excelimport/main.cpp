@@ -1,0 +1,42 @@
+#include "ImportWindow.h"
+
+#include "app/ChineseUi.h"
+#include "app/Prompt.h"
+#include "base/AppError.h"
+#include "base/ProgramFolder.h"
+#include "data/Database.h"
+#include "data/ShopDatabase.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+using namespace smpos;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(u"excelimport"_s);
+    app.setOrganizationName(u"smpos"_s);
+    ChineseUi::apply(app);
+
+    // The shop of the program folder, as the main program opens it; the
+    // connection stays open while the tool runs, and the import makes one of
+    // its own off the GUI thread.
+    const QString folder = ProgramFolder::resolve();
+    ConnectionSettings settings;
+    ShopDatabase::Opened opened;
+    try {
+        settings = ConnectionSettings::fromProgramFolder(folder);
+        opened = ShopDatabase::open(settings, ShopDatabase::Create::Never);
+    } catch (const AppError &e) {
+        qWarning("cannot open the shop database: %s", qPrintable(e.message()));
+        Prompt::error(nullptr, u"连接数据库失败！\n\n%1"_s.arg(e.message()));
+        return 1;
+    }
+
+    // The sample workbooks lie beside the program.
+    ImportWindow window(settings, ProgramFolder::ofExecutable());
+    QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
+    window.show();
+    return app.exec();
+}
