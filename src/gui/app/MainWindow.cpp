@@ -20,8 +20,11 @@
 #include "documents/DebtsWindow.h"
 #include "documents/InOutLedgerWindow.h"
 #include "documents/OtherChargeWindow.h"
+#include "documents/OtherStockChangeWindow.h"
 #include "documents/PaymentModeReportWindow.h"
 #include "documents/PurchaseWindow.h"
+#include "documents/SplitAssemblyWindow.h"
+#include "documents/StocktakingWindow.h"
 #include "documents/WholesaleWindow.h"
 #include "frontdesk/SaleWindow.h"
 #include "frontdesk/SalesLookupWindow.h"
@@ -110,6 +113,9 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"help"_s, [this] { DesktopTools::help(this, m_programFolder); });
     m_handlers.insert(u"about"_s, [this] { showWindow<AboutDialog>(this); });
     m_handlers.insert(u"suppliers"_s, [this] { showWindow<SupplierListWindow>(this); });
+    m_handlers.insert(u"otherStockChange"_s, [this] { showWindow<OtherStockChangeWindow>(this); });
+    m_handlers.insert(u"stocktaking"_s, [this] { showWindow<StocktakingWindow>(this); });
+    m_handlers.insert(u"splitAssembly"_s, [this] { showWindow<SplitAssemblyWindow>(this); });
     m_handlers.insert(u"pos"_s, [this] {
         SaleWindow sale(m_programFolder, this);
         connect(&sale, &SaleWindow::reloginRequested, this,
