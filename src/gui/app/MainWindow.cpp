@@ -30,6 +30,11 @@
 #include "frontdesk/SalesLookupWindow.h"
 #include "maintenance/BackupJob.h"
 #include "maintenance/DatabaseBackup.h"
+#include "maintenance/BackupDialog.h"
+#include "maintenance/DailyRemindersDialog.h"
+#include "maintenance/RemindersWindow.h"
+#include "maintenance/ResetDialog.h"
+#include "maintenance/SysLogWindow.h"
 #include "maintenance/TemplateListDialog.h"
 #include "masterdata/ClientListWindow.h"
 #include "masterdata/ClientTypeListWindow.h"
@@ -103,6 +108,12 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"operators"_s, [this] { showWindow<OperatorsWindow>(this); });
     m_handlers.insert(u"reportDesign"_s,
                       [this] { showWindow<TemplateListDialog>(this, m_programFolder); });
+    m_handlers.insert(u"reminders"_s, [this] { showWindow<RemindersWindow>(this); });
+    m_handlers.insert(u"dailyReminders"_s, [this] { showWindow<DailyRemindersDialog>(this); });
+    m_handlers.insert(u"sysLog"_s, [this] { showWindow<SysLogWindow>(this); });
+    m_handlers.insert(u"backup"_s, [this] { BackupDialog::runBackup(this); });
+    m_handlers.insert(u"restore"_s, [this] { BackupDialog::runRestore(this); });
+    m_handlers.insert(u"databaseCleanup"_s, [this] { showWindow<ResetDialog>(this); });
     m_handlers.insert(u"password"_s,
                       [this] { showWindow<PasswordChangeDialog>(this, Session::operatorId()); });
     m_handlers.insert(u"relogin"_s, [this] { relogin(); });

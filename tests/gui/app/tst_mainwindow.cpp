@@ -4,6 +4,7 @@
 #include "app/ExitDialog.h"
 #include "app/LoginDialog.h"
 #include "app/MainWindow.h"
+#include "app/NavigationFrame.h"
 #include "app/Session.h"
 #include "app/StationSettings.h"
 #include "data/Rights.h"
@@ -38,6 +39,9 @@ private:
         {
             Database::setShared(&shop.db());
             StationSettings::setCurrent(&settings);
+            // The daily reminders open at start-up only in the test about them.
+            settings.remindAtStart = false;
+            settings.saveIni();
         }
         ~Shop()
         {
@@ -106,8 +110,16 @@ private slots:
         // Unguarded commands stay on; commands without their window stay off.
         QVERIFY(pageButton(window, u"SysSetFrame1"_s, u"fcImageBtn5"_s)->isEnabled());
         QVERIFY(window.menuItem(u"关于软件"_s)->isEnabled());
-        QVERIFY(!pageButton(window, u"TransFrame1"_s, u"fcImageBtn10"_s)->isEnabled());
-        QVERIFY(!window.menuItem(u"每日提醒"_s)->isEnabled());
+        for (QToolButton *button : window.findChildren<QToolButton *>()) {
+            const QString command = NavigationFrame::commandOf(button);
+            if (!command.isEmpty() && !window.isAvailable(command))
+                QVERIFY2(!button->isEnabled(), qPrintable(command));
+        }
+        for (QAction *item : window.findChildren<QAction *>()) {
+            const QString command = NavigationFrame::commandOf(item);
+            if (!command.isEmpty() && !window.isAvailable(command))
+                QVERIFY2(!item->isEnabled(), qPrintable(command));
+        }
 
         QCOMPARE(window.statusPanel(2)->text(), u"当前操作员：收银员"_s);
     }
@@ -151,6 +163,12 @@ private slots:
         QTest::newRow("exchange history") << u"exchangeQuery"_s << u"商品兑换查询"_s;
         QTest::newRow("promotions") << u"promotions"_s << u"商品促销活动管理"_s;
         QTest::newRow("barcode labels") << u"barcodeLabels"_s << u"条码打印"_s;
+        QTest::newRow("reminders") << u"reminders"_s << u"日常提醒"_s;
+        QTest::newRow("daily reminders") << u"dailyReminders"_s << u"每日提醒"_s;
+        QTest::newRow("system log") << u"sysLog"_s << u"系统日志"_s;
+        QTest::newRow("backup") << u"backup"_s << u"数据库备份"_s;
+        QTest::newRow("restore") << u"restore"_s << u"数据库恢复"_s;
+        QTest::newRow("database cleanup") << u"databaseCleanup"_s << u"数据库清理"_s;
         QTest::newRow("debts") << u"debts"_s << u"应收应付管理"_s;
         QTest::newRow("other charges") << u"otherCharges"_s << u"其它收入/支出"_s;
         QTest::newRow("income and expense list") << u"inOutLedger"_s << u"收支流水帐"_s;
@@ -168,6 +186,39 @@ private slots:
         QCOMPARE(s.prompt.shown.size(), 1);
         QCOMPARE(s.prompt.shown.first().kind, u"dialog"_s);
         QCOMPARE(s.prompt.shown.first().title, title);
+    }
+
+    void dailyRemindersFollowAutoRemind_data()
+    {
+        QTest::addColumn<bool>("autoRemind");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+
+    // The first activation opens the daily reminders when the setting says
+    // so; a later one does not open them again.
+    void dailyRemindersFollowAutoRemind()
+    {
+        QFETCH(bool, autoRemind);
+        Shop s;
+        s.settings.remindAtStart = autoRemind;
+        QVERIFY(s.settings.saveIni());
+        MainWindow window(s.shop.folder());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::processEvents();
+        QStringList titles;
+        for (const ScriptedPrompt::Shown &shown : std::as_const(s.prompt.shown))
+            titles << shown.title;
+        QCOMPARE(titles, autoRemind ? QStringList{u"每日提醒"_s} : QStringList());
+
+        window.hide();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::processEvents();
+        QCOMPARE(s.prompt.shown.size(), titles.size());
     }
 
     void clockShowsDateWeekdayAndLunarDate()
