@@ -59,6 +59,7 @@ struct ReportDescription
     // The type choice `ComboBox3` "类型：", empty for none.
     QStringList types;
     bool operators = false;
+    QString operatorBoxName = QStringLiteral("ComboBox5");
     bool categoryTree = false;
     TreeScope treeScope = TreeScope::Selected;
     // The window's own choice `ComboBox1`/`ComboBox3` with its label.
@@ -67,6 +68,9 @@ struct ReportDescription
     QString searchLabel; // empty: no search box
     QString searchName = QStringLiteral("LabeledEdit1");
     SearchRun searchRun = SearchRun::OnChange;
+
+    // "删除单据" (right 222): the document of the current row goes.
+    bool deletesDocuments = false;
 
     // Opening.
     bool runsAtOpening = false;

@@ -122,19 +122,21 @@ const QString OperatorSummary =
     "group by W.workerid,W.workername order by W.workerid"_s;
 
 const QString OperatorDetail =
-    u"select substr(T1.transdate,1,10) as transdate,T2.paymode as pmid,PM.paymode,"
+    u"select substr(T1.transdate,1,10) as transdate,1 as rowkind,T2.paymode as pmid,PM.paymode,"
     "sum(T2.paymoney) as paymoney from transinfo T1,trans_money_list T2,paymodeinfo PM "
     "where T1.transdate>=:d1 and T1.transdate<=:d2 and T1.transtype like :sales "
     "and T1.transcode=T2.transcode and PM.pmid=T2.paymode and T1.operid=:opid "
     "group by substr(T1.transdate,1,10),T2.paymode,PM.paymode "
-    "union all select substr(transdate,1,10) as transdate,'' as pmid,'客户欠款' as paymode,"
+    "union all select substr(transdate,1,10) as transdate,2 as rowkind,'' as pmid,"
+    "'客户欠款' as paymode,"
     "sum(transmoney-factmoney) as paymoney from transinfo where transdate>=:d1 "
     "and transdate<=:d2 and transtype like :sales and (transmoney-factmoney)>0 "
     "and operid=:opid group by substr(transdate,1,10) "
-    "union all select substr(eventdate,1,10) as transdate,'' as pmid,'会员充值' as paymode,"
+    "union all select substr(eventdate,1,10) as transdate,3 as rowkind,'' as pmid,"
+    "'会员充值' as paymode,"
     "sum(eventmoney) as paymoney from client_fill_money where eventdate>=:d1 "
     "and eventdate<=:d2 and operid=:opid group by substr(eventdate,1,10) "
-    "order by 1,2"_s;
+    "order by 1,2,3"_s;
 
 } // namespace
 
@@ -149,6 +151,7 @@ ReportDescription SalesAnalysis::documentFlow(Trade trade)
     d.operators = true;
     d.categoryTree = true;
     d.searchLabel = Search;
+    d.deletesDocuments = true;
     d.columns = {
         {u"transdate"_s, u"日期"_s, {}, GridColumn::Footer::fixed(u"合计："_s)},
         {u"transtype"_s, u"单据类型"_s, {}, GridColumn::Footer::count(u"0条记录"_s)},

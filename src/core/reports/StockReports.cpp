@@ -157,6 +157,7 @@ ReportDescription StockReports::otherChanges()
     d.types = {u"全部"_s, u"期初库存"_s, u"库存盘点"_s, u"拆分组装"_s,
                u"库存调出"_s, u"库存调入"_s, u"其它变动"_s};
     d.operators = true;
+    d.operatorBoxName = u"ComboBox4"_s;
     d.categoryTree = true;
     d.treeScope = ReportDescription::TreeScope::Clicked;
     d.searchLabel = Search;
