@@ -1,5 +1,6 @@
 #include "AdminCommands.h"
 
+#include "ImportCommand.h"
 #include "base/AppError.h"
 #include "base/ProgramFolder.h"
 #include "data/Database.h"
@@ -28,12 +29,18 @@ int AdminCommands::usage()
              "  check --repair [目录]\n"
              "                   同上，但先把有差异的库存合计改为单据明细之和\n"
              "不指定目录时使用 smposctl 所在的目录。\n"_s;
+    m_err << ImportCommand::usage();
     m_err.flush();
     return 2;
 }
 
 int AdminCommands::run(const QStringList &arguments)
 {
+    if (!arguments.isEmpty() && arguments.first() == u"import"_s) {
+        const int code =
+            ImportCommand(m_out, m_err).run(arguments.mid(1), ProgramFolder::ofExecutable());
+        return code == 2 ? usage() : code;
+    }
     QStringList rest = arguments;
     bool repair = false;
     for (qsizetype i = 1; i < rest.size(); ++i) {

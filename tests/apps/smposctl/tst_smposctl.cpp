@@ -256,6 +256,13 @@ private slots:
             << QStringList{u"info"_s, u"/nonexistent/shop"_s} << 1 << u"数据库文件不存在"_s;
         QTest::newRow("upgrade without a database")
             << QStringList{u"upgrade"_s, u"/nonexistent/shop"_s} << 1 << u"数据库文件不存在"_s;
+        QTest::newRow("import without a kind")
+            << QStringList{u"import"_s} << 2 << u"import goods"_s;
+        QTest::newRow("import of another kind")
+            << QStringList{u"import"_s, u"suppliers"_s, u"book.xls"_s} << 2 << u"用法"_s;
+        QTest::newRow("import without a database")
+            << QStringList{u"import"_s, u"goods"_s, u"book.xls"_s, u"/nonexistent/shop"_s} << 1
+            << u"连接数据库失败"_s;
     }
 
     void refusals()
@@ -289,6 +296,39 @@ private slots:
         f.close();
         const Run check = smposctl({u"check"_s, dir.path()});
         QCOMPARE(check.exitCode, 1);
+    }
+
+    // The import tool's import without its window: the message on standard
+    // output and 0 after a success, on standard error and 1 after a failure.
+    void importGoodsAndClients()
+    {
+        TestShop shop;
+        const QString folder = programFolder(shop);
+        const QString data = QStringLiteral(IMPORT_DATA_DIR);
+
+        const Run goods = smposctl({u"import"_s, u"goods"_s, data + u"/goods.xls"_s, folder});
+        QVERIFY2(goods.exitCode == 0, qPrintable(goods.err));
+        QCOMPARE(goods.out, u"导入成功!共导入3第记录\n"_s);
+
+        const Run clients =
+            smposctl({u"import"_s, u"clients"_s, data + u"/clients.xlsx"_s, folder});
+        QVERIFY2(clients.exitCode == 0, qPrintable(clients.err));
+        QCOMPARE(clients.out, u"导入成功!共导入2第记录\n"_s);
+
+        const Run again = smposctl({u"import"_s, u"goods"_s, data + u"/goods.xlsx"_s, folder});
+        QCOMPARE(again.out, u"导入成功!共导入0第记录\n"_s);
+
+        const Run wrongSheet =
+            smposctl({u"import"_s, u"goods"_s, data + u"/other-sheet.xlsx"_s, folder});
+        QCOMPARE(wrongSheet.exitCode, 1);
+        QCOMPARE(wrongSheet.err, u"错误：工作簿中没有名为 sheet1 的工作表(0)\n"_s);
+        QVERIFY(wrongSheet.out.isEmpty());
+
+        const auto count = [&shop](const QString &table) {
+            return shop.db().query(u"select count(*) as n from %1"_s.arg(table))->integer(u"n"_s);
+        };
+        QCOMPARE(count(u"goodsinfo"_s), 3);
+        QCOMPARE(count(u"clientinfo"_s), 3);
     }
 };
 
