@@ -42,6 +42,13 @@
 #include "masterdata/GoodsListWindow.h"
 #include "masterdata/SupplierListWindow.h"
 #include "masterdata/TypeListWindow.h"
+#include "reports/BusinessSummaryWindow.h"
+#include "reports/DescribedReportWindow.h"
+#include "reports/GoodsSalesReport.h"
+#include "reports/MoneyReports.h"
+#include "reports/OperatorSalesWindow.h"
+#include "reports/SalesAnalysis.h"
+#include "reports/StockReports.h"
 #include "members/ExchangeHistoryWindow.h"
 #include "members/GiftListWindow.h"
 #include "members/LabelPrintWindow.h"
@@ -172,6 +179,32 @@ void MainWindow::registerCommands()
     m_handlers.insert(u"inOutLedger"_s, [this] { showWindow<InOutLedgerWindow>(this); });
     m_handlers.insert(u"payModeReport"_s,
                       [this] { showWindow<PaymentModeReportWindow>(this); });
+    // The reports, each window made from its description.
+    const auto report = [this](const QString &command, auto describe) {
+        m_handlers.insert(command, [this, describe] {
+            showWindow<DescribedReportWindow>(this, describe());
+        });
+    };
+    report(u"goodsSalesReport"_s, [] { return GoodsSalesReport::describe(Trade::Sales); });
+    report(u"goodsPurchaseReport"_s, [] { return GoodsSalesReport::describe(Trade::Purchases); });
+    report(u"currentStockReport"_s, [] { return StockReports::currentStock(); });
+    report(u"stockSummaryReport"_s, [] { return StockReports::movementSummary(); });
+    report(u"otherStockReport"_s, [] { return StockReports::otherChanges(); });
+    report(u"stockWarningReport"_s, [] { return StockReports::warning(); });
+    report(u"salesLedgerReport"_s, [] { return SalesAnalysis::documentFlow(Trade::Sales); });
+    report(u"purchaseLedgerReport"_s,
+           [] { return SalesAnalysis::documentFlow(Trade::Purchases); });
+    report(u"categorySalesReport"_s, [] { return SalesAnalysis::goodsCategories(Trade::Sales); });
+    report(u"categoryPurchaseReport"_s,
+           [] { return SalesAnalysis::goodsCategories(Trade::Purchases); });
+    report(u"clientCategoryReport"_s, [] { return SalesAnalysis::clientCategories(); });
+    report(u"clientSpendingReport"_s, [] { return SalesAnalysis::parties(Trade::Sales); });
+    report(u"supplierPurchaseReport"_s, [] { return SalesAnalysis::parties(Trade::Purchases); });
+    report(u"marginReport"_s, [] { return SalesAnalysis::margin(); });
+    report(u"topUpLedger"_s, [] { return MoneyReports::topUps(); });
+    m_handlers.insert(u"dailyReport"_s, [this] { showWindow<BusinessSummaryWindow>(this); });
+    m_handlers.insert(u"operatorSalesReport"_s,
+                      [this] { showWindow<OperatorSalesWindow>(this); });
 }
 
 bool MainWindow::isAvailable(const QString &command) const

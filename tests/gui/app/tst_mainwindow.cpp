@@ -173,6 +173,23 @@ private slots:
         QTest::newRow("other charges") << u"otherCharges"_s << u"其它收入/支出"_s;
         QTest::newRow("income and expense list") << u"inOutLedger"_s << u"收支流水帐"_s;
         QTest::newRow("payment mode report") << u"payModeReport"_s << u"付款分类报表"_s;
+        QTest::newRow("goods sales report") << u"goodsSalesReport"_s << u"商品销售报表"_s;
+        QTest::newRow("goods purchase report") << u"goodsPurchaseReport"_s << u"商品采购报表"_s;
+        QTest::newRow("business summary") << u"dailyReport"_s << u"营业统计分析"_s;
+        QTest::newRow("current stock") << u"currentStockReport"_s << u"当前库存报表"_s;
+        QTest::newRow("stock movements") << u"stockSummaryReport"_s << u"万能库存汇总报表"_s;
+        QTest::newRow("other stock changes") << u"otherStockReport"_s << u"其它库存变动报表"_s;
+        QTest::newRow("stock warning") << u"stockWarningReport"_s << u"库存预警报表"_s;
+        QTest::newRow("sales flow") << u"salesLedgerReport"_s << u"销售流水帐"_s;
+        QTest::newRow("purchase flow") << u"purchaseLedgerReport"_s << u"商品采购流水帐报表"_s;
+        QTest::newRow("category sales") << u"categorySalesReport"_s << u"商品分类销售报表"_s;
+        QTest::newRow("category purchases") << u"categoryPurchaseReport"_s << u"商品采购分类报表"_s;
+        QTest::newRow("client categories") << u"clientCategoryReport"_s << u"会员分类消费报表"_s;
+        QTest::newRow("client spending") << u"clientSpendingReport"_s << u"客户消费报表"_s;
+        QTest::newRow("supplier purchases") << u"supplierPurchaseReport"_s << u"供应商采购报表"_s;
+        QTest::newRow("margin") << u"marginReport"_s << u"销售毛利报表"_s;
+        QTest::newRow("operator takings") << u"operatorSalesReport"_s << u"营业员销售报表"_s;
+        QTest::newRow("top-up flow") << u"topUpLedger"_s << u"充值流水帐"_s;
     }
 
     void commandsOpenTheirWindows()

@@ -1,0 +1,183 @@
+#include "reports/BusinessSummaryWindow.h"
+
+#include "app/Prompt.h"
+#include "app/StationSettings.h"
+#include "data/Database.h"
+#include "grid/DataGrid.h"
+#include "grid/DatePresetBar.h"
+#include "grid/DatePresets.h"
+#include "grid/GridExportCommand.h"
+#include "reports/BusinessSummary.h"
+#include "reports/PrintTemplate.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+namespace {
+
+QDateEdit *picker(const QString &name, QWidget *parent)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(u"yyyy-MM-dd"_s);
+    edit->setCalendarPopup(true);
+    edit->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    return edit;
+}
+
+} // namespace
+
+BusinessSummaryWindow::BusinessSummaryWindow(QWidget *parent)
+    : ReportWindow(parent), m_days(BusinessSummary::describe(BusinessSummary::Period::Day)),
+      m_months(BusinessSummary::describe(BusinessSummary::Period::Month)),
+      m_pages(new QTabWidget(this)), m_monthFilters(new QGroupBox(this)),
+      m_monthPreset(new QComboBox(m_monthFilters)),
+      m_monthStart(picker(u"DateTimePicker3"_s, m_monthFilters)),
+      m_monthEnd(picker(u"DateTimePicker4"_s, m_monthFilters)),
+      m_monthRun(new QPushButton(u"汇总"_s, m_monthFilters)), m_monthGrid(new DataGrid(this))
+{
+    setObjectName(m_days.objectName);
+    setWindowTitle(m_days.caption);
+    resize(1100, 600);
+    m_pages->setObjectName(u"PageControl1"_s);
+
+    // The day page takes the common period and grid.
+    auto *dayPage = new QWidget(m_pages);
+    dayPage->setObjectName(u"TabSheet1"_s);
+    auto *dayLayout = new QVBoxLayout(dayPage);
+    auto *periodBox = findChild<QGroupBox *>(u"GroupBox1"_s);
+    if (periodBox) {
+        layout()->removeWidget(periodBox);
+        dayLayout->addWidget(periodBox);
+    }
+    body()->removeWidget(grid());
+    dayLayout->addWidget(grid(), 1);
+    grid()->setColumns(m_days.columns);
+
+    auto *monthPage = new QWidget(m_pages);
+    monthPage->setObjectName(u"TabSheet2"_s);
+    auto *monthLayout = new QVBoxLayout(monthPage);
+    m_monthFilters->setObjectName(u"GroupBox2"_s);
+    m_monthFilters->setParent(monthPage);
+    auto *row = new QHBoxLayout(m_monthFilters);
+    row->addWidget(new QLabel(u"日期："_s, m_monthFilters));
+    m_monthPreset->setObjectName(u"ComboBox3"_s);
+    m_monthPreset->addItems(BusinessSummary::monthPresets());
+    row->addWidget(m_monthPreset);
+    row->addWidget(new QLabel(u"自"_s, m_monthFilters));
+    row->addWidget(m_monthStart);
+    row->addWidget(new QLabel(u"至"_s, m_monthFilters));
+    row->addWidget(m_monthEnd);
+    m_monthRun->setObjectName(u"BitBtn2"_s);
+    row->addWidget(m_monthRun);
+    row->addStretch(1);
+    monthLayout->addWidget(m_monthFilters);
+    m_monthGrid->setParent(monthPage);
+    m_monthGrid->setObjectName(u"DBGridEh2"_s);
+    m_monthGrid->setFitToWidth(true);
+    m_monthGrid->setColumns(m_months.columns);
+    monthLayout->addWidget(m_monthGrid, 1);
+
+    m_pages->addTab(dayPage, u"日营业统计"_s);
+    m_pages->addTab(monthPage, u"月营业统计"_s);
+    body()->addWidget(m_pages, 1);
+
+    connect(m_monthPreset, &QComboBox::currentIndexChanged, this,
+            &BusinessSummaryWindow::applyMonthPreset);
+    connect(m_monthRun, &QPushButton::clicked, this,
+            [this] { Prompt::guard(this, [this] { runMonths(); }); });
+    applyMonthPreset(0);
+    applyRights();
+}
+
+void BusinessSummaryWindow::setToday(const QDate &day)
+{
+    m_today = day;
+    dateBar()->setToday(day);
+    dateBar()->reset();
+    m_monthPreset->setCurrentIndex(0);
+    applyMonthPreset(0);
+}
+
+void BusinessSummaryWindow::applyMonthPreset(int index)
+{
+    if (index < 0)
+        return;
+    // The month page's list starts at "当月", one after the day page's.
+    const DateRange range = DatePresets::range(
+        DatePreset(index + 1), m_today.isValid() ? m_today : QDate::currentDate());
+    m_monthStart->setDate(range.start);
+    m_monthEnd->setDate(range.end);
+    m_monthStart->setEnabled(range.pickersEnabled);
+    m_monthEnd->setEnabled(range.pickersEnabled);
+}
+
+void BusinessSummaryWindow::runQuery()
+{
+    ReportFilter f;
+    f.from = dateBar()->startDate();
+    f.to = dateBar()->endDate();
+    grid()->setRecordSet(m_days.query(f).run(Database::shared()));
+}
+
+void BusinessSummaryWindow::runMonths()
+{
+    ReportFilter f;
+    f.from = m_monthStart->date();
+    f.to = m_monthEnd->date();
+    m_monthGrid->setRecordSet(m_months.query(f).run(Database::shared()));
+}
+
+bool BusinessSummaryWindow::monthPage() const
+{
+    return m_pages->currentIndex() == 1;
+}
+
+DataGrid *BusinessSummaryWindow::shownGrid() const
+{
+    return monthPage() ? m_monthGrid : grid();
+}
+
+void BusinessSummaryWindow::exportGrid()
+{
+    GridExportCommand::run(*shownGrid(), this,
+                           QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s));
+}
+
+std::optional<PrintTemplate> BusinessSummaryWindow::printout() const
+{
+    const RecordSet *rows = shownGrid()->recordSet();
+    if (!rows || rows->count() == 0)
+        return std::nullopt;
+    const ReportDescription &report = monthPage() ? m_months : m_days;
+    ReportFilter f;
+    f.from = monthPage() ? m_monthStart->date() : dateBar()->startDate();
+    f.to = monthPage() ? m_monthEnd->date() : dateBar()->endDate();
+    PrintTemplate printout(ReportTemplate::fileOf(StationSettings::current().programFolder(),
+                                                  report.templateName));
+    printout.setData(TemplateData::fromRecordSet(report.alias, *rows));
+    TemplateVariables values;
+    for (const auto &[name, value] : report.variables(f))
+        values.set(name, value);
+    printout.setVariables(values);
+    return printout;
+}
+
+void BusinessSummaryWindow::printGrid()
+{
+    if (const auto report = printout())
+        report->preview(this, windowTitle());
+}
+
+} // namespace smpos

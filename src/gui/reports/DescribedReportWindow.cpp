@@ -1,0 +1,279 @@
+#include "reports/DescribedReportWindow.h"
+
+#include "app/Prompt.h"
+#include "app/RequiredRight.h"
+#include "app/StationSettings.h"
+#include "controls/LabeledEdit.h"
+#include "data/Database.h"
+#include "grid/DataGrid.h"
+#include "grid/DatePresetBar.h"
+#include "masterdata/CategoryTree.h"
+#include "masterdata/ClientSelectionDialog.h"
+#include "masterdata/SupplierSelectionDialog.h"
+#include "reports/PrintTemplate.h"
+#include "reports/ReportLookups.h"
+#include "reports/SalesAnalysis.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace smpos {
+
+DescribedReportWindow::DescribedReportWindow(ReportDescription report, QWidget *parent)
+    : ReportWindow(parent), m_report(std::move(report))
+{
+    setObjectName(m_report.objectName);
+    setWindowTitle(m_report.caption);
+    grid()->setColumns(m_report.columns);
+
+    if (!m_report.dates) {
+        // The period is not asked for; "汇总" stays.
+        dateBar()->hide();
+        if (auto *box = findChild<QGroupBox *>(u"GroupBox1"_s)) {
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (label->text() == u"日期："_s)
+                    label->hide();
+        }
+    }
+    if (m_report.deletesDocuments) {
+        QToolButton *remove = addToolButton(u"ToolButton2"_s, u"删除单据"_s);
+        RequiredRight::set(remove, 222);
+        connect(remove, &QToolButton::clicked, this,
+                [this] { Prompt::guard(this, [this] { removeDocument(); }); });
+    }
+    if (m_report.party != ReportDescription::Party::None)
+        addParty();
+    if (!m_report.types.isEmpty())
+        addChoice(m_types, u"ComboBox3"_s, u"类型："_s, m_report.types);
+    if (m_report.operators)
+        addOperators();
+    if (!m_report.options.isEmpty()) {
+        addChoice(m_options, m_report.dates ? u"ComboBox4"_s : u"ComboBox1"_s,
+                  m_report.optionLabel, m_report.options);
+        // A new choice retitles its columns; the rows follow at the next run.
+        if (m_report.columnsFor)
+            connect(m_options, &QComboBox::currentIndexChanged, this,
+                    [this] { grid()->setColumns(m_report.columnsFor(filter())); });
+    }
+    if (!m_report.searchLabel.isEmpty())
+        addSearch();
+    if (m_report.categoryTree) {
+        body()->removeWidget(grid());
+        m_tree = CategoryTree::besideGrid(grid(), body());
+        connect(m_tree, &CategoryTree::chosen, this,
+                [this] { Prompt::guard(this, [this] { runForCategory(); }); });
+    }
+    open();
+}
+
+void DescribedReportWindow::addParty()
+{
+    const bool clients = m_report.party == ReportDescription::Party::Client;
+    auto *label = new QLabel(clients ? u"  客户："_s : u"供应商："_s, this);
+    label->setObjectName(u"Label5"_s);
+    m_party = new QLineEdit(this);
+    m_party->setObjectName(u"ButtonEdit2"_s);
+    m_party->setMinimumWidth(140);
+    QAction *pick = m_party->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                       QLineEdit::TrailingPosition);
+    pick->setObjectName(u"ButtonEdit2Button"_s);
+    pick->setToolTip(clients ? u"选择客户"_s : u"选择供应商"_s);
+    connect(pick, &QAction::triggered, this,
+            [this] { Prompt::guard(this, [this] { chooseParty(); }); });
+    connect(m_party, &QLineEdit::returnPressed, this,
+            [this] { Prompt::guard(this, [this] { findParty(); }); });
+    connect(m_party, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.trimmed().isEmpty())
+            m_partyId.clear();
+    });
+    label->setBuddy(m_party);
+    filterRow()->addWidget(label);
+    filterRow()->addWidget(m_party);
+}
+
+void DescribedReportWindow::addChoice(QComboBox *&box, const QString &objectName,
+                                      const QString &label, const QStringList &items)
+{
+    auto *caption = new QLabel(label, this);
+    box = new QComboBox(this);
+    box->setObjectName(objectName);
+    box->addItems(items);
+    caption->setBuddy(box);
+    filterRow()->addWidget(caption);
+    filterRow()->addWidget(box);
+}
+
+void DescribedReportWindow::addOperators()
+{
+    addChoice(m_operators, m_report.operatorBoxName,
+              u"操作员："_s, {});
+    m_operators->addItem(u"全部"_s, QString());
+    auto rows = ReportLookups::operators(Database::shared());
+    for (; rows && !rows->eof(); rows->next())
+        m_operators->addItem(rows->text(u"workername"_s), rows->text(u"workerid"_s));
+}
+
+void DescribedReportWindow::addSearch()
+{
+    m_search = new LabeledEdit(m_report.searchLabel, this);
+    m_search->setObjectName(m_report.searchName);
+    switch (m_report.searchRun) {
+    case ReportDescription::SearchRun::OnChange:
+        // Typing searches every category again: the tree no longer leads.
+        connect(m_search, &LabeledEdit::textChanged, this,
+                [this] { Prompt::guard(this, [this] { runWithCategory(false); }); });
+        break;
+    case ReportDescription::SearchRun::OnClick:
+        m_search->lineEdit()->installEventFilter(this);
+        break;
+    case ReportDescription::SearchRun::Never:
+        break;
+    }
+    if (m_report.searchName == u"LabeledEdit1"_s) {
+        body()->insertWidget(0, m_search);
+    } else {
+        filterRow()->addWidget(m_search);
+    }
+}
+
+void DescribedReportWindow::fillTree()
+{
+    QList<CategoryTree::Node> nodes;
+    auto rows = ReportLookups::goodsCategories(Database::shared());
+    for (; rows && !rows->eof(); rows->next())
+        nodes.append({rows->text(u"categoryid"_s), rows->text(u"category"_s)});
+    m_tree->setCategories(nodes);
+}
+
+void DescribedReportWindow::open()
+{
+    if (m_tree)
+        Prompt::guard(this, [this] { fillTree(); });
+    if (m_report.appliesRights)
+        applyRights();
+    if (m_report.runsAtOpening)
+        Prompt::guard(this, [this] { runWithCategory(false); });
+}
+
+ReportFilter DescribedReportWindow::filter() const
+{
+    ReportFilter f;
+    f.from = dateBar()->startDate();
+    f.to = dateBar()->endDate();
+    if (m_search)
+        f.search = m_search->text();
+    if (m_party && !m_party->text().trimmed().isEmpty()) {
+        f.partyId = m_partyId;
+        f.partyName = m_party->text();
+    }
+    if (m_operators && m_operators->currentIndex() > 0)
+        f.operatorId = m_operators->currentData().toString();
+    if (m_types)
+        f.type = m_types->currentIndex();
+    if (m_options)
+        f.option = m_options->currentIndex();
+    if (m_tree && m_tree->currentItem() && m_tree->currentItem()->parent()) {
+        f.categoryName = m_tree->currentItem()->text(0);
+        if (m_categoryApplies || m_report.treeScope == ReportDescription::TreeScope::Selected)
+            f.categoryId = m_tree->currentItem()->data(0, Qt::UserRole).toString();
+    }
+    return f;
+}
+
+void DescribedReportWindow::runQuery()
+{
+    runWithCategory(false);
+}
+
+void DescribedReportWindow::runForCategory()
+{
+    runWithCategory(true);
+}
+
+void DescribedReportWindow::runWithCategory(bool fromTree)
+{
+    const QScopedValueRollback scope(m_categoryApplies, fromTree);
+    ReportFilter f = filter();
+    grid()->setRecordSet(m_report.query(f).run(Database::shared()));
+}
+
+void DescribedReportWindow::findParty()
+{
+    const QString typed = m_party->text().trimmed();
+    auto rows = ReportLookups::parties(Database::shared(), m_report.party, typed);
+    if (rows && rows->count() == 1) {
+        m_party->setText(rows->text(u"clientname"_s));
+        m_partyId = rows->text(u"clientid"_s);
+        return;
+    }
+    chooseParty();
+}
+
+void DescribedReportWindow::chooseParty()
+{
+    const bool clients = m_report.party == ReportDescription::Party::Client;
+    std::unique_ptr<SelectionDialog> pick;
+    if (clients)
+        pick = std::make_unique<ClientSelectionDialog>(this);
+    else
+        pick = std::make_unique<SupplierSelectionDialog>(this);
+    pick->searchBox()->setText(m_party->text().trimmed());
+    if (Prompt::current().exec(*pick) != QDialog::Accepted)
+        return;
+    m_party->setText(pick->value(clients ? u"clientname"_s : u"Supplier"_s).toString());
+    m_partyId = pick->value(clients ? u"clientid"_s : u"Supplierid"_s).toString();
+}
+
+void DescribedReportWindow::removeDocument()
+{
+    const QString code = grid()->currentValue(u"transcode"_s).toString();
+    if (grid()->rowCount() == 0 || code.isEmpty() ||
+        !Prompt::ask(this, SalesAnalysis::removeQuestion()))
+        return;
+    SalesAnalysis::removeDocument(Database::shared(), code);
+    runQuery();
+}
+
+std::optional<PrintTemplate> DescribedReportWindow::printout() const
+{
+    const RecordSet *rows = grid()->recordSet();
+    if (m_report.templateName.isEmpty() || !rows || rows->count() == 0)
+        return std::nullopt;
+    PrintTemplate report(ReportTemplate::fileOf(StationSettings::current().programFolder(),
+                                                m_report.templateName));
+    report.setData(TemplateData::fromRecordSet(m_report.alias, *rows));
+    TemplateVariables values;
+    if (m_report.variables) {
+        for (const auto &[name, value] : m_report.variables(filter()))
+            values.set(name, value);
+    }
+    report.setVariables(values);
+    return report;
+}
+
+void DescribedReportWindow::printGrid()
+{
+    if (const auto report = printout())
+        report->preview(this, windowTitle());
+}
+
+bool DescribedReportWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_search && watched == m_search->lineEdit() &&
+        event->type() == QEvent::MouseButtonPress)
+        Prompt::guard(this, [this] { runWithCategory(false); });
+    return ReportWindow::eventFilter(watched, event);
+}
+
+} // namespace smpos
