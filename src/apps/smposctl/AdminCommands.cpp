@@ -1,6 +1,7 @@
 #include "AdminCommands.h"
 
 #include "ImportCommand.h"
+#include "app/StationSettings.h"
 #include "base/AppError.h"
 #include "base/ProgramFolder.h"
 #include "data/Database.h"
@@ -9,8 +10,13 @@
 #include "data/SchemaUpgrade.h"
 #include "data/ShopDatabase.h"
 #include "data/StockTotals.h"
+#include "data/SysLog.h"
+#include "maintenance/DatabaseBackup.h"
+#include "maintenance/DatabaseRestore.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +34,10 @@ int AdminCommands::usage()
              "                   重新相加的结果比较，只报告差异，不作修改\n"
              "  check --repair [目录]\n"
              "                   同上，但先把有差异的库存合计改为单据明细之和\n"
+             "  backup [目录] [文件]\n"
+             "                   备份数据库；不指定文件时存入备份目录，以当前时间命名\n"
+             "  restore 文件 [目录]\n"
+             "                   检查备份文件后用它恢复数据库\n"
              "不指定目录时使用 smposctl 所在的目录。\n"_s;
     m_err << ImportCommand::usage();
     m_err.flush();
@@ -50,6 +60,23 @@ int AdminCommands::run(const QStringList &arguments)
             return usage();
         repair = true;
         rest.removeAt(i--);
+    }
+    if (!rest.isEmpty() && (rest.first() == u"backup"_s || rest.first() == u"restore"_s)) {
+        if (rest.size() > 3 || (rest.first() == u"restore"_s && rest.size() < 2))
+            return usage();
+        const auto folderAt = [&rest](qsizetype i) {
+            return QDir(rest.size() > i ? rest.at(i) : ProgramFolder::ofExecutable())
+                .absolutePath();
+        };
+        try {
+            if (rest.first() == u"backup"_s)
+                return backup(folderAt(1), rest.size() > 2 ? rest.at(2) : QString());
+            return restore(rest.at(1), folderAt(2));
+        } catch (const AppError &e) {
+            m_err << u"失败：%1\n"_s.arg(e.message());
+            m_err.flush();
+            return 1;
+        }
     }
     if (rest.isEmpty() || rest.size() > 2)
         return usage();
@@ -188,6 +215,49 @@ int AdminCommands::check(const QString &folder, bool repair)
         return 1;
     }
     m_out << u"检查通过：%1\n"_s.arg(settings.describe());
+    m_out.flush();
+    return 0;
+}
+
+namespace {
+// The row the windows write too; the tool works as the administrator.
+void logCopy(Database &db, const QString &content)
+{
+    SysLog::write(db, u"000"_s, u"数据备份恢复"_s, content);
+}
+} // namespace
+
+int AdminCommands::backup(const QString &folder, const QString &file)
+{
+    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    QString target = file;
+    if (target.isEmpty()) {
+        StationSettings station(ProgramFolder::setupIni(folder), folder);
+        station.loadIni();
+        target = QDir(station.backupFolderOrDefault(station.backupFolder))
+                     .filePath(DatabaseBackup::fileName(QDateTime::currentDateTime()));
+    }
+    target = QFileInfo(target).absoluteFilePath();
+    DatabaseBackup::copyTo(settings, target);
+    Database db(settings);
+    db.open(true);
+    logCopy(db, u"数据库备份"_s);
+    m_out << u"已备份到：%1\n"_s.arg(QDir::toNativeSeparators(target));
+    m_out.flush();
+    return 0;
+}
+
+int AdminCommands::restore(const QString &file, const QString &folder)
+{
+    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    DatabaseRestore restore(settings, QFileInfo(file).absoluteFilePath());
+    restore.prepare();
+    restore.replace();
+    Database db(settings);
+    restore.finish(db);
+    logCopy(db, u"数据库恢复"_s);
+    m_out << u"已从 %1 恢复数据库：%2\n"_s.arg(QDir::toNativeSeparators(file),
+                                            settings.describe());
     m_out.flush();
     return 0;
 }

@@ -24,6 +24,12 @@ public:
     // Reports what is wrong and changes nothing; with repair, sets the stock
     // totals that differ from the document lines to the lines' sums first.
     int check(const QString &folder, bool repair = false);
+    // A backup of the folder's database into file (empty: a time-stamped
+    // name in the folder's backup folder), made while tills go on working.
+    int backup(const QString &folder, const QString &file);
+    // Puts the backup file in place of the folder's database after checking
+    // it is a backup of this system; a refused file changes nothing.
+    int restore(const QString &file, const QString &folder);
 
 private:
     int usage();

@@ -1,0 +1,146 @@
+#include "TestShop.h"
+
+#include "base/ProgramFolder.h"
+#include "maintenance/DatabaseBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace smpos;
+
+// smposctl backup and restore as the administrator runs them on a program
+// folder, doing what the windows do.
+class TestSmposctlBackup : public QObject
+{
+    Q_OBJECT
+
+    struct Run
+    {
+        int exitCode;
+        QString out;
+        QString err;
+    };
+
+    static Run smposctl(const QStringList &arguments)
+    {
+        QProcess p;
+        p.start(QString::fromUtf8(SMPOSCTL_PATH), arguments);
+        if (!p.waitForFinished(120000))
+            return {-1, QString(), u"did not finish"_s};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // SQLite needs nothing; PostgreSQL is named in setup.ini.
+    static QString programFolder(const TestShop &shop)
+    {
+        const ConnectionSettings &s = shop.settings();
+        if (s.engine == Engine::PostgreSQL) {
+            QSettings ini(ProgramFolder::setupIni(shop.folder()), QSettings::IniFormat);
+            ini.beginGroup(u"database"_s);
+            ini.setValue(u"driver"_s, u"postgresql"_s);
+            ini.setValue(u"host"_s, s.host);
+            ini.setValue(u"port"_s, s.port);
+            ini.setValue(u"database"_s, s.database);
+            ini.setValue(u"user"_s, s.user);
+        }
+        return shop.folder();
+    }
+
+    static QStringList categories(Database &db)
+    {
+        QStringList names;
+        for (auto rs = db.query(u"select category from goods_category order by categoryid"_s);
+             rs && !rs->eof(); rs->next())
+            names << rs->text(u"category"_s);
+        return names;
+    }
+
+    static QStringList log(Database &db)
+    {
+        QStringList rows;
+        for (auto rs = db.query(u"select eventcontent from syslog order by eventdate"_s);
+             rs && !rs->eof(); rs->next())
+            rows << rs->text(u"eventcontent"_s);
+        return rows;
+    }
+
+private slots:
+    void backupThenRestore()
+    {
+        TestShop shop;
+        const QString folder = programFolder(shop);
+        shop.db().execute(u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
+        QTemporaryDir target;
+        const QString file = target.filePath(u"shop.dbbak"_s);
+        const Run backup = smposctl({u"backup"_s, folder, file});
+        QVERIFY2(backup.exitCode == 0, qPrintable(backup.err));
+        QVERIFY(backup.out.contains(QDir::toNativeSeparators(file)));
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(log(shop.db()), QStringList{u"数据库备份"_s});
+
+        shop.db().execute(u"update goods_category set category='改过'"_s);
+        shop.db().close(); // the program is not running while the tool restores
+        const Run restore = smposctl({u"restore"_s, file, folder});
+        QVERIFY2(restore.exitCode == 0, qPrintable(restore.err));
+        QCOMPARE(categories(shop.db()), QStringList{u"饮料"_s});
+        // The backup's log, and the row of the restore.
+        QCOMPARE(log(shop.db()), QStringList{u"数据库恢复"_s});
+    }
+
+    void backupGoesToTheBackupFolder()
+    {
+        TestShop shop;
+        const QString folder = programFolder(shop);
+        const Run backup = smposctl({u"backup"_s, folder});
+        QVERIFY2(backup.exitCode == 0, qPrintable(backup.err));
+        const QStringList files = QDir(QDir(folder).filePath(u"dbbak"_s))
+                                      .entryList({u"*.dbbak"_s}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(QRegularExpression(u"^\\d{14}\\.dbbak$"_s).match(files.first()).hasMatch(),
+                 qPrintable(files.first()));
+    }
+
+    void foreignFileRefused()
+    {
+        TestShop shop;
+        const QString folder = programFolder(shop);
+        shop.db().execute(u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"notes.dbbak"_s);
+        QFile notes(file);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("shopping list\n");
+        notes.close();
+        shop.db().close();
+        const Run restore = smposctl({u"restore"_s, file, folder});
+        QCOMPARE(restore.exitCode, 1);
+        QVERIFY2(restore.err.contains(u"不是本系统的数据库备份"_s), qPrintable(restore.err));
+        QCOMPARE(categories(shop.db()), QStringList{u"饮料"_s});
+        QCOMPARE(log(shop.db()), QStringList());
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("restore without a file") << QStringList{u"restore"_s};
+        QTest::newRow("backup with too much") << QStringList{u"backup"_s, u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("backup with an option") << QStringList{u"backup"_s, u"--repair"_s};
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = smposctl(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.contains(u"restore 文件 [目录]"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSmposctlBackup)
+#include "tst_smposctlbackup.moc"
