@@ -81,14 +81,14 @@ ToolRun runTool(const ConnectionSettings &settings, const QString &program,
 
 QStringList connectionArguments(const ConnectionSettings &s)
 {
-    return {u"--host"_s, s.host, u"--port"_s, QString::number(s.port), u"--username"_s, s.user,
-            u"--no-password"_s};
+    return {u"--host"_s,     s.host, u"--port"_s,       QString::number(s.port),
+            u"--username"_s, s.user, u"--no-password"_s};
 }
 
 QString temporaryPath(const QString &suffix)
 {
-    return QDir::temp().filePath(u"smpos-restore-%1%2"_s.arg(
-        QUuid::createUuid().toString(QUuid::WithoutBraces), suffix));
+    return QDir::temp().filePath(
+        u"smpos-restore-%1%2"_s.arg(QUuid::createUuid().toString(QUuid::WithoutBraces), suffix));
 }
 
 // Before the archive's own statements: every table of the shop's schema goes,
@@ -173,8 +173,8 @@ void DatabaseRestore::prepareSqlite()
         checkVersion(m_version);
         // An older backup is brought to this program's version before it
         // goes live; when that fails the live file stays.
-        const ShopDatabase::Opened opened =
-            ShopDatabase::open(ConnectionSettings::sqlite(m_candidate), ShopDatabase::Create::Never);
+        const ShopDatabase::Opened opened = ShopDatabase::open(
+            ConnectionSettings::sqlite(m_candidate), ShopDatabase::Create::Never);
         if (!opened.upgrade.ok()) {
             throw AppError(u"备份的数据库无法升级到当前版本（%1），当前数据未做任何改动！"_s.arg(
                 opened.upgrade.error));
@@ -195,8 +195,9 @@ void DatabaseRestore::preparePostgres()
     if (!contents.contains(QRegularExpression(u"TABLE DATA public dbverinfo\\b"_s)))
         throw refused(u"没有本系统的数据表"_s);
 
-    const ToolRun data = runTool(m_live, u"pg_restore"_s,
-                                 {u"--data-only"_s, u"--table=dbverinfo"_s, u"--file=-"_s, m_backup});
+    const ToolRun data =
+        runTool(m_live, u"pg_restore"_s,
+                {u"--data-only"_s, u"--table=dbverinfo"_s, u"--file=-"_s, m_backup});
     if (!data.ok)
         throw refused(data.err);
     const QStringList lines = QString::fromUtf8(data.out).split(u'\n');
@@ -212,10 +213,9 @@ void DatabaseRestore::preparePostgres()
     // The whole archive is read here: a damaged block is found now, while
     // the live tables are still untouched.
     m_script = temporaryPath(u".sql"_s);
-    const ToolRun script =
-        runTool(m_live, u"pg_restore"_s,
-                {u"--clean"_s, u"--if-exists"_s, u"--no-owner"_s, u"--no-privileges"_s,
-                 u"--file"_s, m_script, m_backup});
+    const ToolRun script = runTool(m_live, u"pg_restore"_s,
+                                   {u"--clean"_s, u"--if-exists"_s, u"--no-owner"_s,
+                                    u"--no-privileges"_s, u"--file"_s, m_script, m_backup});
     if (!script.ok) {
         QFile::remove(m_script);
         m_script.clear();
@@ -272,8 +272,8 @@ void DatabaseRestore::replacePostgres()
     {
         // No till creates or upgrades the tables while they are replaced.
         const SchemaChangeLock lock(m_live);
-        QStringList arguments{u"--no-psqlrc"_s, u"--quiet"_s, u"--single-transaction"_s,
-                              u"--set"_s, u"ON_ERROR_STOP=1"_s};
+        QStringList arguments{u"--no-psqlrc"_s, u"--quiet"_s, u"--single-transaction"_s, u"--set"_s,
+                              u"ON_ERROR_STOP=1"_s};
         arguments << connectionArguments(m_live);
         arguments << u"--dbname"_s << m_live.database << u"--file"_s << preamble << u"--file"_s
                   << m_script;
@@ -311,8 +311,7 @@ void DatabaseRestore::finish(Database &live)
             live.close();
             putBackSqlite();
             live.open(true);
-            throw AppError(
-                u"恢复的数据库无法打开（%1），已换回原来的数据库！"_s.arg(e.message()));
+            throw AppError(u"恢复的数据库无法打开（%1），已换回原来的数据库！"_s.arg(e.message()));
         }
         QFile::remove(keptFile(m_live.sqliteFile));
         return;

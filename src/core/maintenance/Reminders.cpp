@@ -69,8 +69,9 @@ RecordSetPtr Reminders::dueOn(const QDate &day)
 {
     // The weekday column comes from a fixed list of seven names, never from input.
     const QString weekday = u"week_%1"_s.arg(day.dayOfWeek());
-    return m_db.query(ListSelect + u" and (rdate=:rd or month_day=:md or (year_month=:ym and "
-                                   "year_day=:yd) or T1."_s +
+    return m_db.query(ListSelect +
+                          u" and (rdate=:rd or month_day=:md or (year_month=:ym and "
+                          "year_day=:yd) or T1."_s +
                           weekday + u"=:wk) order by T1.id"_s,
                       {dayText(day), numberText(day.day()), numberText(day.month()),
                        numberText(day.day()), true});
@@ -139,8 +140,8 @@ std::optional<Reminders::Refusal> Reminders::save(EditMode mode, int id, const R
         break;
     }
 
-    QVariantList values{input.result.trimmed(), content, kindName(input.kind), date, month, day,
-                        monthDay};
+    QVariantList values{
+        input.result.trimmed(), content, kindName(input.kind), date, month, day, monthDay};
     for (bool ticked : weekdays)
         values << ticked;
     values << operatorId;

@@ -48,11 +48,11 @@ public:
         QString content;
         QString result;
         Kind kind = Kind::Once;
-        QDate date;                        // once
-        std::array<bool, 7> weekdays{};    // weekly: Monday .. Sunday
-        int monthDay = 1;                  // monthly
-        int month = 1;                     // yearly
-        int day = 1;                       // yearly
+        QDate date;                     // once
+        std::array<bool, 7> weekdays{}; // weekly: Monday .. Sunday
+        int monthDay = 1;               // monthly
+        int month = 1;                  // yearly
+        int day = 1;                    // yearly
     };
 
     static constexpr int LastMonthDay = 28;

@@ -44,8 +44,7 @@ void writeLog(const QString &content)
 
 BackupDialog::BackupDialog(Mode mode, const QString &file, QWidget *parent)
     : BaseForm(parent), m_mode(mode),
-      m_file(new LabeledEdit(mode == Backup ? u"请选择要备份数据库的位置："_s
-                                            : u"数据库恢复从："_s,
+      m_file(new LabeledEdit(mode == Backup ? u"请选择要备份数据库的位置："_s : u"数据库恢复从："_s,
                              this, LabeledEdit::LabelPosition::Above))
 {
     setObjectName(u"TBackDBFrm"_s);
@@ -95,8 +94,8 @@ void BackupDialog::browse()
     const QString current = fileName();
     QString chosen;
     if (m_mode == Backup) {
-        chosen = Prompt::current().saveFileName(this, windowTitle(), current, backupFilter(),
-                                                nullptr);
+        chosen =
+            Prompt::current().saveFileName(this, windowTitle(), current, backupFilter(), nullptr);
         if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
             chosen += u".dbbak"_s;
     } else {
@@ -155,8 +154,8 @@ void BackupDialog::runRestore(QWidget *parent)
         return;
 
     Database &db = Database::shared();
-    auto restore = std::make_shared<DatabaseRestore>(
-        db.settings(), QDir::fromNativeSeparators(dialog.fileName()));
+    auto restore = std::make_shared<DatabaseRestore>(db.settings(),
+                                                     QDir::fromNativeSeparators(dialog.fileName()));
     // The program's connection stays closed while the file under it changes.
     db.close();
     QString failure = JobWait::run(parent, dialog.windowTitle(), u"正在恢复数据，请稍候....."_s,

@@ -82,8 +82,7 @@ void DailyRemindersDialog::showCurrent()
         m_text->setPlainText(u"今日无提醒"_s);
         return;
     }
-    m_text->setPlainText(
-        m_due->at(m_row, m_due->fieldIndex(u"content"_s)).toString());
+    m_text->setPlainText(m_due->at(m_row, m_due->fieldIndex(u"content"_s)).toString());
 }
 
 void DailyRemindersDialog::next()

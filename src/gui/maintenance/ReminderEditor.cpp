@@ -209,8 +209,8 @@ Reminders::Record ReminderEditor::input() const
 void ReminderEditor::save()
 {
     Prompt::guard(this, [this] {
-        const auto refusal = Reminders(Database::shared())
-                                 .save(m_mode, m_id, input(), Session::operatorId());
+        const auto refusal =
+            Reminders(Database::shared()).save(m_mode, m_id, input(), Session::operatorId());
         if (refusal) {
             Prompt::error(this, refusal->message);
             QWidget *focus = m_content;

@@ -43,15 +43,15 @@ private:
     EditMode m_mode;
     int m_id;
     std::function<void()> m_afterSave;
-    QPlainTextEdit *m_content;   // Memo1
-    QButtonGroup *m_kinds;       // RadioGroup1
-    QStackedWidget *m_pages;     // Notebook1
-    QDateEdit *m_date;           // DateTimePicker1
+    QPlainTextEdit *m_content; // Memo1
+    QButtonGroup *m_kinds;     // RadioGroup1
+    QStackedWidget *m_pages;   // Notebook1
+    QDateEdit *m_date;         // DateTimePicker1
     QList<QCheckBox *> m_weekdays;
-    NumberEdit *m_monthDay;      // VelNumEdit_m1
-    NumberEdit *m_month;         // VelNumEdit_m2
-    NumberEdit *m_day;           // VelNumEdit_d
-    QPlainTextEdit *m_result;    // Memo2
+    NumberEdit *m_monthDay;   // VelNumEdit_m1
+    NumberEdit *m_month;      // VelNumEdit_m2
+    NumberEdit *m_day;        // VelNumEdit_d
+    QPlainTextEdit *m_result; // Memo2
     QPushButton *m_saveButton;
 };
 

@@ -78,10 +78,12 @@ RemindersWindow::RemindersWindow(QWidget *parent)
     searchRow->addStretch(1);
     // Between the toolbar and the grid.
     static_cast<QVBoxLayout *>(layout())->insertLayout(1, searchRow);
-    connect(find, &QPushButton::clicked, this, [this] { Prompt::guard(this, [this] { findText(); }); });
+    connect(find, &QPushButton::clicked, this,
+            [this] { Prompt::guard(this, [this] { findText(); }); });
     connect(today, &QPushButton::clicked, this,
             [this] { Prompt::guard(this, [this] { showToday(); }); });
-    connect(all, &QPushButton::clicked, this, [this] { Prompt::guard(this, [this] { showAll(); }); });
+    connect(all, &QPushButton::clicked, this,
+            [this] { Prompt::guard(this, [this] { showAll(); }); });
     connect(m_searchText->lineEdit(), &QLineEdit::returnPressed, find, &QPushButton::click);
 
     resize(1000, 560);
@@ -126,13 +128,15 @@ RecordSetPtr RemindersWindow::rows(const QString &)
 
 void RemindersWindow::addRow()
 {
-    ReminderEditor editor(EditMode::Add, 0, [this] { showAll(); }, this);
+    ReminderEditor editor(
+        EditMode::Add, 0, [this] { showAll(); }, this);
     Prompt::current().exec(editor);
 }
 
 void RemindersWindow::editRow(const QString &key)
 {
-    ReminderEditor editor(EditMode::Edit, key.toInt(), [this] { showAll(); }, this);
+    ReminderEditor editor(
+        EditMode::Edit, key.toInt(), [this] { showAll(); }, this);
     Prompt::current().exec(editor);
 }
 

@@ -96,15 +96,14 @@ SysLogWindow::SysLogWindow(QWidget *parent)
 
 void SysLogWindow::query()
 {
-    m_grid->setRecordSet(SysLogList(Database::shared())
-                             .rows(m_dates->startDate(), m_dates->endDate(),
-                                   m_operators->currentData().toString()));
+    m_grid->setRecordSet(
+        SysLogList(Database::shared())
+            .rows(m_dates->startDate(), m_dates->endDate(), m_operators->currentData().toString()));
 }
 
 void SysLogWindow::exportGrid()
 {
-    GridExportCommand::run(*m_grid, this,
-                           QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s));
+    GridExportCommand::run(*m_grid, this, QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s));
 }
 
 void SysLogWindow::clearLog()

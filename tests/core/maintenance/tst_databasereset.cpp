@@ -57,20 +57,34 @@ class TestDatabaseReset : public QObject
     static QStringList state(Database &db)
     {
         QStringList figures;
-        for (const QString &table :
-             {u"transinfo"_s, u"transdetail"_s, u"trans_money_list"_s, u"dueinfo"_s,
-              u"transsubinfo"_s, u"transsubdetail"_s, u"client_fill_money"_s, u"costinfo"_s,
-              u"client_category"_s, u"clientinfo"_s, u"paymodeinfo"_s, u"goods_category"_s,
-              u"goodsinfo"_s, u"changegoodsinfo"_s, u"changegoodslog"_s, u"inout_category"_s,
-              u"storage_change_type"_s, u"supplierinfo"_s, u"syslog"_s, u"workerinfo"_s,
-              u"remind"_s, u"mem_level_info"_s}) {
+        for (const QString &table : {u"transinfo"_s,
+                                     u"transdetail"_s,
+                                     u"trans_money_list"_s,
+                                     u"dueinfo"_s,
+                                     u"transsubinfo"_s,
+                                     u"transsubdetail"_s,
+                                     u"client_fill_money"_s,
+                                     u"costinfo"_s,
+                                     u"client_category"_s,
+                                     u"clientinfo"_s,
+                                     u"paymodeinfo"_s,
+                                     u"goods_category"_s,
+                                     u"goodsinfo"_s,
+                                     u"changegoodsinfo"_s,
+                                     u"changegoodslog"_s,
+                                     u"inout_category"_s,
+                                     u"storage_change_type"_s,
+                                     u"supplierinfo"_s,
+                                     u"syslog"_s,
+                                     u"workerinfo"_s,
+                                     u"remind"_s,
+                                     u"mem_level_info"_s}) {
             if (!db.tables().contains(table))
                 continue;
             figures << u"%1=%2"_s.arg(table).arg(
                 db.query(u"select count(*) as n from "_s + table)->integer(u"n"_s));
         }
-        const RecordSetPtr stock =
-            db.query(u"select coalesce(sum(num),0) as n from goods_stock"_s);
+        const RecordSetPtr stock = db.query(u"select coalesce(sum(num),0) as n from goods_stock"_s);
         figures << u"stock=%1"_s.arg(stock->number(u"n"_s));
         figures << u"points000=%1"_s.arg(
             db.query(u"select integral as n from clientinfo where clientid='000'"_s)
@@ -110,22 +124,22 @@ private slots:
                            u"client_fill_money=0"_s, u"costinfo=0"_s,    u"stock=3"_s};
         DatabaseReset::Choice stock = business;
         stock.stockAndDebts = true;
-        const QStringList stockChanges{u"transinfo=0"_s,         u"transdetail=0"_s,
-                                       u"trans_money_list=0"_s,  u"dueinfo=0"_s,
-                                       u"client_fill_money=0"_s, u"costinfo=0"_s,
-                                       u"stock=0"_s};
+        const QStringList stockChanges{
+            u"transinfo=0"_s, u"transdetail=0"_s,       u"trans_money_list=0"_s,
+            u"dueinfo=0"_s,   u"client_fill_money=0"_s, u"costinfo=0"_s,
+            u"stock=0"_s};
         QTest::newRow("stock and debts") << stock << stockChanges;
         DatabaseReset::Choice everything = stock;
         everything.masterData = true;
         QTest::newRow("master data")
             << everything
-            << stockChanges + QStringList{u"client_category=1"_s, u"clientinfo=1"_s,
-                                          u"paymodeinfo=5"_s,     u"goods_category=0"_s,
-                                          u"goodsinfo=0"_s,       u"changegoodsinfo=0"_s,
-                                          u"changegoodslog=0"_s,  u"inout_category=0"_s,
-                                          u"storage_change_type=0"_s, u"supplierinfo=0"_s,
-                                          u"syslog=0"_s,          u"workerinfo=1"_s,
-                                          u"points000=0"_s};
+            << stockChanges +
+                   QStringList{
+                       u"client_category=1"_s, u"clientinfo=1"_s,     u"paymodeinfo=5"_s,
+                       u"goods_category=0"_s,  u"goodsinfo=0"_s,      u"changegoodsinfo=0"_s,
+                       u"changegoodslog=0"_s,  u"inout_category=0"_s, u"storage_change_type=0"_s,
+                       u"supplierinfo=0"_s,    u"syslog=0"_s,         u"workerinfo=1"_s,
+                       u"points000=0"_s};
         QTest::newRow("nothing chosen") << DatabaseReset::Choice{} << QStringList{};
     }
 
@@ -141,9 +155,9 @@ private slots:
         if (choice.masterData) {
             QCOMPARE(shop.db().query(u"select clientname from clientinfo"_s)->text(u"clientname"_s),
                      u"零散客户"_s);
-            QCOMPARE(shop.db().query(u"select category from client_category"_s)->text(
-                         u"category"_s),
-                     u"零散客户"_s);
+            QCOMPARE(
+                shop.db().query(u"select category from client_category"_s)->text(u"category"_s),
+                u"零散客户"_s);
             QCOMPARE(shop.db().query(u"select workerid from workerinfo"_s)->text(u"workerid"_s),
                      u"000"_s);
             QVERIFY(!shop.db().query(u"select pmid from paymodeinfo where pmid='PM900'"_s));

@@ -75,7 +75,8 @@ private slots:
 
         QTest::newRow("once, on its date") << once(wednesday) << wednesday << true;
         QTest::newRow("once, dated yesterday") << once(wednesday.addDays(-1)) << wednesday << false;
-        QTest::newRow("once, same day next year") << once(wednesday) << wednesday.addYears(1) << false;
+        QTest::newRow("once, same day next year")
+            << once(wednesday) << wednesday.addYears(1) << false;
         QTest::newRow("weekly, its weekday ticked") << weekly(midweek) << wednesday << true;
         QTest::newRow("weekly, a week later") << weekly(midweek) << wednesday.addDays(7) << true;
         QTest::newRow("weekly, other days ticked") << weekly(weekend) << wednesday << false;
@@ -84,8 +85,8 @@ private slots:
             << weekly(sunday) << QDate(2024, 5, 19) << true;
         QTest::newRow("weekly, no weekday ticked") << weekly({}) << wednesday << false;
         QTest::newRow("monthly, its day") << monthly(15) << wednesday << true;
-        QTest::newRow("monthly, its day in another month") << monthly(15) << QDate(2025, 2, 15)
-                                                           << true;
+        QTest::newRow("monthly, its day in another month")
+            << monthly(15) << QDate(2025, 2, 15) << true;
         QTest::newRow("monthly, another day") << monthly(14) << wednesday << false;
         QTest::newRow("monthly, day 5 is not day 15") << monthly(5) << wednesday << false;
         QTest::newRow("yearly, its month and day") << yearly(5, 15) << wednesday << true;
@@ -174,10 +175,11 @@ private slots:
         Reminders::Record blank = monthly(1);
         blank.content = u"  \n "_s;
         QTest::newRow("blank text") << blank << u"请填写提醒内容！"_s << Reminders::Field::Content;
-        QTest::newRow("monthly on the 29th") << monthly(29) << u"每月提醒的日期只能是1到28日！"_s
-                                             << Reminders::Field::MonthDay;
+        QTest::newRow("monthly on the 29th")
+            << monthly(29) << u"每月提醒的日期只能是1到28日！"_s << Reminders::Field::MonthDay;
         QTest::newRow("31 April") << yearly(4, 31) << u"4月没有31日！"_s << Reminders::Field::Day;
-        QTest::newRow("30 February") << yearly(2, 30) << u"2月没有30日！"_s << Reminders::Field::Day;
+        QTest::newRow("30 February")
+            << yearly(2, 30) << u"2月没有30日！"_s << Reminders::Field::Day;
         QTest::newRow("month 13") << yearly(13, 1) << u"每年提醒的月份只能是1到12月！"_s
                                   << Reminders::Field::Month;
     }

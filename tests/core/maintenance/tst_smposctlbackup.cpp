@@ -99,8 +99,8 @@ private slots:
         const QString folder = programFolder(shop);
         const Run backup = smposctl({u"backup"_s, folder});
         QVERIFY2(backup.exitCode == 0, qPrintable(backup.err));
-        const QStringList files = QDir(QDir(folder).filePath(u"dbbak"_s))
-                                      .entryList({u"*.dbbak"_s}, QDir::Files);
+        const QStringList files =
+            QDir(QDir(folder).filePath(u"dbbak"_s)).entryList({u"*.dbbak"_s}, QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY2(QRegularExpression(u"^\\d{14}\\.dbbak$"_s).match(files.first()).hasMatch(),
                  qPrintable(files.first()));

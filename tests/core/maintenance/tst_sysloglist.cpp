@@ -49,13 +49,13 @@ private slots:
             << day << day << QString() << QStringList{u"c"_s, u"b"_s};
         QTest::newRow("three days") << day.addDays(-1) << day.addDays(1) << QString()
                                     << QStringList{u"d"_s, u"c"_s, u"b"_s, u"a"_s};
-        QTest::newRow("one operator") << day.addDays(-1) << day.addDays(1) << u"000"_s
-                                      << QStringList{u"d"_s, u"a"_s};
+        QTest::newRow("one operator")
+            << day.addDays(-1) << day.addDays(1) << u"000"_s << QStringList{u"d"_s, u"a"_s};
         QTest::newRow("an operator who cannot log in still has rows")
             << day << day << u"002"_s << QStringList{u"c"_s};
         QTest::newRow("a pattern is no operator") << day << day << u"%"_s << QStringList();
-        QTest::newRow("an empty period") << day.addDays(5) << day.addDays(6) << QString()
-                                         << QStringList();
+        QTest::newRow("an empty period")
+            << day.addDays(5) << day.addDays(6) << QString() << QStringList();
     }
 
     void rowsOfAPeriod()

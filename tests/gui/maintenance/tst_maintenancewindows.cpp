@@ -213,8 +213,7 @@ private slots:
         control<QPushButton>(window, u"BitBtn2"_s)->click(); // today's only
         control<QToolButton>(window, u"ToolButton1"_s)->click();
         QCOMPARE(s.prompt.shown.last().text, u"TEditRemindFrm"_s);
-        QCOMPARE(column(grid, u"content"_s),
-                 (QStringList{u"交电费"_s, u"付房租"_s, u"店庆"_s}));
+        QCOMPARE(column(grid, u"content"_s), (QStringList{u"交电费"_s, u"付房租"_s, u"店庆"_s}));
         grid->setCurrentRow(2);
         QCOMPARE(grid->text(2, grid->columnOf(u"year_month"_s)), u"10"_s);
 
@@ -229,9 +228,9 @@ private slots:
             return editor.result();
         });
         control<QToolButton>(window, u"ToolButton2"_s)->click();
-        QCOMPARE(s.db().query(u"select result from remind where content='店庆'"_s)
-                     ->text(u"result"_s),
-                 u"订好蛋糕"_s);
+        QCOMPARE(
+            s.db().query(u"select result from remind where content='店庆'"_s)->text(u"result"_s),
+            u"订好蛋糕"_s);
 
         // Deleted only after Yes.
         grid->setCurrentRow(0);
@@ -405,8 +404,7 @@ private slots:
             return dialog.result();
         });
         BackupDialog::runRestore(nullptr);
-        QCOMPARE(s.messages(),
-                 QStringList{u"恢复数据库将覆盖现有数据，确定恢复备份数据库吗？"_s});
+        QCOMPARE(s.messages(), QStringList{u"恢复数据库将覆盖现有数据，确定恢复备份数据库吗？"_s});
         QVERIFY(s.db().isOpen());
         QCOMPARE(s.count(u"goods_category"_s), 1);
         QCOMPARE(s.logRows(), QStringList{u"数据备份恢复/数据库恢复"_s});
@@ -446,16 +444,15 @@ private slots:
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QString>("checked"); // boxes 1..6
         QTest::addColumn<QString>("enabled");
-        QTest::newRow("business records") << QStringList{u"CheckBox1"_s} << u"111100"_s
-                                          << u"111111"_s;
+        QTest::newRow("business records")
+            << QStringList{u"CheckBox1"_s} << u"111100"_s << u"111111"_s;
         QTest::newRow("business records off again")
             << QStringList{u"CheckBox1"_s, u"CheckBox1"_s} << u"000000"_s << u"111111"_s;
         QTest::newRow("one kind") << QStringList{u"CheckBox3"_s} << u"001000"_s << u"111111"_s;
         QTest::newRow("stock") << QStringList{u"CheckBox5"_s} << u"111110"_s << u"000011"_s;
         QTest::newRow("stock off again")
             << QStringList{u"CheckBox5"_s, u"CheckBox5"_s} << u"000000"_s << u"111111"_s;
-        QTest::newRow("master data") << QStringList{u"CheckBox6"_s} << u"111111"_s
-                                     << u"000001"_s;
+        QTest::newRow("master data") << QStringList{u"CheckBox6"_s} << u"111111"_s << u"000001"_s;
         QTest::newRow("master data off clears the stock box too")
             << QStringList{u"CheckBox5"_s, u"CheckBox6"_s, u"CheckBox6"_s} << u"000000"_s
             << u"111111"_s;
@@ -484,7 +481,8 @@ private slots:
     {
         Shop s;
         s.db().execute(u"insert into goodsinfo(goodsid,goodsname) values('G1','矿泉水')"_s);
-        s.db().execute(u"insert into workerinfo(workerid,workername,isoper) values('001','甲',true)"_s);
+        s.db().execute(
+            u"insert into workerinfo(workerid,workername,isoper) values('001','甲',true)"_s);
         {
             ResetDialog dialog;
             control<QCheckBox>(dialog, u"CheckBox6"_s)->click();
@@ -496,10 +494,9 @@ private slots:
         control<QCheckBox>(dialog, u"CheckBox6"_s)->click();
         s.prompt.answers.enqueue(true);
         control<QPushButton>(dialog, u"BitBtn1"_s)->click();
-        QCOMPARE(s.messages(),
-                 (QStringList{u"清理数据库前建议先备份数据库，确认清理数据库吗？"_s,
-                              u"清理数据库前建议先备份数据库，确认清理数据库吗？"_s,
-                              u"数据库清理完成！"_s}));
+        QCOMPARE(s.messages(), (QStringList{u"清理数据库前建议先备份数据库，确认清理数据库吗？"_s,
+                                            u"清理数据库前建议先备份数据库，确认清理数据库吗？"_s,
+                                            u"数据库清理完成！"_s}));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isBusy());
         QCOMPARE(s.count(u"goodsinfo"_s), 0);
