@@ -142,6 +142,9 @@ void DatabaseRestore::prepareSqlite()
 
     // Checked and upgraded as a copy beside the database file, so that the
     // swap is one rename on one file system and the backup stays as it was.
+    const QString folder = QFileInfo(m_live.sqliteFile).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw AppError(u"无法创建数据库目录：%1"_s.arg(QDir::toNativeSeparators(folder)));
     m_candidate = m_live.sqliteFile + u".restoring"_s;
     removeSqliteFiles(m_candidate);
     if (!QFile::copy(m_backup, m_candidate)) {

@@ -93,6 +93,25 @@ private slots:
         QCOMPARE(log(shop.db()), QStringList{u"数据库恢复"_s});
     }
 
+    // A new machine: the backup becomes the shop's database.
+    void restoreOntoANewShop()
+    {
+        TestShop shop;
+        shop.db().execute(u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
+        QTemporaryDir target;
+        const QString file = target.filePath(u"shop.dbbak"_s);
+        const Run backup = smposctl({u"backup"_s, programFolder(shop), file});
+        QVERIFY2(backup.exitCode == 0, qPrintable(backup.err));
+
+        TestShop fresh(SchemaDefinition::CurrentVersion, TestShop::Tables::None);
+        fresh.db().close();
+        if (fresh.settings().engine == Engine::SQLite)
+            QVERIFY(QFile::remove(fresh.settings().sqliteFile));
+        const Run restore = smposctl({u"restore"_s, file, programFolder(fresh)});
+        QVERIFY2(restore.exitCode == 0, qPrintable(restore.err));
+        QCOMPARE(categories(fresh.db()), QStringList{u"饮料"_s});
+    }
+
     void backupGoesToTheBackupFolder()
     {
         TestShop shop;
