@@ -527,6 +527,14 @@ private slots:
         control<QPushButton>(window, u"BitBtn1"_s)->click();
         QCOMPARE(column(window.grid(), u"eventcontent"_s), QStringList{u"早班"_s});
 
+        // Exported as the grid stands, as an Excel sheet unless chosen otherwise.
+        QTemporaryDir exportDir;
+        s.prompt.fileNames.enqueue(exportDir.filePath(u"log"_s));
+        control<QToolButton>(window, u"ToolButton5"_s)->click();
+        QFile sheet(exportDir.filePath(u"log.xls"_s));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        QVERIFY(sheet.read(4) == QByteArray("\xD0\xCF\x11\xE0"));
+
         // An empty grid clears nothing, whatever the log holds elsewhere.
         window.dateBar()->startEdit()->setDate(QDate(2010, 1, 1));
         window.dateBar()->endEdit()->setDate(QDate(2010, 1, 2));
