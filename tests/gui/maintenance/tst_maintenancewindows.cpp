@@ -344,9 +344,15 @@ private slots:
         QCOMPARE(QFileInfo(proposed).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
         QVERIFY2(name.match(QFileInfo(proposed).fileName()).hasMatch(), qPrintable(proposed));
         QVERIFY(QFile::exists(proposed));
-        Database copy(ConnectionSettings::sqlite(proposed));
-        copy.open(true);
-        QVERIFY(copy.query(u"select * from goods_category where category='饮料'"_s));
+        if (TestShop::engine() == Engine::SQLite) {
+            Database copy(ConnectionSettings::sqlite(proposed));
+            copy.open(true);
+            QVERIFY(copy.query(u"select * from goods_category where category='饮料'"_s));
+        } else {
+            QFile dump(proposed);
+            QVERIFY(dump.open(QIODevice::ReadOnly));
+            QCOMPARE(dump.read(5), QByteArray("PGDMP")); // pg_dump's own archive
+        }
         QCOMPARE(s.logRows(), QStringList{u"数据备份恢复/数据库备份"_s});
         QVERIFY(s.messages().isEmpty());
     }
