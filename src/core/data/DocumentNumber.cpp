@@ -71,8 +71,15 @@ QString DocumentNumber::next(Database &db, const Kind &kind, const QDateTime &wh
 
     QSet<QString> taken;
     qint64 highest = 0;
-    const auto rs =
-        db.query(u"select transcode from %1 where transcode like :tc"_s.arg(table), {stem + u'%'});
+    // The numbers that start with the stem. SQLite's LIKE is served by the
+    // NOCASE column's index; on PostgreSQL a citext LIKE would read every
+    // document, so it searches the lower-cased number through its own
+    // text_pattern_ops index (ix_transinfo_transcode_prefix).
+    const bool postgres = db.engine() == Engine::PostgreSQL;
+    const auto rs = db.query(
+        u"select transcode from %1 where %2 like :tc"_s.arg(
+            table, postgres ? u"lower(transcode::text)"_s : u"transcode"_s),
+        {(postgres ? stem.toLower() : stem) + u'%'});
     for (; rs && !rs->eof(); rs->next()) {
         const QString code = rs->text(u"transcode"_s).toUpper();
         taken.insert(code);

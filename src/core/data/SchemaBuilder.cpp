@@ -33,8 +33,9 @@ QString SchemaBuilder::addColumnSql(const SqlDialect &dialect, const QString &ta
 
 QString SchemaBuilder::createIndexSql(const IndexDef &index)
 {
-    return u"create %1index %2 on %3 (%4)"_s.arg(index.unique ? u"unique "_s : QString(),
-                                                 index.name, index.table, index.columns);
+    const QString method = index.method.isEmpty() ? QString() : u" using "_s + index.method;
+    return u"create %1index %2 on %3%4 (%5)"_s.arg(index.unique ? u"unique "_s : QString(),
+                                                   index.name, index.table, method, index.columns);
 }
 
 const QList<RightSeed> &SchemaBuilder::rights()
@@ -89,17 +90,25 @@ void SchemaBuilder::insertRight(Database &db, int id)
     throw AppError(u"没有编号为 %1 的权限"_s.arg(id));
 }
 
+void SchemaBuilder::createExtensions(Database &db)
+{
+    // Case-insensitive text, and the trigrams that search goods by part of a word.
+    if (db.engine() == Engine::PostgreSQL) {
+        db.execute(u"create extension if not exists citext"_s);
+        db.execute(u"create extension if not exists pg_trgm"_s);
+    }
+}
+
 void SchemaBuilder::create(Database &db, int version)
 {
     DbTransaction work(db);
-    if (db.engine() == Engine::PostgreSQL)
-        db.execute(u"create extension if not exists citext"_s);
+    createExtensions(db);
     for (const TableDef &table : SchemaDefinition::tables()) {
         if (table.sinceVersion <= version)
             db.execute(createTableSql(db.dialect(), table, version));
     }
     for (const IndexDef &index : SchemaDefinition::indexes()) {
-        if (index.sinceVersion <= version &&
+        if (index.sinceVersion <= version && index.madeOn(db.engine()) &&
             SchemaDefinition::table(index.table).sinceVersion <= version)
             db.execute(createIndexSql(index));
     }

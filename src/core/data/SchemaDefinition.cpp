@@ -259,6 +259,11 @@ const QList<IndexDef> &SchemaDefinition::indexes()
     // value per client.
     static const QList<IndexDef> all{
         {u"ix_transinfo_transcode"_s, u"transinfo"_s, u"transcode"_s, true},
+        // Numbers are proposed from the documents whose number starts with a
+        // stem. SQLite's LIKE uses the NOCASE column's index; a citext column's
+        // LIKE uses no index on PostgreSQL, so DocumentNumber searches this one.
+        {u"ix_transinfo_transcode_prefix"_s, u"transinfo"_s,
+         u"lower(transcode::text) text_pattern_ops"_s, false, 7, true},
         {u"ix_transinfo_transdate"_s, u"transinfo"_s, u"transdate"_s},
         {u"ix_transinfo_csid"_s, u"transinfo"_s, u"csid"_s},
         {u"ix_transdetail_goods_num"_s, u"transdetail"_s, u"goodsid, num"_s},
@@ -269,6 +274,11 @@ const QList<IndexDef> &SchemaDefinition::indexes()
         {u"ix_transsubdetail_transcode"_s, u"transsubdetail"_s, u"transcode"_s},
         {u"ix_client_fill_money_clientid"_s, u"client_fill_money"_s, u"clientid"_s},
         {u"ix_goodsinfo_barcode"_s, u"goodsinfo"_s, u"barcode"_s},
+        // Goods are found by part of their number, name, short code or
+        // barcode (SqlDialect::goodsContaining); on PostgreSQL through the
+        // trigrams of the four as one lower-cased text.
+        {u"ix_goodsinfo_search"_s, u"goodsinfo"_s,
+         u"(%1) gin_trgm_ops"_s.arg(SqlDialect::goodsSearchText()), false, 7, true, u"gin"_s},
         {u"ix_syslog_eventdate"_s, u"syslog"_s, u"eventdate"_s},
         // The till looks up the running promotion of every goods item it sells.
         {u"ix_goodsactionlog_goodsid"_s, u"goodsactionlog"_s, u"goodsid"_s, false, 7},

@@ -32,6 +32,13 @@ struct IndexDef
     QString columns;
     bool unique = false;
     int sinceVersion = 1;
+    // Made on PostgreSQL only, such as an index over an expression that
+    // SQLite serves with the column's own index.
+    bool postgresOnly = false;
+
+    bool madeOn(Engine engine) const { return !postgresOnly || engine == Engine::PostgreSQL; }
+    // The index method ("gin"), empty for the engine's default b-tree.
+    QString method = {};
 };
 
 // The tables of the shop database at the current version, with the version

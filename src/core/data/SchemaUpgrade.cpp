@@ -35,7 +35,8 @@ void createIndex(Database &db, const QString &name)
 {
     for (const IndexDef &index : SchemaDefinition::indexes()) {
         if (index.name == name) {
-            db.execute(SchemaBuilder::createIndexSql(index));
+            if (index.madeOn(db.engine()))
+                db.execute(SchemaBuilder::createIndexSql(index));
             return;
         }
     }
@@ -110,7 +111,10 @@ const std::function<void(Database &)> Steps[] = {
         // Made again, so that an index that lost its uniqueness gets it back.
         db.execute(u"drop index if exists ix_transinfo_transcode"_s);
         createIndex(db, u"ix_transinfo_transcode"_s);
+        createIndex(db, u"ix_transinfo_transcode_prefix"_s);
         createIndex(db, u"ix_goodsactionlog_goodsid"_s);
+        SchemaBuilder::createExtensions(db);
+        createIndex(db, u"ix_goodsinfo_search"_s);
         setVersion(db, 7);
     },
 };
