@@ -30,6 +30,8 @@ public:
     // an old file), in one transaction: every table and index, then the
     // built-in rows.
     static void create(Database &db, int version = SchemaDefinition::CurrentVersion);
+    // The PostgreSQL extensions the schema's columns and indexes use; nothing on SQLite.
+    static void createExtensions(Database &db);
 
     // The rights tree: groups 100, 200, 300, 400 and every right under them.
     static const QList<RightSeed> &rights();

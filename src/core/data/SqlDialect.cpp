@@ -151,4 +151,36 @@ QString SqlDialect::lockTableStatement(const QString &table) const
     return u"lock table %1 in exclusive mode"_s.arg(table);
 }
 
+namespace {
+// Apart from the LIKE wildcards and the escape, which could let a match run
+// across the separator, a search needs nothing of the columns one by one.
+const QChar SearchSeparator(1);
+
+bool searchesAsOneText(const QString &text)
+{
+    return !text.contains(u'%') && !text.contains(u'_') && !text.contains(u'\\') &&
+           !text.contains(SearchSeparator);
+}
+} // namespace
+
+QString SqlDialect::goodsSearchText(const QString &alias)
+{
+    const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
+    QStringList parts;
+    for (const QString &column : {u"goodsid"_s, u"goodsname"_s, u"jianma"_s, u"barcode"_s})
+        parts << u"coalesce(%1%2::text,'')"_s.arg(prefix, column);
+    return u"lower(%1)"_s.arg(parts.join(u"||chr(1)||"_s));
+}
+
+SqlCondition SqlDialect::goodsContaining(const QString &text, const QString &alias) const
+{
+    const QString pattern = u'%' + text + u'%';
+    if (m_engine == Engine::PostgreSQL && searchesAsOneText(text))
+        return {goodsSearchText(alias) + u" like lower(:gtext)"_s, {pattern}};
+    const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
+    return {u"(%1goodsid like :gid or %1goodsname like :gn or %1jianma like :jm or "
+            "%1barcode like :bc)"_s.arg(prefix),
+            {pattern, pattern, pattern, pattern}};
+}
+
 } // namespace smpos

@@ -12,6 +12,13 @@ enum class Engine
     PostgreSQL
 };
 
+// A piece of a where clause with the values its parameters take, in order.
+struct SqlCondition
+{
+    QString sql;
+    QVariantList values;
+};
+
 // Kinds of columns the schema uses; each engine spells them its own way.
 enum class ColumnKind
 {
@@ -69,6 +76,16 @@ public:
     // Keeps other sessions from writing the table until the transaction
     // ends; empty where the transaction's begin already does (SQLite).
     QString lockTableStatement(const QString &table) const;
+
+    // Goods whose number, name, short code or barcode holds the text, without
+    // regard to case; the columns of the goodsinfo row named alias (or of
+    // goodsinfo itself when it is empty). PostgreSQL's citext LIKE reads every
+    // row four times over, so there the four columns are searched as one
+    // lower-cased text served by a trigram index (goodsSearchText()).
+    SqlCondition goodsContaining(const QString &text, const QString &alias = {}) const;
+    // That one text: the four columns lower-cased, apart by a character no
+    // search holds, so that a match never runs from one column into the next.
+    static QString goodsSearchText(const QString &alias = {});
 
 private:
     Engine m_engine;

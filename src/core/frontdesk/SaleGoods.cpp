@@ -64,12 +64,9 @@ QList<SaleGoods> GoodsLookup::find(Database &db, const QString &text, Match matc
         if (found.isEmpty())
             found = goodsOf(db.query(kGoodsColumns + u"where barcode=:bc limit 2"_s, {key}));
         if (found.isEmpty()) {
-            const QString p = u"%"_s + key + u"%"_s;
-            found = goodsOf(db.query(kGoodsColumns +
-                                         u"where goodsid like :cid or goodsname like :cn or "
-                                         "jianma like :jm or barcode like :bc "
-                                         "limit 2"_s,
-                                     {p, p, p, p}));
+            const SqlCondition containing = db.dialect().goodsContaining(key);
+            found = goodsOf(db.query(kGoodsColumns + u"where "_s + containing.sql + u" limit 2"_s,
+                                     containing.values));
         }
         break;
     }

@@ -31,15 +31,14 @@ Goods::Goods(Database &db) : m_db(db) {}
 
 RecordSetPtr Goods::search(const QString &text, Status status)
 {
-    const QString pattern = u'%' + text.trimmed() + u'%';
-    QString sql = ListColumns + u"where (T1.goodsid like :gid or T1.goodsname like :gn or "
-                                "T1.barcode like :bc or T1.jianma like :jm)"_s;
+    const SqlCondition containing = m_db.dialect().goodsContaining(text.trimmed(), u"T1"_s);
+    QString sql = ListColumns + u"where "_s + containing.sql;
     // Rows written before the column had a default may hold no flag: not stopped.
     if (status == Status::InUse)
         sql += u" and coalesce(T1.isstop,false)=false"_s;
     else if (status == Status::Stopped)
         sql += u" and T1.isstop=true"_s;
-    return m_db.query(sql + Order, {pattern, pattern, pattern, pattern});
+    return m_db.query(sql + Order, containing.values);
 }
 
 RecordSetPtr Goods::ofCategory(const QString &categoryId)

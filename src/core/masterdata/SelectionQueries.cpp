@@ -27,12 +27,10 @@ QString anywhere(const QString &text)
 
 RecordSetPtr SelectionQueries::goods(Database &db, const QString &text)
 {
-    const QString pattern = anywhere(text);
-    return db.query(GoodsWithStock +
-                        u"where (T1.goodsid like :gid or T1.goodsname like :gn or "
-                        "T1.jianma like :jm or T1.barcode like :bc) and T1.isstop=false "
-                        "order by T1.goodsid"_s,
-                    {pattern, pattern, pattern, pattern});
+    const SqlCondition containing = db.dialect().goodsContaining(text, u"T1"_s);
+    return db.query(GoodsWithStock + u"where "_s + containing.sql +
+                        u" and T1.isstop=false order by T1.goodsid"_s,
+                    containing.values);
 }
 
 RecordSetPtr SelectionQueries::goodsOfCategory(Database &db, const QString &categoryId)

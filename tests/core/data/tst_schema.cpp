@@ -493,6 +493,44 @@ private slots:
         }
     }
 
+    // Goods are searched by part of their number, name, short code or barcode.
+    // On PostgreSQL that search reaches its rows through the trigram index, in
+    // a new file and in one brought up from version 6; SQLite makes no such index.
+    void goodsSearchUsesItsIndex_data()
+    {
+        QTest::addColumn<int>("madeAt");
+        QTest::newRow("new file") << SchemaDefinition::CurrentVersion;
+        QTest::newRow("upgraded from version 6") << 6;
+    }
+
+    void goodsSearchUsesItsIndex()
+    {
+        QFETCH(int, madeAt);
+        TestShop shop(madeAt);
+        Database &db = shop.db();
+        QVERIFY(SchemaUpgrade::run(db).ok());
+        const bool lite = db.engine() == Engine::SQLite;
+        const auto index =
+            db.query(lite ? u"select name from sqlite_master where name=:n"_s
+                          : u"select indexname as name from pg_indexes where indexname=:n"_s,
+                     {u"ix_goodsinfo_search"_s});
+        QCOMPARE(index != nullptr, !lite);
+        if (lite)
+            return;
+
+        // The plan of the search as it runs, its one value written in (EXPLAIN
+        // takes no parameters).
+        const SqlCondition containing = db.dialect().goodsContaining(u"可口可"_s, u"T1"_s);
+        QCOMPARE(containing.values.size(), 1);
+        QString sql = u"select T1.goodsid from goodsinfo T1 where "_s + containing.sql;
+        sql.replace(u":gtext"_s, u"'%1'"_s.arg(containing.values.first().toString()));
+        db.execute(u"set enable_seqscan = off"_s);
+        const QStringList plan = planOf(db, sql);
+        db.execute(u"set enable_seqscan = on"_s);
+        QVERIFY2(plan.join(u'\n').contains(u"ix_goodsinfo_search"_s),
+                 qPrintable(plan.join(u" / "_s)));
+    }
+
     void upgradeGrantsRight119ToTheAdministratorAlone()
     {
         TestShop shop(1);

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "frontdesk/SaleBill.h"
+#include "frontdesk/SaleGoods.h"
 
 #include <QtTest>
 
@@ -287,6 +288,46 @@ private slots:
         QCOMPARE(int(bill.enter(shop(), typed)), entry);
         QCOMPARE(bill.lines().count(), entry == int(SaleBill::Entry::Added) ? 1 : 0);
         QCOMPARE(SaleBill::messageFor(SaleBill::Entry::Stopped), u"此商品停用！"_s);
+    }
+
+    // A typed text finds the goods whose number, name, short code or barcode
+    // holds it, whatever its case, the same on both engines; never by a match
+    // that starts in one column and ends in the next. Of several the till
+    // reads two, any two, to know there are several.
+    void goodsSearchByPartOfAnyColumn_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("part of a name") << u"可乐 2"_s << QStringList{u"G002"_s};
+        QTest::newRow("name in the other case") << u"500ML"_s << QStringList{u"G001"_s};
+        QTest::newRow("two characters") << u"猪肉"_s << QStringList{u"W001"_s};
+        QTest::newRow("short code in lower case") << u"tjj"_s << QStringList{u"S001"_s};
+        QTest::newRow("part of a barcode") << u"4567891"_s << QStringList{u"G002"_s};
+        QTest::newRow("part of a number") << u"w00"_s << QStringList{u"W001"_s};
+        QTest::newRow("stopped goods are found too") << u"停用"_s << QStringList{u"X001"_s};
+        QTest::newRow("no more than two of several")
+            << u"001"_s << QStringList{u"G001"_s, u"S001"_s, u"W001"_s, u"X001"_s};
+        QTest::newRow("number into name") << u"1猪"_s << QStringList{};
+        QTest::newRow("name into short code") << u"肉zr"_s << QStringList{};
+        QTest::newRow("short code into barcode") << u"ZR12"_s << QStringList{};
+        QTest::newRow("wildcard within a name") << u"可口%2l"_s << QStringList{u"G002"_s};
+        QTest::newRow("wildcard across columns") << u"W%猪"_s << QStringList{};
+        QTest::newRow("one-character wildcard") << u"猪_"_s << QStringList{u"W001"_s};
+        QTest::newRow("a quote is text") << u"猪'肉"_s << QStringList{};
+        QTest::newRow("nothing holds it") << u"不存在"_s << QStringList{};
+    }
+
+    void goodsSearchByPartOfAnyColumn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        QStringList ids;
+        for (const SaleGoods &g : GoodsLookup::find(shop(), typed, GoodsLookup::Match::Search))
+            ids << g.id;
+        QCOMPARE(ids.size(), std::min<qsizetype>(found.size(), 2));
+        for (const QString &id : std::as_const(ids))
+            QVERIFY2(found.contains(id), qPrintable(id));
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
     }
 
     void memberLookup_data()

@@ -116,6 +116,12 @@ private slots:
             << u""_s << Status::InUse << QStringList{u"6901"_s, u"7001"_s};
         QTest::newRow("goods of a deleted category") << u"旧可乐"_s << Status::All << QStringList{};
         QTest::newRow("nothing") << u"矿泉水"_s << Status::All << QStringList{};
+        QTest::newRow("number running into name") << u"6901可"_s << Status::All << QStringList{};
+        QTest::newRow("name running into short code")
+            << u"500mlKK"_s << Status::All << QStringList{};
+        QTest::newRow("wildcard within a name")
+            << u"可口%ML"_s << Status::All << QStringList{u"6901"_s};
+        QTest::newRow("wildcard across columns") << u"6901%可"_s << Status::All << QStringList{};
     }
 
     void search()

@@ -98,6 +98,11 @@ private slots:
         QTest::newRow("every goods in use, stopped left out")
             << goods(QString()) << g << QStringList{u"G001"_s, u"G002"_s};
         QTest::newRow("a stopped goods by its name") << goods(u"停用"_s) << g << QStringList{};
+        QTest::newRow("number running into name") << goods(u"G002雪"_s) << g << QStringList{};
+        QTest::newRow("short code running into barcode") << goods(u"xb69"_s) << g << QStringList{};
+        QTest::newRow("wildcard across columns") << goods(u"G%雪"_s) << g << QStringList{};
+        QTest::newRow("wildcard within a short code")
+            << goods(u"k_kl"_s) << g << QStringList{u"G001"_s};
         QTest::newRow("a category, stopped left out")
             << Search([](Database &db) { return SelectionQueries::goodsOfCategory(db, u"1"_s); })
             << g << QStringList{u"G001"_s, u"G002"_s};
