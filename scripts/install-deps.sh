@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-psql
   libsodium-dev libcups2-dev
   libxlsxwriter-dev libfreexl-dev libminizip-dev libzint-dev

@@ -56,6 +56,9 @@ struct ReportDescription
     // Filters.
     bool dates = true;
     Party party = Party::None;
+    // A click into the party box's text opens the selection dialog, as its
+    // button does.
+    bool partyPicksOnClick = false;
     // The type choice `ComboBox3` "类型：", empty for none.
     QStringList types;
     bool operators = false;

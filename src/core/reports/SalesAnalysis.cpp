@@ -288,6 +288,7 @@ ReportDescription SalesAnalysis::margin()
     d.objectName = u"TSaleMLRptFrm"_s;
     d.caption = u"销售毛利报表"_s;
     d.party = ReportDescription::Party::Client;
+    d.partyPicksOnClick = true;
     d.types = {u"全部"_s, u"销售"_s, u"退货"_s};
     d.operators = true;
     d.categoryTree = true;

@@ -7,6 +7,7 @@
 #include "grid/DatePresetBar.h"
 #include "grid/DatePresets.h"
 #include "grid/GridExportCommand.h"
+#include "reports/BusinessChart.h"
 #include "reports/BusinessSummary.h"
 #include "reports/PrintTemplate.h"
 
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +38,18 @@ QDateEdit *picker(const QString &name, QWidget *parent)
     return edit;
 }
 
+// The grid with its chart on the right, the grid taking the larger part.
+QSplitter *besideChart(QWidget *grid, QWidget *chart, QWidget *page)
+{
+    auto *splitter = new QSplitter(Qt::Horizontal, page);
+    splitter->addWidget(grid);
+    splitter->addWidget(chart);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    return splitter;
+}
+
 } // namespace
 
 BusinessSummaryWindow::BusinessSummaryWindow(QWidget *parent)
@@ -45,24 +59,24 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget *parent)
       m_monthPreset(new QComboBox(m_monthFilters)),
       m_monthStart(picker(u"DateTimePicker3"_s, m_monthFilters)),
       m_monthEnd(picker(u"DateTimePicker4"_s, m_monthFilters)),
-      m_monthRun(new QPushButton(u"汇总"_s, m_monthFilters)), m_monthGrid(new DataGrid(this))
+      m_monthRun(new QPushButton(u"汇总"_s, m_monthFilters)), m_monthGrid(new DataGrid(this)),
+      m_dayChart(new BusinessChart(BusinessChart::Period::Day, this)),
+      m_monthChart(new BusinessChart(BusinessChart::Period::Month, this))
 {
     setObjectName(m_days.objectName);
     setWindowTitle(m_days.caption);
-    resize(1100, 600);
+    resize(1360, 640);
     m_pages->setObjectName(u"PageControl1"_s);
 
     // The day page takes the common period and grid.
     auto *dayPage = new QWidget(m_pages);
     dayPage->setObjectName(u"TabSheet1"_s);
     auto *dayLayout = new QVBoxLayout(dayPage);
-    auto *periodBox = findChild<QGroupBox *>(u"GroupBox1"_s);
-    if (periodBox) {
-        layout()->removeWidget(periodBox);
-        dayLayout->addWidget(periodBox);
-    }
+    layout()->removeWidget(periodBox());
+    dayLayout->addWidget(periodBox());
     body()->removeWidget(grid());
-    dayLayout->addWidget(grid(), 1);
+    m_dayChart->setObjectName(u"DayChart"_s);
+    dayLayout->addWidget(besideChart(grid(), m_dayChart, dayPage), 1);
     grid()->setColumns(m_days.columns);
 
     auto *monthPage = new QWidget(m_pages);
@@ -87,7 +101,8 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget *parent)
     m_monthGrid->setObjectName(u"DBGridEh2"_s);
     m_monthGrid->setFitToWidth(true);
     m_monthGrid->setColumns(m_months.columns);
-    monthLayout->addWidget(m_monthGrid, 1);
+    m_monthChart->setObjectName(u"MonthChart"_s);
+    monthLayout->addWidget(besideChart(m_monthGrid, m_monthChart, monthPage), 1);
 
     m_pages->addTab(dayPage, u"日营业统计"_s);
     m_pages->addTab(monthPage, u"月营业统计"_s);
@@ -115,8 +130,8 @@ void BusinessSummaryWindow::applyMonthPreset(int index)
     if (index < 0)
         return;
     // The month page's list starts at "当月", one after the day page's.
-    const DateRange range = DatePresets::range(
-        DatePreset(index + 1), m_today.isValid() ? m_today : QDate::currentDate());
+    const DateRange range = DatePresets::range(DatePreset(index + 1),
+                                               m_today.isValid() ? m_today : QDate::currentDate());
     m_monthStart->setDate(range.start);
     m_monthEnd->setDate(range.end);
     m_monthStart->setEnabled(range.pickersEnabled);
@@ -129,6 +144,7 @@ void BusinessSummaryWindow::runQuery()
     f.from = dateBar()->startDate();
     f.to = dateBar()->endDate();
     grid()->setRecordSet(m_days.query(f).run(Database::shared()));
+    m_dayChart->showRows(grid()->recordSet());
 }
 
 void BusinessSummaryWindow::runMonths()
@@ -137,6 +153,7 @@ void BusinessSummaryWindow::runMonths()
     f.from = m_monthStart->date();
     f.to = m_monthEnd->date();
     m_monthGrid->setRecordSet(m_months.query(f).run(Database::shared()));
+    m_monthChart->showRows(m_monthGrid->recordSet());
 }
 
 bool BusinessSummaryWindow::monthPage() const
@@ -164,8 +181,8 @@ std::optional<PrintTemplate> BusinessSummaryWindow::printout() const
     ReportFilter f;
     f.from = monthPage() ? m_monthStart->date() : dateBar()->startDate();
     f.to = monthPage() ? m_monthEnd->date() : dateBar()->endDate();
-    PrintTemplate printout(ReportTemplate::fileOf(StationSettings::current().programFolder(),
-                                                  report.templateName));
+    PrintTemplate printout(
+        ReportTemplate::fileOf(StationSettings::current().programFolder(), report.templateName));
     printout.setData(TemplateData::fromRecordSet(report.alias, *rows));
     TemplateVariables values;
     for (const auto &[name, value] : report.variables(f))

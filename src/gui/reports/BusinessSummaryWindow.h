@@ -13,12 +13,13 @@ class QTabWidget;
 
 namespace smpos {
 
+class BusinessChart;
 class PrintTemplate;
 
 // "营业统计分析": the page "日营业统计" with one row per day of its period,
 // and "月营业统计" with one row per month, each with its own period, "汇总"
-// and grid. Export and print take the page shown; switching pages runs
-// nothing.
+// and grid, and beside each grid the chart of its rows. Export and print
+// take the page shown; switching pages runs nothing.
 class BusinessSummaryWindow : public ReportWindow
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     QComboBox *monthPresetBox() const { return m_monthPreset; }
     QDateEdit *monthStartEdit() const { return m_monthStart; }
     QDateEdit *monthEndEdit() const { return m_monthEnd; }
+    // The charts beside the day and the month grid.
+    BusinessChart *dayChart() const { return m_dayChart; }
+    BusinessChart *monthChart() const { return m_monthChart; }
     QPushButton *monthRunButton() const { return m_monthRun; }
     // The day the presets count from: today unless set (for tests).
     void setToday(const QDate &day);
@@ -58,6 +62,8 @@ private:
     QDateEdit *m_monthEnd;
     QPushButton *m_monthRun;
     DataGrid *m_monthGrid;
+    BusinessChart *m_dayChart;
+    BusinessChart *m_monthChart;
     QDate m_today;
 };
 

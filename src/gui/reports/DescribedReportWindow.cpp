@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,15 +36,7 @@ DescribedReportWindow::DescribedReportWindow(ReportDescription report, QWidget *
     setWindowTitle(m_report.caption);
     grid()->setColumns(m_report.columns);
 
-    if (!m_report.dates) {
-        // The period is not asked for; "汇总" stays.
-        dateBar()->hide();
-        if (auto *box = findChild<QGroupBox *>(u"GroupBox1"_s)) {
-            for (QLabel *label : box->findChildren<QLabel *>())
-                if (label->text() == u"日期："_s)
-                    label->hide();
-        }
-    }
+    setPeriodVisible(m_report.dates);
     if (m_report.deletesDocuments) {
         QToolButton *remove = addToolButton(u"ToolButton2"_s, u"删除单据"_s);
         RequiredRight::set(remove, 222);
@@ -59,8 +50,8 @@ DescribedReportWindow::DescribedReportWindow(ReportDescription report, QWidget *
     if (m_report.operators)
         addOperators();
     if (!m_report.options.isEmpty()) {
-        addChoice(m_options, m_report.dates ? u"ComboBox4"_s : u"ComboBox1"_s,
-                  m_report.optionLabel, m_report.options);
+        addChoice(m_options, m_report.dates ? u"ComboBox4"_s : u"ComboBox1"_s, m_report.optionLabel,
+                  m_report.options);
         // A new choice retitles its columns; the rows follow at the next run.
         if (m_report.columnsFor)
             connect(m_options, &QComboBox::currentIndexChanged, this,
@@ -97,6 +88,8 @@ void DescribedReportWindow::addParty()
         if (text.trimmed().isEmpty())
             m_partyId.clear();
     });
+    if (m_report.partyPicksOnClick)
+        m_party->installEventFilter(this);
     label->setBuddy(m_party);
     filterRow()->addWidget(label);
     filterRow()->addWidget(m_party);
@@ -116,8 +109,7 @@ void DescribedReportWindow::addChoice(QComboBox *&box, const QString &objectName
 
 void DescribedReportWindow::addOperators()
 {
-    addChoice(m_operators, m_report.operatorBoxName,
-              u"操作员："_s, {});
+    addChoice(m_operators, m_report.operatorBoxName, u"操作员："_s, {});
     m_operators->addItem(u"全部"_s, QString());
     auto rows = ReportLookups::operators(Database::shared());
     for (; rows && !rows->eof(); rows->next())
@@ -250,8 +242,8 @@ std::optional<PrintTemplate> DescribedReportWindow::printout() const
     const RecordSet *rows = grid()->recordSet();
     if (m_report.templateName.isEmpty() || !rows || rows->count() == 0)
         return std::nullopt;
-    PrintTemplate report(ReportTemplate::fileOf(StationSettings::current().programFolder(),
-                                                m_report.templateName));
+    PrintTemplate report(
+        ReportTemplate::fileOf(StationSettings::current().programFolder(), m_report.templateName));
     report.setData(TemplateData::fromRecordSet(m_report.alias, *rows));
     TemplateVariables values;
     if (m_report.variables) {
@@ -270,9 +262,12 @@ void DescribedReportWindow::printGrid()
 
 bool DescribedReportWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_search && watched == m_search->lineEdit() &&
-        event->type() == QEvent::MouseButtonPress)
+    if (m_search && watched == m_search->lineEdit() && event->type() == QEvent::MouseButtonPress)
         Prompt::guard(this, [this] { runWithCategory(false); });
+    // The trailing button is a child of its own: only a click into the text
+    // lands here.
+    if (m_party && watched == m_party && event->type() == QEvent::MouseButtonRelease)
+        Prompt::guard(this, [this] { chooseParty(); });
     return ReportWindow::eventFilter(watched, event);
 }
 

@@ -21,9 +21,9 @@ namespace smpos {
 
 ReportWindow::ReportWindow(QWidget *parent)
     : BaseForm(parent), m_toolbar(new QHBoxLayout), m_filters(new QHBoxLayout),
-      m_body(new QVBoxLayout), m_dates(new DatePresetBar(this)),
-      m_run(new QPushButton(u"汇总"_s, this)), m_grid(new DataGrid(this)), m_export(nullptr),
-      m_print(nullptr), m_close(nullptr)
+      m_body(new QVBoxLayout), m_dates(new DatePresetBar(this)), m_period(new QGroupBox(this)),
+      m_periodLabel(new QLabel(u"日期："_s, m_period)), m_run(new QPushButton(u"汇总"_s, this)),
+      m_grid(new DataGrid(this)), m_export(nullptr), m_print(nullptr), m_close(nullptr)
 {
     m_export = addToolButton(u"ToolButton5"_s, u"导出数据"_s);
     RequiredRight::set(m_export, 219);
@@ -37,10 +37,9 @@ ReportWindow::ReportWindow(QWidget *parent)
             [this] { Prompt::guard(this, [this] { printGrid(); }); });
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
 
-    auto *period = new QGroupBox(this);
-    period->setObjectName(u"GroupBox1"_s);
-    auto *row = new QHBoxLayout(period);
-    row->addWidget(new QLabel(u"日期："_s, period));
+    m_period->setObjectName(u"GroupBox1"_s);
+    auto *row = new QHBoxLayout(m_period);
+    row->addWidget(m_periodLabel);
     row->addWidget(m_dates);
     m_run->setObjectName(u"BitBtn1"_s);
     row->addWidget(m_run);
@@ -55,7 +54,7 @@ ReportWindow::ReportWindow(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_toolbar);
-    layout->addWidget(period);
+    layout->addWidget(m_period);
     layout->addLayout(m_body, 1);
     resize(900, 600);
 }
@@ -70,6 +69,12 @@ QToolButton *ReportWindow::addToolButton(const QString &objectName, const QStrin
     // Before "返回系统" and the stretch once those exist.
     m_toolbar->insertWidget(m_close ? m_toolbar->indexOf(m_close) : m_toolbar->count(), button);
     return button;
+}
+
+void ReportWindow::setPeriodVisible(bool visible)
+{
+    m_periodLabel->setVisible(visible);
+    m_dates->setVisible(visible);
 }
 
 void ReportWindow::applyRights()

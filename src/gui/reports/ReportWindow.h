@@ -2,7 +2,9 @@
 
 #include "app/BaseForm.h"
 
+class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -29,6 +31,12 @@ public:
     QToolButton *exportButton() const { return m_export; }
     QToolButton *printButton() const { return m_print; }
     QPushButton *runButton() const { return m_run; }
+    // The period row `GroupBox1`: "日期：", the presets and pickers, "汇总"
+    // and the window's filters.
+    QGroupBox *periodBox() const { return m_period; }
+    // A report without a period hides "日期：" with its presets and pickers;
+    // "汇总" and the filters stay.
+    void setPeriodVisible(bool visible);
 
     // "汇总".
     virtual void runQuery() = 0;
@@ -58,6 +66,8 @@ private:
     QHBoxLayout *m_filters;
     QVBoxLayout *m_body;
     DatePresetBar *m_dates;
+    QGroupBox *m_period;
+    QLabel *m_periodLabel;
     QPushButton *m_run;
     DataGrid *m_grid;
     QToolButton *m_export;

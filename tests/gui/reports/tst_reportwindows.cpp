@@ -10,6 +10,7 @@
 #include "grid/DatePresetBar.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/SelectionDialog.h"
+#include "reports/BusinessChart.h"
 #include "reports/BusinessSummaryWindow.h"
 #include "reports/DescribedReportWindow.h"
 #include "reports/GoodsSalesReport.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -183,33 +185,32 @@ private slots:
         QTest::newRow("goods purchases")
             << D([] { return GoodsSalesReport::describe(Trade::Purchases); }) << u"goodsid"_s
             << QStringList{u"G001"_s, u"G002"_s, u"G003"_s} << u"cmoney"_s << u"￥180.00"_s;
-        QTest::newRow("current stock") << D(StockReports::currentStock) << u"sumnum"_s
-                                       << QStringList{u"8"_s, u"6"_s, u"8"_s} << u"goodsname"_s
-                                       << u"3个品种"_s;
-        QTest::newRow("stock movements") << D(StockReports::movementSummary) << u"xs"_s
-                                         << QStringList{u"3"_s, u"4"_s, u"2"_s} << u"qm"_s
-                                         << u"22.0"_s;
+        QTest::newRow("current stock")
+            << D(StockReports::currentStock) << u"sumnum"_s << QStringList{u"8"_s, u"6"_s, u"8"_s}
+            << u"goodsname"_s << u"3个品种"_s;
+        QTest::newRow("stock movements")
+            << D(StockReports::movementSummary) << u"xs"_s << QStringList{u"3"_s, u"4"_s, u"2"_s}
+            << u"qm"_s << u"22.0"_s;
         QTest::newRow("other stock changes") << D(StockReports::otherChanges) << u"transcode"_s
                                              << QStringList{} << u"num"_s << u"0"_s;
         QTest::newRow("stock warning") << D(StockReports::warning) << u"goodsid"_s
                                        << QStringList{u"G003"_s} << u"goodsname"_s << u"1个品种"_s;
-        QTest::newRow("sales flow") << D([] { return SalesAnalysis::documentFlow(Trade::Sales); })
-                                    << u"transcode"_s
-                                    << QStringList{u"XS01"_s, u"XS01"_s, u"XT01"_s, u"PF01"_s}
-                                    << u"transtype"_s << u"4条记录"_s;
+        QTest::newRow("sales flow")
+            << D([] { return SalesAnalysis::documentFlow(Trade::Sales); }) << u"transcode"_s
+            << QStringList{u"XS01"_s, u"XS01"_s, u"XT01"_s, u"PF01"_s} << u"transtype"_s
+            << u"4条记录"_s;
         QTest::newRow("purchase flow")
             << D([] { return SalesAnalysis::documentFlow(Trade::Purchases); }) << u"transcode"_s
             << QStringList{u"CG01"_s, u"CG01"_s, u"CG01"_s} << u"nmoney"_s << u"￥180.00"_s;
         QTest::newRow("goods categories")
             << D([] { return SalesAnalysis::goodsCategories(Trade::Sales); }) << u"category"_s
             << QStringList{u"饮料"_s, u"食品"_s} << u"factmoney"_s << u"￥80.00"_s;
-        QTest::newRow("client categories") << D(SalesAnalysis::clientCategories)
-                                           << u"category"_s << QStringList{u"零散客户"_s}
-                                           << u"salemoney"_s << u"￥90.00"_s;
+        QTest::newRow("client categories")
+            << D(SalesAnalysis::clientCategories) << u"category"_s << QStringList{u"零散客户"_s}
+            << u"salemoney"_s << u"￥90.00"_s;
         QTest::newRow("clients") << D([] { return SalesAnalysis::parties(Trade::Sales); })
-                                 << u"clientid"_s
-                                 << QStringList{u"000"_s, u"C001"_s, u"C002"_s} << u"thmoney"_s
-                                 << u"￥10.00"_s;
+                                 << u"clientid"_s << QStringList{u"000"_s, u"C001"_s, u"C002"_s}
+                                 << u"thmoney"_s << u"￥10.00"_s;
         QTest::newRow("margin") << D(SalesAnalysis::margin) << u"goodsid"_s
                                 << QStringList{u"G001"_s, u"G002"_s, u"G003"_s} << u"sml"_s
                                 << u"￥32.00"_s;
@@ -249,8 +250,8 @@ private slots:
             QCOMPARE(printout->data().rowCount(), values.size());
             QVERIFY(printout->layout().pageCount() >= 1);
         }
-        picture(window, report.objectName + u'-' + QString::fromLatin1(QTest::currentDataTag())
-                                                        .replace(u' ', u'_'));
+        picture(window, report.objectName + u'-' +
+                            QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
     }
 
     void rightsDisableExportAndPrint()
@@ -299,6 +300,38 @@ private slots:
         QVERIFY(window.filter().partyId.isEmpty());
         click(&window, u"BitBtn1"_s);
         QCOMPARE(window.grid()->rowCount(), 3);
+    }
+
+    void partyBoxClick_data()
+    {
+        QTest::addColumn<std::function<ReportDescription()>>("describe");
+        QTest::addColumn<bool>("opens");
+        using D = std::function<ReportDescription()>;
+        QTest::newRow("margin") << D(SalesAnalysis::margin) << true;
+        QTest::newRow("goods sales")
+            << D([] { return GoodsSalesReport::describe(Trade::Sales); }) << false;
+    }
+
+    // The margin window's client box opens the selection dialog on a click
+    // into its text, with the text in the dialog's search box.
+    void partyBoxClick()
+    {
+        QFETCH(std::function<ReportDescription()>, describe);
+        QFETCH(bool, opens);
+        Shop shop;
+        DescribedReportWindow window(describe());
+        QLineEdit *party = window.partyBox();
+        party->setText(u" 张三 "_s);
+        QString searched;
+        shop.prompt.dialogs.enqueue([&searched](QDialog &dialog) {
+            searched = static_cast<SelectionDialog &>(dialog).searchBox()->text();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(party, Qt::LeftButton, {}, QPoint(10, party->height() / 2));
+        QCOMPARE(shop.prompt.shown.size(), opens ? 1 : 0);
+        QCOMPARE(searched, opens ? u"张三"_s : QString());
+        QCOMPARE(party->text(), u" 张三 "_s); // a cancelled dialog leaves the box
+        QVERIFY(window.filter().partyId.isEmpty());
     }
 
     void treeAndSearch()
@@ -405,6 +438,65 @@ private slots:
         QCOMPARE(window.grid()->rowCount(), 1);
         QCOMPARE(window.grid()->footerText(window.grid()->columnOf(u"cz"_s)), u"100"_s);
         picture(window, u"TDayReportFrm-day"_s);
+    }
+
+    void summaryChart_data()
+    {
+        QTest::addColumn<bool>("months");
+        QTest::newRow("days") << false;
+        QTest::newRow("months") << true;
+    }
+
+    // The chart draws the figures of the rows its grid shows, a point per
+    // row at the row's day or month.
+    void summaryChart()
+    {
+        QFETCH(bool, months);
+        Shop shop;
+        // A purchase two months back gives the chart a second period.
+        const QDate earlier = QDate::currentDate().addMonths(-2);
+        shop.shop.db().execute(
+            u"insert into transinfo(transcode,transtype,transdate,csid,operid,transmoney,"
+            "factmoney,yhmoney,remark,inoutflag) values('CG02','采购入库',:d,'S001','000',-60,"
+            "-60,0,'',0)"_s,
+            {Formats::date(earlier) + u" 08:00:00"_s});
+        BusinessSummaryWindow window;
+        window.setToday(QDate::currentDate());
+        DataGrid *grid = months ? window.monthGrid() : window.grid();
+        BusinessChart *chart = months ? window.monthChart() : window.dayChart();
+        QCOMPARE(chart->series(u"ly"_s)->count(), 0);
+        if (months) {
+            window.monthStartEdit()->setDate(earlier);
+            window.monthRunButton()->click();
+        } else {
+            window.dateBar()->presetBox()->setCurrentIndex(5); // "所有"
+            click(&window, u"BitBtn1"_s);
+        }
+        QCOMPARE(grid->rowCount(), 2);
+        const QString format = months ? u"yyyy-MM"_s : u"yyyy-MM-dd"_s;
+        for (const auto &[field, title] :
+             {std::pair{u"ly"_s, u"实际销售"_s}, std::pair{u"ml"_s, u"销售毛利"_s},
+              std::pair{u"cg"_s, u"采购金额"_s}}) {
+            const QLineSeries *line = chart->series(field);
+            QVERIFY(line);
+            QCOMPARE(line->name(), title);
+            QCOMPARE(line->count(), grid->rowCount());
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                QCOMPARE(line->at(row).y(), grid->value(row, field).toDouble());
+                const QDate date = QDateTime::fromMSecsSinceEpoch(qint64(line->at(row).x())).date();
+                QCOMPARE(date.toString(format), grid->value(row, u"transdate"_s).toString());
+            }
+        }
+        // The figures the example shop gives: sales 90 less the return 10,
+        // margin after the goods' cost, and the two purchases.
+        QCOMPARE(chart->series(u"ly"_s)->at(1).y(), 80.0);
+        QCOMPARE(chart->series(u"ml"_s)->at(1).y(), 32.0);
+        QCOMPARE(chart->series(u"cg"_s)->at(0).y(), 60.0);
+        QCOMPARE(chart->series(u"cg"_s)->at(1).y(), 180.0);
+        if (!months) {
+            window.pages()->setCurrentIndex(0);
+            picture(window, u"TDayReportFrm-chart"_s);
+        }
     }
 };
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QChartView>
+#include <QString>
+
+class QLineSeries;
+
+namespace smpos {
+
+class RecordSet;
+
+// The business summary drawn beside its grid: actual sales, margin and
+// purchases per day or month, one line each, from the rows the grid holds.
+class BusinessChart : public QChartView
+{
+    Q_OBJECT
+
+public:
+    enum class Period
+    {
+        Day,
+        Month
+    };
+
+    explicit BusinessChart(Period period, QWidget *parent = nullptr);
+
+    // Draws the rows of a run; nullptr or no rows leaves an empty chart.
+    void showRows(const RecordSet *rows);
+
+    // The line of a summary column ("ly", "ml" or "cg"); nullptr for others.
+    QLineSeries *series(const QString &field) const;
+
+private:
+    Period m_period;
+    QList<QPair<QString, QLineSeries *>> m_lines;
+};
+
+} // namespace smpos
