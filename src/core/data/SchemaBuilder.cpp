@@ -90,6 +90,14 @@ void SchemaBuilder::insertRight(Database &db, int id)
     throw AppError(u"没有编号为 %1 的权限"_s.arg(id));
 }
 
+void SchemaBuilder::createIndex(Database &db, const IndexDef &index)
+{
+    db.execute(createIndexSql(index));
+    if (index.statistics > 0 && db.engine() == Engine::PostgreSQL)
+        db.execute(u"alter index %1 alter column 1 set statistics %2"_s.arg(index.name)
+                       .arg(index.statistics));
+}
+
 void SchemaBuilder::createExtensions(Database &db)
 {
     // Case-insensitive text, and the trigrams that search goods by part of a word.
@@ -110,7 +118,7 @@ void SchemaBuilder::create(Database &db, int version)
     for (const IndexDef &index : SchemaDefinition::indexes()) {
         if (index.sinceVersion <= version && index.madeOn(db.engine()) &&
             SchemaDefinition::table(index.table).sinceVersion <= version)
-            db.execute(createIndexSql(index));
+            createIndex(db, index);
     }
     if (version >= SchemaDefinition::StockTotalsVersion)
         StockTotals::installTriggers(db);

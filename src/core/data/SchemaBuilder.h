@@ -25,6 +25,8 @@ public:
     static QString addColumnSql(const SqlDialect &dialect, const QString &table,
                                 const ColumnDef &column);
     static QString createIndexSql(const IndexDef &index);
+    // Makes the index with its statistics setting.
+    static void createIndex(Database &db, const IndexDef &index);
 
     // A new database at the given version (the current one unless a test wants
     // an old file), in one transaction: every table and index, then the

@@ -278,7 +278,8 @@ const QList<IndexDef> &SchemaDefinition::indexes()
         // barcode (SqlDialect::goodsContaining); on PostgreSQL through the
         // trigrams of the four as one lower-cased text.
         {u"ix_goodsinfo_search"_s, u"goodsinfo"_s,
-         u"(%1) gin_trgm_ops"_s.arg(SqlDialect::goodsSearchText()), false, 7, true, u"gin"_s},
+         u"(%1) gin_trgm_ops"_s.arg(SqlDialect::goodsSearchText()), false, 7, true, u"gin"_s,
+         1000},
         {u"ix_syslog_eventdate"_s, u"syslog"_s, u"eventdate"_s},
         // The till looks up the running promotion of every goods item it sells.
         {u"ix_goodsactionlog_goodsid"_s, u"goodsactionlog"_s, u"goodsid"_s, false, 7},

@@ -39,6 +39,10 @@ struct IndexDef
     bool madeOn(Engine engine) const { return !postgresOnly || engine == Engine::PostgreSQL; }
     // The index method ("gin"), empty for the engine's default b-tree.
     QString method = {};
+    // How many values PostgreSQL's statistics keep of an index expression,
+    // 0 for its default: with more, the planner tells rare search patterns
+    // from common ones and takes the index for the rare.
+    int statistics = 0;
 };
 
 // The tables of the shop database at the current version, with the version

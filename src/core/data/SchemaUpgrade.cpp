@@ -36,7 +36,7 @@ void createIndex(Database &db, const QString &name)
     for (const IndexDef &index : SchemaDefinition::indexes()) {
         if (index.name == name) {
             if (index.madeOn(db.engine()))
-                db.execute(SchemaBuilder::createIndexSql(index));
+                SchemaBuilder::createIndex(db, index);
             return;
         }
     }

@@ -161,22 +161,40 @@ bool searchesAsOneText(const QString &text)
     return !text.contains(u'%') && !text.contains(u'_') && !text.contains(u'\\') &&
            !text.contains(SearchSeparator);
 }
-} // namespace
 
-QString SqlDialect::goodsSearchText(const QString &alias)
+QString joinedGoodsColumns(const QString &alias)
 {
     const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
     QStringList parts;
     for (const QString &column : {u"goodsid"_s, u"goodsname"_s, u"jianma"_s, u"barcode"_s})
         parts << u"coalesce(%1%2::text,'')"_s.arg(prefix, column);
-    return u"lower(%1)"_s.arg(parts.join(u"||chr(1)||"_s));
+    return parts.join(u"||chr(1)||"_s);
+}
+} // namespace
+
+QString SqlDialect::goodsSearchText(const QString &alias)
+{
+    return u"lower(%1)"_s.arg(joinedGoodsColumns(alias));
+}
+
+QString SqlDialect::firstRows(const QString &select, int count) const
+{
+    if (m_engine == Engine::SQLite)
+        return u"%1 limit %2"_s.arg(select).arg(count);
+    return u"with found as materialized (%1) select * from found limit %2"_s.arg(select).arg(count);
 }
 
 SqlCondition SqlDialect::goodsContaining(const QString &text, const QString &alias) const
 {
     const QString pattern = u'%' + text + u'%';
-    if (m_engine == Engine::PostgreSQL && searchesAsOneText(text))
+    if (m_engine == Engine::PostgreSQL && searchesAsOneText(text)) {
+        // Under three characters no trigram serves and every row is read;
+        // a text with no letter of either case (digits, Chinese) then needs
+        // no row lower-cased, which is most of the cost of reading them.
+        if (text.size() < 3 && text.toLower() == text && text.toUpper() == text)
+            return {joinedGoodsColumns(alias) + u" like :gtext"_s, {pattern}};
         return {goodsSearchText(alias) + u" like lower(:gtext)"_s, {pattern}};
+    }
     const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
     return {u"(%1goodsid like :gid or %1goodsname like :gn or %1jianma like :jm or "
             "%1barcode like :bc)"_s.arg(prefix),

@@ -87,6 +87,13 @@ public:
     // search holds, so that a match never runs from one column into the next.
     static QString goodsSearchText(const QString &alias = {});
 
+    // The first rows of a select, in no particular order. Given a limit,
+    // PostgreSQL reads the table hoping to meet the matches early, and a
+    // pattern whose rows all sit at the end of the table costs a full read;
+    // so the select is planned for all its rows (an index where one serves)
+    // and read only as far as the limit.
+    QString firstRows(const QString &select, int count) const;
+
 private:
     Engine m_engine;
 };

@@ -65,8 +65,9 @@ QList<SaleGoods> GoodsLookup::find(Database &db, const QString &text, Match matc
             found = goodsOf(db.query(kGoodsColumns + u"where barcode=:bc limit 2"_s, {key}));
         if (found.isEmpty()) {
             const SqlCondition containing = db.dialect().goodsContaining(key);
-            found = goodsOf(db.query(kGoodsColumns + u"where "_s + containing.sql + u" limit 2"_s,
-                                     containing.values));
+            found = goodsOf(
+                db.query(db.dialect().firstRows(kGoodsColumns + u"where "_s + containing.sql, 2),
+                         containing.values));
         }
         break;
     }

@@ -517,6 +517,11 @@ private slots:
         QCOMPARE(index != nullptr, !lite);
         if (lite)
             return;
+        // Its statistics keep enough of the texts to tell rare patterns.
+        QCOMPARE(db.query(u"select attstattarget as n from pg_attribute where "
+                          "attrelid='ix_goodsinfo_search'::regclass and attnum=1"_s)
+                     ->integer(u"n"_s),
+                 1000);
 
         // The plan of the search as it runs, its one value written in (EXPLAIN
         // takes no parameters).
