@@ -170,6 +170,28 @@ QString joinedGoodsColumns(const QString &alias)
         parts << u"coalesce(%1%2::text,'')"_s.arg(prefix, column);
     return parts.join(u"||chr(1)||"_s);
 }
+
+// The text in every mix of capitals and small letters of its ASCII letters
+// (four at most for the two characters it is used for); empty when it holds
+// a letter with case outside ASCII.
+QStringList caseVariants(const QString &text)
+{
+    QStringList variants{QString()};
+    for (const QChar c : text) {
+        const bool asciiLetter = c.unicode() < 128 && c.isLetter();
+        if (!asciiLetter && (c.toLower() != c || c.toUpper() != c))
+            return {};
+        QStringList longer;
+        for (const QString &v : std::as_const(variants)) {
+            if (asciiLetter)
+                longer << v + c.toLower() << v + c.toUpper();
+            else
+                longer << v + c;
+        }
+        variants = longer;
+    }
+    return variants;
+}
 } // namespace
 
 QString SqlDialect::goodsSearchText(const QString &alias)
@@ -189,10 +211,20 @@ SqlCondition SqlDialect::goodsContaining(const QString &text, const QString &ali
     const QString pattern = u'%' + text + u'%';
     if (m_engine == Engine::PostgreSQL && searchesAsOneText(text)) {
         // Under three characters no trigram serves and every row is read;
-        // a text with no letter of either case (digits, Chinese) then needs
-        // no row lower-cased, which is most of the cost of reading them.
-        if (text.size() < 3 && text.toLower() == text && text.toUpper() == text)
-            return {joinedGoodsColumns(alias) + u" like :gtext"_s, {pattern}};
+        // lower-casing each is most of the cost, so the rows are matched as
+        // they are against the text in each case its letters can take.
+        const QStringList variants = text.size() < 3 ? caseVariants(text) : QStringList();
+        if (!variants.isEmpty()) {
+            SqlCondition condition;
+            QStringList params;
+            for (const QString &v : variants) {
+                params << u":gv%1"_s.arg(params.size() + 1);
+                condition.values << u'%' + v + u'%';
+            }
+            condition.sql =
+                u"%1 like any(array[%2])"_s.arg(joinedGoodsColumns(alias), params.join(u','));
+            return condition;
+        }
         return {goodsSearchText(alias) + u" like lower(:gtext)"_s, {pattern}};
     }
     const QString prefix = alias.isEmpty() ? QString() : alias + u'.';

@@ -302,6 +302,7 @@ private slots:
         QTest::newRow("name in the other case") << u"500ML"_s << QStringList{u"G001"_s};
         QTest::newRow("two characters") << u"猪肉"_s << QStringList{u"W001"_s};
         QTest::newRow("two letters in mixed case") << u"zR"_s << QStringList{u"W001"_s};
+        QTest::newRow("one letter") << u"l"_s << QStringList{u"G001"_s, u"G002"_s, u"X001"_s};
         QTest::newRow("one digit") << u"5"_s << QStringList{u"G001"_s, u"G002"_s, u"W001"_s};
         QTest::newRow("short code in lower case") << u"tjj"_s << QStringList{u"S001"_s};
         QTest::newRow("part of a barcode") << u"4567891"_s << QStringList{u"G002"_s};
