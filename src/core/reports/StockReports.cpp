@@ -22,7 +22,9 @@ const QString CurrentStock =
 
 // The opening stock is the stock on hand less everything dated from the
 // start on, so only the lines from the start date are read, not the whole
-// history before it.
+// history before it. The cross join keeps the documents of the period as the
+// outer loop: grouped by goods, SQLite would otherwise walk every line in
+// goods order to spare itself a sort, and look up each line's document.
 const QString MovementSummary =
     u"select TB1.goodsid,TB1.categoryid,TB1.goodsname,"
     "coalesce(S.num,0)-coalesce(M.later,0) as qc,coalesce(M.cr,0) as cr,coalesce(M.ct,0) as ct,"
@@ -34,8 +36,8 @@ const QString MovementSummary =
     "as ct,"
     "sum(case when T2.transdate<=:d2 and T2.transtype=:sale then -1*T1.num else 0 end) as xs,"
     "sum(case when T2.transdate<=:d2 and T2.transtype=:saleReturn then T1.num else 0 end) as xt "
-    "from transinfo T2,transdetail T1 where T1.transcode=T2.transcode and T2.transdate>=:d1 "
-    "group by T1.goodsid) M on M.goodsid=TB1.goodsid "
+    "from transinfo T2 cross join transdetail T1 where T1.transcode=T2.transcode "
+    "and T2.transdate>=:d1 group by T1.goodsid) M on M.goodsid=TB1.goodsid "
     "where (TB1.goodsid like :q or TB1.goodsname like :q or TB1.jianma like :q "
     "or TB1.barcode like :q) and TB1.categoryid like :cid order by TB1.goodsid"_s;
 
