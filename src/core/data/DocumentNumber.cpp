@@ -97,4 +97,11 @@ QString DocumentNumber::next(Database &db, const Kind &kind, const QDateTime &wh
     return number(sequence);
 }
 
+void DocumentNumber::serialise(Database &db, const Kind &kind)
+{
+    if (db.engine() == Engine::PostgreSQL)
+        db.query(u"select pg_advisory_xact_lock(hashtext(:key)) as locked"_s,
+                 {u"document number "_s + kind.prefix});
+}
+
 } // namespace smpos

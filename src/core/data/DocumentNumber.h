@@ -50,6 +50,14 @@ public:
     // The number the rule gives, or the first one after it that no stored
     // document holds.
     static QString next(Database &db, const Kind &kind, const QDateTime &when);
+
+    // Inside a save's transaction, before its number is checked: tills saving
+    // documents of one prefix choose their numbers one after the other. On
+    // PostgreSQL a transaction-scoped advisory lock on the prefix is held until
+    // the commit, so the check that follows sees every number another till
+    // took and nobody takes the one found free; SQLite's write lock already
+    // does this.
+    static void serialise(Database &db, const Kind &kind);
 };
 
 } // namespace smpos

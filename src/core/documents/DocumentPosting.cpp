@@ -202,13 +202,16 @@ QString DocumentPosting::post(Database &db, const Document &doc, const QDateTime
                 number = DocumentNumber::next(db, signs.numbering, now);
             try {
                 DbTransaction work(db);
+                // First of all its locks, so that tills taking turns over the
+                // number never wait on each other's rows the other way round.
+                DocumentNumber::serialise(db, signs.numbering);
                 removeReplaced(db, doc);
                 if (const auto refusal = storedRefusal(db, doc, signs))
                     throw AppError(*refusal);
                 // Another till may have saved under the proposed number since
                 // the window showed it; the next free one is taken instead.
-                // On SQLite the transaction holds the write lock, so a number
-                // found free here stays free until the commit.
+                // The tills take turns here, so a number found free stays free
+                // until the commit.
                 if (!doc.numberTyped && DataRoutines::documentExists(db, number))
                     number = DocumentNumber::next(db, signs.numbering, now);
                 write(db, doc, signs, number);

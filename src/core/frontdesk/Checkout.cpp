@@ -160,9 +160,10 @@ Checkout::Saved Checkout::save(Database &db, const Settings &settings, const QSt
                 m_numberProposed(number);
             try {
                 DbTransaction work(db);
-                // Another till may have saved under it since it was proposed. On
-                // SQLite the transaction holds the write lock, so a number taken
-                // here stays free until the commit.
+                // Another till may have saved under it since it was proposed;
+                // a number found free once the tills take turns stays free
+                // until the commit.
+                DocumentNumber::serialise(db, numbering);
                 if (DataRoutines::documentExists(db, number))
                     number = DocumentNumber::next(db, numbering, when);
                 Saved saved;
