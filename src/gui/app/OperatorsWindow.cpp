@@ -4,6 +4,7 @@
 #include "app/OperatorEditDialog.h"
 #include "app/Operators.h"
 #include "app/Prompt.h"
+#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "data/Rights.h"
 
@@ -19,23 +20,12 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-namespace {
-QToolButton *toolButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-} // namespace
-
 OperatorsWindow::OperatorsWindow(QWidget *parent)
-    : BaseForm(parent), m_add(toolButton(u"ToolButton1"_s, u"添加"_s, this)),
-      m_edit(toolButton(u"ToolButton4"_s, u"修改"_s, this)),
-      m_delete(toolButton(u"ToolButton2"_s, u"删除"_s, this)),
-      m_toggleActive(toolButton(u"ToolButton3"_s, u"停用"_s, this)),
-      m_close(toolButton(u"ToolButton5"_s, u"返回系统"_s, this)), m_grid(new QTableView(this)),
+    : BaseForm(parent), m_add(textToolButton(u"ToolButton1"_s, u"添加"_s, this)),
+      m_edit(textToolButton(u"ToolButton4"_s, u"修改"_s, this)),
+      m_delete(textToolButton(u"ToolButton2"_s, u"删除"_s, this)),
+      m_toggleActive(textToolButton(u"ToolButton3"_s, u"停用"_s, this)),
+      m_close(textToolButton(u"ToolButton5"_s, u"返回系统"_s, this)), m_grid(new QTableView(this)),
       m_rightsGroup(new QGroupBox(u"操作员权限"_s, this)), m_rights(new CheckTree(m_rightsGroup)),
       m_model(new QStandardItemModel(0, 5, this))
 {

@@ -6,6 +6,7 @@
 #include "controls/LabeledEdit.h"
 #include "controls/MoneyEdit.h"
 #include "controls/NumberEdit.h"
+#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "documents/DocumentPosting.h"
 #include "documents/LineEditDialog.h"
@@ -190,7 +191,7 @@ BillWindow::~BillWindow() = default;
 QToolButton *BillWindow::addTool(const QString &objectName, const QString &caption,
                                  std::function<void()> handler, int position)
 {
-    QToolButton *button = toolButton(objectName, caption, this);
+    QToolButton *button = textToolButton(objectName, caption, this);
     connect(button, &QToolButton::clicked, this,
             [this, handler = std::move(handler)] { Prompt::guard(this, handler); });
     m_tools->insertWidget(position, button);

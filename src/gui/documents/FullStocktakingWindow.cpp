@@ -2,6 +2,7 @@
 
 #include "app/Prompt.h"
 #include "app/Session.h"
+#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "documents/StockWindowParts.h"
 #include "documents/Stocktaking.h"
@@ -59,7 +60,7 @@ FullStocktakingWindow::FullStocktakingWindow(QWidget *parent)
         {u"ToolButton5"_s, u"返回系统"_s, nullptr},
     };
     for (const auto &tool : tools) {
-        QToolButton *button = StockWindowParts::toolButton(tool.name, tool.caption, this);
+        QToolButton *button = textToolButton(tool.name, tool.caption, this);
         if (tool.handler) {
             connect(button, &QToolButton::clicked, this, [this, handler = tool.handler] {
                 Prompt::guard(this, [this, handler] { (this->*handler)(); });

@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "app/StationSettings.h"
 #include "controls/LabeledEdit.h"
+#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "documents/Document.h"
 #include "documents/DocumentPosting.h"
@@ -68,7 +69,7 @@ OtherStockChangeWindow::OtherStockChangeWindow(QWidget *parent)
         {u"ToolButton3"_s, u"返回系统"_s, nullptr},
     };
     for (const auto &tool : tools) {
-        QToolButton *button = toolButton(tool.name, tool.caption, this);
+        QToolButton *button = textToolButton(tool.name, tool.caption, this);
         if (tool.handler) {
             connect(button, &QToolButton::clicked, this, [this, handler = tool.handler] {
                 Prompt::guard(this, [this, handler] { (this->*handler)(); });

@@ -11,16 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace smpos::StockWindowParts {
 
-QToolButton *toolButton(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(72);
-    return button;
-}
-
 ButtonEdit buttonEdit(const QString &objectName, QWidget *parent)
 {
     auto *row = new QWidget(parent);

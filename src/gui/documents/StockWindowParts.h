@@ -15,9 +15,6 @@ class NumberEdit;
 // and assembly) build the same way.
 namespace StockWindowParts {
 
-// A toolbar command with its caption as text.
-QToolButton *toolButton(const QString &objectName, const QString &caption, QWidget *parent);
-
 // A name box with the button beside it that opens the goods selection; the
 // button is named after the box with "Button" appended.
 struct ButtonEdit

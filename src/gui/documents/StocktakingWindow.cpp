@@ -5,6 +5,7 @@
 #include "app/StationSettings.h"
 #include "controls/MoneyEdit.h"
 #include "controls/NumberEdit.h"
+#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "documents/FullStocktakingWindow.h"
 #include "documents/StockWindowParts.h"
@@ -56,7 +57,7 @@ StocktakingWindow::StocktakingWindow(QWidget *parent)
         {u"ToolButton5"_s, u"返回系统"_s, nullptr},
     };
     for (const auto &tool : tools) {
-        QToolButton *button = toolButton(tool.name, tool.caption, this);
+        QToolButton *button = textToolButton(tool.name, tool.caption, this);
         if (tool.handler) {
             connect(button, &QToolButton::clicked, this, [this, handler = tool.handler] {
                 Prompt::guard(this, [this, handler] { (this->*handler)(); });

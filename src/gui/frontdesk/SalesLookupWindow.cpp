@@ -5,6 +5,7 @@
 #include "app/Session.h"
 #include "app/StationSettings.h"
 #include "base/AppError.h"
+#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "frontdesk/ReceiptPrinter.h"
 #include "grid/DataGrid.h"
@@ -81,16 +82,6 @@ TemplateData shownRows(const DataGrid &grid)
         data << values;
     }
     return TemplateData(DataSet, rows->fields(), data);
-}
-
-QToolButton *toolButton(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(72);
-    return button;
 }
 
 } // namespace
@@ -176,11 +167,11 @@ SalesLookupWindow::~SalesLookupWindow() = default;
 void SalesLookupWindow::buildToolbar(QVBoxLayout *layout)
 {
     auto *bar = new QHBoxLayout;
-    m_deleteButton = toolButton(u"BtnDelete"_s, u"删除"_s, this);
+    m_deleteButton = textToolButton(u"BtnDelete"_s, u"删除"_s, this);
     RequiredRight::set(m_deleteButton, 222);
     connect(m_deleteButton, &QToolButton::clicked, this, &SalesLookupWindow::removeDocument);
 
-    QToolButton *print = toolButton(u"BtnPrint"_s, u"打印"_s, this);
+    QToolButton *print = textToolButton(u"BtnPrint"_s, u"打印"_s, this);
     auto *menu = new QMenu(print);
     menu->setObjectName(u"PopupMenu2"_s);
     const auto item = [this, menu](const QString &name, const QString &caption,
@@ -196,12 +187,12 @@ void SalesLookupWindow::buildToolbar(QVBoxLayout *layout)
     print->setMenu(menu);
     print->setPopupMode(QToolButton::InstantPopup);
 
-    QToolButton *exportButton = toolButton(u"BtnExport"_s, u"导出EXCEL"_s, this);
+    QToolButton *exportButton = textToolButton(u"BtnExport"_s, u"导出EXCEL"_s, this);
     exportButton->setToolTip(u"导出列表"_s);
     connect(exportButton, &QToolButton::clicked, this,
             [this] { Prompt::guard(this, [this] { exportList(); }); });
 
-    QToolButton *close = toolButton(u"BtnClose"_s, u"返回系统"_s, this);
+    QToolButton *close = textToolButton(u"BtnClose"_s, u"返回系统"_s, this);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
     for (QToolButton *button : {m_deleteButton, print, exportButton, close})

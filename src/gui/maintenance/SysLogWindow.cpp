@@ -2,6 +2,7 @@
 
 #include "app/Prompt.h"
 #include "app/Session.h"
+#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "grid/DataGrid.h"
 #include "grid/DatePresetBar.h"
@@ -20,18 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-namespace {
-QToolButton *toolButton(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(72);
-    return button;
-}
-} // namespace
-
 SysLogWindow::SysLogWindow(QWidget *parent)
     : BaseForm(parent), m_dates(new DatePresetBar(this)), m_operators(new QComboBox(this)),
       m_grid(new DataGrid(this))
@@ -40,9 +29,9 @@ SysLogWindow::SysLogWindow(QWidget *parent)
     setWindowTitle(u"系统日志"_s);
 
     auto *tools = new QHBoxLayout;
-    QToolButton *exportButton = toolButton(u"ToolButton5"_s, u"导出数据"_s, this);
-    QToolButton *clearButton = toolButton(u"ToolButton1"_s, u"清空日志"_s, this);
-    QToolButton *closeButton = toolButton(u"ToolButton7"_s, u"返回系统"_s, this);
+    QToolButton *exportButton = textToolButton(u"ToolButton5"_s, u"导出数据"_s, this);
+    QToolButton *clearButton = textToolButton(u"ToolButton1"_s, u"清空日志"_s, this);
+    QToolButton *closeButton = textToolButton(u"ToolButton7"_s, u"返回系统"_s, this);
     for (QToolButton *button : {exportButton, clearButton, closeButton})
         tools->addWidget(button);
     tools->addStretch(1);

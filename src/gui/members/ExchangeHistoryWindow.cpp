@@ -1,6 +1,7 @@
 #include "members/ExchangeHistoryWindow.h"
 
 #include "app/Prompt.h"
+#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "grid/DataGrid.h"
 #include "grid/DatePresetBar.h"
@@ -24,18 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-namespace {
-QToolButton *toolButton(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(72);
-    return button;
-}
-} // namespace
-
 ExchangeHistoryWindow::ExchangeHistoryWindow(QWidget *parent)
     : BaseForm(parent), m_dates(new DatePresetBar(this)), m_modes(new QButtonGroup(this)),
       m_text(new QLineEdit(this)), m_queryButton(new QPushButton(u"汇总"_s, this)),
@@ -45,9 +34,9 @@ ExchangeHistoryWindow::ExchangeHistoryWindow(QWidget *parent)
     setWindowTitle(u"商品兑换查询"_s);
 
     auto *tools = new QHBoxLayout;
-    QToolButton *exportButton = toolButton(u"ToolButton5"_s, u"导出数据"_s, this);
-    QToolButton *printButton = toolButton(u"ToolButton6"_s, u"打印单据"_s, this);
-    QToolButton *closeButton = toolButton(u"ToolButton7"_s, u"返回系统"_s, this);
+    QToolButton *exportButton = textToolButton(u"ToolButton5"_s, u"导出数据"_s, this);
+    QToolButton *printButton = textToolButton(u"ToolButton6"_s, u"打印单据"_s, this);
+    QToolButton *closeButton = textToolButton(u"ToolButton7"_s, u"返回系统"_s, this);
     for (QToolButton *button : {exportButton, printButton, closeButton})
         tools->addWidget(button);
     tools->addStretch(1);
