@@ -2,7 +2,6 @@
 
 #include "app/Prompt.h"
 #include "app/Session.h"
-#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "documents/StockWindowParts.h"
 #include "documents/Stocktaking.h"
@@ -47,30 +46,12 @@ FullStocktakingWindow::FullStocktakingWindow(QWidget *parent)
     setObjectName(u"TAllPDFrm"_s);
     setWindowTitle(u"库存全面盘点"_s);
 
-    auto *bar = new QHBoxLayout;
-    const struct
-    {
-        QString name;
-        QString caption;
-        void (FullStocktakingWindow::*handler)();
-    } tools[] = {
-        {u"ToolButton1"_s, u"保存单据"_s, &FullStocktakingWindow::save},
-        {u"ToolButton2"_s, u"导出数据"_s, &FullStocktakingWindow::exportData},
-        {u"ToolButton3"_s, u"打印单据"_s, &FullStocktakingWindow::print},
-        {u"ToolButton5"_s, u"返回系统"_s, nullptr},
-    };
-    for (const auto &tool : tools) {
-        QToolButton *button = textToolButton(tool.name, tool.caption, this);
-        if (tool.handler) {
-            connect(button, &QToolButton::clicked, this, [this, handler = tool.handler] {
-                Prompt::guard(this, [this, handler] { (this->*handler)(); });
-            });
-        } else {
-            connect(button, &QToolButton::clicked, this, &QDialog::reject);
-        }
-        bar->addWidget(button);
-    }
-    bar->addStretch(1);
+    QHBoxLayout *bar = StockWindowParts::toolBar(this, {
+        {u"ToolButton1"_s, u"保存单据"_s, [this] { save(); }},
+        {u"ToolButton2"_s, u"导出数据"_s, [this] { exportData(); }},
+        {u"ToolButton3"_s, u"打印单据"_s, [this] { print(); }},
+        {u"ToolButton5"_s, u"返回系统"_s, {}},
+    });
 
     m_lines->setCountEditable(true);
     m_lines->loadAll(Database::shared());

@@ -4,7 +4,6 @@
 #include "app/Session.h"
 #include "app/StationSettings.h"
 #include "controls/LabeledEdit.h"
-#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "documents/Document.h"
 #include "documents/DocumentPosting.h"
@@ -40,15 +39,6 @@ using namespace StockWindowParts;
 
 const QString Template = u"otherchangerpt"_s;
 const QString DataSet = u"frxDB_bill"_s;
-
-QPushButton *panelButton(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    // Enter in the panel's edits must never press it.
-    button->setAutoDefault(false);
-    return button;
-}
 } // namespace
 
 OtherStockChangeWindow::OtherStockChangeWindow(QWidget *parent)
@@ -57,29 +47,11 @@ OtherStockChangeWindow::OtherStockChangeWindow(QWidget *parent)
     setObjectName(u"TQtStroageBDFrm"_s);
     setWindowTitle(u"其它库存变动"_s);
 
-    auto *bar = new QHBoxLayout;
-    const struct
-    {
-        QString name;
-        QString caption;
-        void (OtherStockChangeWindow::*handler)();
-    } tools[] = {
-        {u"ToolButton1"_s, u"保存单据"_s, &OtherStockChangeWindow::save},
-        {u"ToolButton2"_s, u"打印单据"_s, &OtherStockChangeWindow::print},
-        {u"ToolButton3"_s, u"返回系统"_s, nullptr},
-    };
-    for (const auto &tool : tools) {
-        QToolButton *button = textToolButton(tool.name, tool.caption, this);
-        if (tool.handler) {
-            connect(button, &QToolButton::clicked, this, [this, handler = tool.handler] {
-                Prompt::guard(this, [this, handler] { (this->*handler)(); });
-            });
-        } else {
-            connect(button, &QToolButton::clicked, this, &QDialog::reject);
-        }
-        bar->addWidget(button);
-    }
-    bar->addStretch(1);
+    QHBoxLayout *bar = toolBar(this, {
+        {u"ToolButton1"_s, u"保存单据"_s, [this] { save(); }},
+        {u"ToolButton2"_s, u"打印单据"_s, [this] { print(); }},
+        {u"ToolButton3"_s, u"返回系统"_s, {}},
+    });
 
     auto *head = new QGroupBox(u"业务单据头"_s, this);
     m_number = lineEdit(u"Edit1"_s, head);

@@ -1,15 +1,43 @@
 #include "documents/StockWindowParts.h"
 
+#include "app/Prompt.h"
 #include "controls/MoneyEdit.h"
 #include "controls/NumberEdit.h"
+#include "controls/TextToolButton.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
 namespace smpos::StockWindowParts {
+
+QHBoxLayout *toolBar(QDialog *window, const QList<Tool> &tools)
+{
+    auto *bar = new QHBoxLayout;
+    for (const Tool &tool : tools) {
+        QToolButton *button = textToolButton(tool.objectName, tool.caption, window);
+        if (tool.handler)
+            QObject::connect(button, &QToolButton::clicked, window,
+                             [window, handler = tool.handler] { Prompt::guard(window, handler); });
+        else
+            QObject::connect(button, &QToolButton::clicked, window, &QDialog::reject);
+        bar->addWidget(button);
+    }
+    bar->addStretch(1);
+    return bar;
+}
+
+QPushButton *panelButton(const QString &objectName, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}
 
 ButtonEdit buttonEdit(const QString &objectName, QWidget *parent)
 {

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+#include <functional>
+
+class QDialog;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -14,6 +20,20 @@ class NumberEdit;
 // The controls the stock windows (stocktaking, other stock changes, split
 // and assembly) build the same way.
 namespace StockWindowParts {
+
+// A toolbar command: its handler runs guarded by the prompt service; a
+// command without one closes the window.
+struct Tool
+{
+    QString objectName;
+    QString caption;
+    std::function<void()> handler;
+};
+// The window's toolbar of text buttons, left-aligned.
+QHBoxLayout *toolBar(QDialog *window, const QList<Tool> &tools);
+
+// A button of an entry panel, which Enter in the panel's edits never presses.
+QPushButton *panelButton(const QString &objectName, const QString &caption, QWidget *parent);
 
 // A name box with the button beside it that opens the goods selection; the
 // button is named after the box with "Button" appended.

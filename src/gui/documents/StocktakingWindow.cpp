@@ -5,7 +5,6 @@
 #include "app/StationSettings.h"
 #include "controls/MoneyEdit.h"
 #include "controls/NumberEdit.h"
-#include "controls/TextToolButton.h"
 #include "data/Database.h"
 #include "documents/FullStocktakingWindow.h"
 #include "documents/StockWindowParts.h"
@@ -43,31 +42,13 @@ StocktakingWindow::StocktakingWindow(QWidget *parent)
     setObjectName(u"TStoragePDFrm"_s);
     setWindowTitle(u"库存盘点"_s);
 
-    auto *bar = new QHBoxLayout;
-    const struct
-    {
-        QString name;
-        QString caption;
-        void (StocktakingWindow::*handler)();
-    } tools[] = {
-        {u"ToolButton1"_s, u"保存单据"_s, &StocktakingWindow::save},
-        {u"ToolButton2"_s, u"导出数据"_s, &StocktakingWindow::exportData},
-        {u"ToolButton3"_s, u"打印单据"_s, &StocktakingWindow::print},
-        {u"ToolButton4"_s, u"全面盘点"_s, &StocktakingWindow::openFullCount},
-        {u"ToolButton5"_s, u"返回系统"_s, nullptr},
-    };
-    for (const auto &tool : tools) {
-        QToolButton *button = textToolButton(tool.name, tool.caption, this);
-        if (tool.handler) {
-            connect(button, &QToolButton::clicked, this, [this, handler = tool.handler] {
-                Prompt::guard(this, [this, handler] { (this->*handler)(); });
-            });
-        } else {
-            connect(button, &QToolButton::clicked, this, &QDialog::reject);
-        }
-        bar->addWidget(button);
-    }
-    bar->addStretch(1);
+    QHBoxLayout *bar = toolBar(this, {
+        {u"ToolButton1"_s, u"保存单据"_s, [this] { save(); }},
+        {u"ToolButton2"_s, u"导出数据"_s, [this] { exportData(); }},
+        {u"ToolButton3"_s, u"打印单据"_s, [this] { print(); }},
+        {u"ToolButton4"_s, u"全面盘点"_s, [this] { openFullCount(); }},
+        {u"ToolButton5"_s, u"返回系统"_s, {}},
+    });
 
     auto *panel = new QGroupBox(u"盘点商品"_s, this);
     m_code = lineEdit(u"Edit2"_s, panel);
