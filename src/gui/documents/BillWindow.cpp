@@ -441,16 +441,7 @@ void BillWindow::editLine()
     const int row = m_grid->currentRow();
     if (row < 0)
         return;
-    LineEditDialog editor(this);
-    editor.setLine(m_lines->number(row, u"salecount"_s), m_lines->number(row, u"rebate"_s),
-                   m_lines->number(row, u"ckprice"_s), m_lines->number(row, u"saleprice"_s));
-    if (Prompt::current().exec(editor) != QDialog::Accepted)
-        return;
-    m_lines->setValues(row, {{u"salecount"_s, editor.quantity()},
-                             {u"rebate"_s, editor.discount()},
-                             {u"ckprice"_s, editor.price()},
-                             {u"saleprice"_s, editor.unitPrice()},
-                             {u"totalmoney"_s, editor.unitPrice() * editor.quantity()}});
+    LineEditDialog::editRow(*m_lines, row, this);
 }
 
 void BillWindow::deleteLine()

@@ -1,8 +1,10 @@
 #include "documents/LineEditDialog.h"
 
+#include "app/Prompt.h"
 #include "app/StationSettings.h"
 #include "controls/MoneyEdit.h"
 #include "documents/BillMath.h"
+#include "grid/LineTable.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -120,6 +122,21 @@ void LineEditDialog::unitPriceChanged()
     } else if (!m_discount->hasFocus()) {
         m_discount->setValue(BillMath::discountFor(m_unitPrice->value(), m_price->value()));
     }
+}
+
+bool LineEditDialog::editRow(LineTable &lines, int row, QWidget *parent)
+{
+    LineEditDialog editor(parent);
+    editor.setLine(lines.number(row, u"salecount"_s), lines.number(row, u"rebate"_s),
+                   lines.number(row, u"ckprice"_s), lines.number(row, u"saleprice"_s));
+    if (Prompt::current().exec(editor) != QDialog::Accepted)
+        return false;
+    lines.setValues(row, {{u"salecount"_s, editor.quantity()},
+                          {u"rebate"_s, editor.discount()},
+                          {u"ckprice"_s, editor.price()},
+                          {u"saleprice"_s, editor.unitPrice()},
+                          {u"totalmoney"_s, editor.unitPrice() * editor.quantity()}});
+    return true;
 }
 
 } // namespace smpos

@@ -6,6 +6,7 @@ class QPushButton;
 
 namespace smpos {
 
+class LineTable;
 class MoneyEdit;
 
 // Changes the quantity, discount and price of one bill line. Price, discount
@@ -22,6 +23,10 @@ public:
     // The till lets a cashier change prices and discounts only when allowed:
     // boxes he may not change are greyed and skipped.
     void setChangeable(bool prices, bool discount);
+
+    // A back-office bill's line (salecount, rebate, ckprice, saleprice,
+    // totalmoney) changed in the dialog; false when it was cancelled.
+    static bool editRow(LineTable &lines, int row, QWidget *parent);
 
     double quantity() const;
     double discount() const;
