@@ -1,3 +1,4 @@
+#include "SmposctlRun.h"
 #include "TestShop.h"
 
 #include "base/ProgramFolder.h"
@@ -17,6 +18,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
+using namespace SmposctlRun;
 
 // The administration tool as the shop's administrator runs it, on a program
 // folder whose setup.ini names the engine ctest chose.
@@ -25,41 +27,6 @@ class TestSmposctl : public QObject
     Q_OBJECT
 
 private:
-    struct Run
-    {
-        int exitCode;
-        QString out;
-        QString err;
-    };
-
-    static Run smposctl(const QStringList &arguments)
-    {
-        QProcess p;
-        p.start(QString::fromUtf8(SMPOSCTL_PATH), arguments);
-        if (!p.waitForFinished(60000))
-            return {-1, QString(), u"did not finish"_s};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-
-    // A program folder for the shop: SQLite needs nothing, PostgreSQL is named
-    // in setup.ini.
-    static QString programFolder(const TestShop &shop)
-    {
-        const ConnectionSettings &s = shop.settings();
-        if (s.engine == Engine::PostgreSQL) {
-            QSettings ini(ProgramFolder::setupIni(shop.folder()), QSettings::IniFormat);
-            ini.beginGroup(u"database"_s);
-            ini.setValue(u"driver"_s, u"postgresql"_s);
-            ini.setValue(u"host"_s, s.host);
-            ini.setValue(u"port"_s, s.port);
-            ini.setValue(u"database"_s, s.database);
-            ini.setValue(u"user"_s, s.user);
-        }
-        return shop.folder();
-    }
-
 private slots:
     void initInfoCheck()
     {

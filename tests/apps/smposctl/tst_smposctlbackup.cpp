@@ -1,3 +1,4 @@
+#include "SmposctlRun.h"
 #include "TestShop.h"
 
 #include "base/ProgramFolder.h"
@@ -11,46 +12,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
+using namespace SmposctlRun;
 
 // smposctl backup and restore as the administrator runs them on a program
 // folder, doing what the windows do.
 class TestSmposctlBackup : public QObject
 {
     Q_OBJECT
-
-    struct Run
-    {
-        int exitCode;
-        QString out;
-        QString err;
-    };
-
-    static Run smposctl(const QStringList &arguments)
-    {
-        QProcess p;
-        p.start(QString::fromUtf8(SMPOSCTL_PATH), arguments);
-        if (!p.waitForFinished(120000))
-            return {-1, QString(), u"did not finish"_s};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-
-    // SQLite needs nothing; PostgreSQL is named in setup.ini.
-    static QString programFolder(const TestShop &shop)
-    {
-        const ConnectionSettings &s = shop.settings();
-        if (s.engine == Engine::PostgreSQL) {
-            QSettings ini(ProgramFolder::setupIni(shop.folder()), QSettings::IniFormat);
-            ini.beginGroup(u"database"_s);
-            ini.setValue(u"driver"_s, u"postgresql"_s);
-            ini.setValue(u"host"_s, s.host);
-            ini.setValue(u"port"_s, s.port);
-            ini.setValue(u"database"_s, s.database);
-            ini.setValue(u"user"_s, s.user);
-        }
-        return shop.folder();
-    }
 
     static QStringList categories(Database &db)
     {
