@@ -2,7 +2,7 @@
 
 #include "app/Prompt.h"
 #include "data/Database.h"
-#include "documents/GridFilterRow.h"
+#include "grid/GridFilterRow.h"
 #include "documents/PaymentModeReport.h"
 #include "grid/DataGrid.h"
 #include "grid/DatePresetBar.h"

@@ -9,7 +9,6 @@
 #include "documents/DebtSettlementDialog.h"
 #include "documents/Debts.h"
 #include "documents/DebtsWindow.h"
-#include "documents/GridFilterRow.h"
 #include "documents/InOutLedgerWindow.h"
 #include "documents/OtherChargeWindow.h"
 #include "documents/OtherCharges.h"
@@ -19,6 +18,7 @@
 #include "documents/TotalSettlementDialog.h"
 #include "grid/DataGrid.h"
 #include "grid/DatePresetBar.h"
+#include "grid/GridFilterRow.h"
 #include "reports/ReportTemplate.h"
 #include "text/Formats.h"
 

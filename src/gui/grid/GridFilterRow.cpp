@@ -1,4 +1,4 @@
-#include "documents/GridFilterRow.h"
+#include "grid/GridFilterRow.h"
 
 #include "grid/DataGrid.h"
 #include "grid/DisplayFormat.h"
