@@ -24,3 +24,12 @@ QString LatencySamples::summary() const
 {
     return u"p50 %1 ms, p99 %2 ms, n=%3"_s.arg(ms(percentile(50)), ms(percentile(99))).arg(count());
 }
+
+QStringList LatencySamples::values() const
+{
+    QStringList texts;
+    texts.reserve(m_ms.size());
+    for (const double value : m_ms)
+        texts.append(QString::number(value, 'f', 3));
+    return texts;
+}

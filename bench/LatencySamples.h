@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Durations of one kind of operation, in milliseconds, with their percentiles.
 class LatencySamples
 {
 public:
     void add(qint64 nanoseconds) { m_ms.append(double(nanoseconds) / 1e6); }
+    void addMs(double milliseconds) { m_ms.append(milliseconds); }
     qsizetype count() const { return m_ms.size(); }
 
     // The nearest-rank percentile: the smallest sample that at least p per
@@ -17,6 +19,9 @@ public:
     // "p50 0.41 ms, p99 1.20 ms, n=1000"
     QString summary() const;
     static QString ms(double value);
+
+    // Every sample, in milliseconds to the microsecond, in the order added.
+    QStringList values() const;
 
 private:
     QList<double> m_ms;
