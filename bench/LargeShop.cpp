@@ -1,6 +1,7 @@
 #include "LargeShop.h"
 
 #include "data/Database.h"
+#include "data/DayTotals.h"
 #include "data/DbTransaction.h"
 #include "data/StockTotals.h"
 #include "text/ShortCode.h"
@@ -285,6 +286,7 @@ void LargeShop::addDocuments(Database &db, const Progress &progress) const
                "select cast(substr(goodsid,2) as integer),goodsid,saleprice1,costprice "
                "from goodsinfo"_s);
     StockTotals::removeTriggers(db);
+    DayTotals::removeTriggers(db);
     db.execute(u"drop index if exists ix_transdetail_goods_num"_s);
     db.execute(u"drop index if exists ix_transdetail_transcode"_s);
     work.commit();
@@ -366,6 +368,8 @@ void LargeShop::addDocuments(Database &db, const Progress &progress) const
                "where S.transcode=transinfo.transcode"_s);
     db.execute(u"insert into trans_money_list(transcode,paymode,paymoney) "
                "select transcode,'PM001',transmoney from transinfo where inoutflag=-1"_s);
+    DayTotals::rebuild(db);
+    DayTotals::installTriggers(db);
     for (const QString &table : {u"bench_docs"_s, u"bench_goods"_s, u"bench_k"_s})
         db.execute(u"drop table "_s + table);
     finish.commit();

@@ -80,8 +80,7 @@ int runTill(const LoadOptions &options, bool printSamples, QTextStream &out, QTe
                 err.flush();
             }
         }
-        out << u"sales_load: saved %1 of %2; p50 %3 ms; p99 %4 ms; failed %5\n"_s
-                   .arg(saves.count())
+        out << u"sales_load: saved %1 of %2; p50 %3 ms; p99 %4 ms; failed %5\n"_s.arg(saves.count())
                    .arg(options.count)
                    .arg(LatencySamples::ms(saves.percentile(50)),
                         LatencySamples::ms(saves.percentile(99)))
@@ -102,8 +101,8 @@ int runTills(const LoadOptions &options, int tills, QTextStream &out)
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QCoreApplication::applicationFilePath(),
-                       {options.folder, u"--count"_s, QString::number(options.count),
-                        u"--lines"_s, QString::number(options.lines), u"--interval"_s,
+                       {options.folder, u"--count"_s, QString::number(options.count), u"--lines"_s,
+                        QString::number(options.lines), u"--interval"_s,
                         QString::number(options.interval), u"--seed"_s,
                         QString::number(options.seed + quint32(k)), u"--samples"_s});
         processes.push_back(std::move(process));
@@ -112,8 +111,8 @@ int runTills(const LoadOptions &options, int tills, QTextStream &out)
     int failedTills = 0;
     for (const auto &process : processes) {
         process->waitForFinished(-1);
-        const QStringList lines = QString::fromUtf8(process->readAllStandardOutput())
-                                      .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(process->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         for (const QString &line : lines) {
             if (line.startsWith(samplesPrefix)) {
                 const QStringList values =
@@ -128,8 +127,7 @@ int runTills(const LoadOptions &options, int tills, QTextStream &out)
             ++failedTills;
     }
     const qint64 expected = qint64(options.count) * tills;
-    out << u"sales_load: %1 tills saved %2 of %3; p50 %4 ms; p99 %5 ms; failed %6\n"_s
-               .arg(tills)
+    out << u"sales_load: %1 tills saved %2 of %3; p50 %4 ms; p99 %5 ms; failed %6\n"_s.arg(tills)
                .arg(all.count())
                .arg(expected)
                .arg(LatencySamples::ms(all.percentile(50)), LatencySamples::ms(all.percentile(99)))
@@ -158,8 +156,8 @@ int main(int argc, char *argv[])
                                          u"T"_s, u"1"_s);
     QCommandLineOption samplesOption(u"samples"_s, u"另起一行列出每单的保存毫秒数"_s);
     samplesOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({countOption, linesOption, seedOption, intervalOption, tillsOption,
-                       samplesOption});
+    parser.addOptions(
+        {countOption, linesOption, seedOption, intervalOption, tillsOption, samplesOption});
     parser.process(app);
     bool countOk = false;
     LoadOptions options;

@@ -5,6 +5,7 @@
 #include "base/AppError.h"
 #include "base/ProgramFolder.h"
 #include "data/Database.h"
+#include "data/DayTotals.h"
 #include "data/SchemaBuilder.h"
 #include "data/SchemaDefinition.h"
 #include "data/SchemaUpgrade.h"
@@ -154,6 +155,18 @@ QStringList AdminCommands::stockProblems(Database &db, bool repair)
     return problems;
 }
 
+QStringList AdminCommands::dayTotalProblems(Database &db, bool repair)
+{
+    QStringList problems;
+    if (repair) {
+        for (const DayTotals::Difference &d : DayTotals::repair(db))
+            m_out << u"已重算 %1 %2 的单据日合计\n"_s.arg(d.day, d.type);
+    }
+    for (const DayTotals::Difference &d : DayTotals::differences(db))
+        problems << u"%1 %2 的单据日合计与单据不符"_s.arg(d.day, d.type);
+    return problems;
+}
+
 // info and check are run on backups and on files that tills have open: they
 // only look. check --repair is asked for by name and writes the stock totals
 // alone.
@@ -206,6 +219,8 @@ int AdminCommands::check(const QString &folder, bool repair)
             problems << u"缺少商店资料（baseinfo）"_s;
         if (version >= SchemaDefinition::StockTotalsVersion)
             problems << stockProblems(db, repair);
+        if (version >= SchemaDefinition::DayTotalsVersion)
+            problems << dayTotalProblems(db, repair);
     }
     if (!problems.isEmpty()) {
         m_err << u"检查未通过：%1\n"_s.arg(settings.describe());
@@ -256,8 +271,7 @@ int AdminCommands::restore(const QString &file, const QString &folder)
     Database db(settings);
     restore.finish(db);
     logCopy(db, u"数据库恢复"_s);
-    m_out << u"已从 %1 恢复数据库：%2\n"_s.arg(QDir::toNativeSeparators(file),
-                                            settings.describe());
+    m_out << u"已从 %1 恢复数据库：%2\n"_s.arg(QDir::toNativeSeparators(file), settings.describe());
     m_out.flush();
     return 0;
 }

@@ -36,6 +36,8 @@ private:
     // The goods whose stock total differs from their document lines, after
     // setting them right when asked.
     QStringList stockProblems(Database &db, bool repair);
+    // The same for the documents summed per day.
+    QStringList dayTotalProblems(Database &db, bool repair);
 
     QTextStream &m_out;
     QTextStream &m_err;

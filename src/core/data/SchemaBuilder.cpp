@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "base/Password.h"
 #include "data/Database.h"
+#include "data/DayTotals.h"
 #include "data/DbTransaction.h"
 #include "data/Rights.h"
 #include "data/StockTotals.h"
@@ -122,6 +123,8 @@ void SchemaBuilder::create(Database &db, int version)
     }
     if (version >= SchemaDefinition::StockTotalsVersion)
         StockTotals::installTriggers(db);
+    if (version >= SchemaDefinition::DayTotalsVersion)
+        DayTotals::installTriggers(db);
     seed(db, version);
     work.commit();
 }

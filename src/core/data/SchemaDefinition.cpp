@@ -106,6 +106,17 @@ QList<TableDef> buildTables()
     // The running stock total per goods item, kept by triggers on transdetail.
     t << TableDef{
         u"goods_stock"_s, {{u"goodsid"_s, K::Text, true, 7}, {u"num"_s, K::Number, false, 7}}, 7};
+    // The documents summed per day and type, kept by triggers on transinfo
+    // and transdetail, for the reports over long periods.
+    t << TableDef{u"trans_day_total"_s,
+                  {{u"transday"_s, K::DateTime, false, 8},
+                   {u"transtype"_s, K::Text, false, 8},
+                   {u"doccount"_s, K::Integer, false, 8},
+                   {u"transmoney"_s, K::Money, false, 8},
+                   {u"factmoney"_s, K::Money, false, 8},
+                   {u"yhmoney"_s, K::Money, false, 8},
+                   {u"costmoney"_s, K::Number, false, 8}},
+                  8};
     t << TableDef{u"goods_category"_s,
                   {key(u"categoryid"_s),
                    text(u"category"_s),
@@ -278,11 +289,12 @@ const QList<IndexDef> &SchemaDefinition::indexes()
         // barcode (SqlDialect::goodsContaining); on PostgreSQL through the
         // trigrams of the four as one lower-cased text.
         {u"ix_goodsinfo_search"_s, u"goodsinfo"_s,
-         u"(%1) gin_trgm_ops"_s.arg(SqlDialect::goodsSearchText()), false, 7, true, u"gin"_s,
-         1000},
+         u"(%1) gin_trgm_ops"_s.arg(SqlDialect::goodsSearchText()), false, 7, true, u"gin"_s, 1000},
         {u"ix_syslog_eventdate"_s, u"syslog"_s, u"eventdate"_s},
         // The till looks up the running promotion of every goods item it sells.
         {u"ix_goodsactionlog_goodsid"_s, u"goodsactionlog"_s, u"goodsid"_s, false, 7},
+        // One row per day and type, which the triggers' upserts find.
+        {u"ix_trans_day_total_day_type"_s, u"trans_day_total"_s, u"transday, transtype"_s, true, 8},
     };
     return all;
 }

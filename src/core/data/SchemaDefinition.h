@@ -50,9 +50,11 @@ struct IndexDef
 class SchemaDefinition
 {
 public:
-    static constexpr int CurrentVersion = 7;
+    static constexpr int CurrentVersion = 8;
     // The version that brought goods_stock and its triggers on transdetail.
     static constexpr int StockTotalsVersion = 7;
+    // The version that brought trans_day_total and its triggers.
+    static constexpr int DayTotalsVersion = 8;
 
     static const QList<TableDef> &tables();
     static const TableDef &table(const QString &name);

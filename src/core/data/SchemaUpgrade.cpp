@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
+#include "data/DayTotals.h"
 #include "data/DbTransaction.h"
 #include "data/SchemaBuilder.h"
 #include "data/StockTotals.h"
@@ -116,6 +117,13 @@ const std::function<void(Database &)> Steps[] = {
         SchemaBuilder::createExtensions(db);
         createIndex(db, u"ix_goodsinfo_search"_s);
         setVersion(db, 7);
+    },
+    [](Database &db) {
+        createTable(db, u"trans_day_total"_s);
+        createIndex(db, u"ix_trans_day_total_day_type"_s);
+        DayTotals::rebuild(db);
+        DayTotals::installTriggers(db);
+        setVersion(db, 8);
     },
 };
 } // namespace

@@ -8,38 +8,34 @@ namespace smpos {
 
 namespace {
 
-// One pass over the period's documents through the date index gives every
-// document figure; the cost of sales is summed per document from its lines
-// (through the line index) before the days are grouped, so the grouping
-// sorts documents rather than every line of the period. Income, expense and
-// top-ups come from their own tables, each limited to the range on its own.
+// The documents come summed per day and type from trans_day_total, which
+// triggers keep exact, so a year reads a few hundred rows rather than every
+// document and line of it; the cost of sales is summed there from the lines.
+// Income, expense and top-ups come from their own tables, each limited to the
+// range on its own.
 QString statement(int length)
 {
-    const QString day = u"substr(%1,1,%2)"_s;
-    const QString td = day.arg(u"T2.transdate"_s).arg(length);
-    const QString ed = day.arg(u"eventdate"_s).arg(length);
+    const QString ed = u"substr(eventdate,1,%1)"_s.arg(length);
     const QString events = u" where eventdate>=:d1 and eventdate<=:d2"_s;
     return u"select transdate,cg,ct,xs,xt,inmoney,outmoney,yh,cb,cz,fc,(xs-xt-yh-cb) as ml,"
            "(xs-xt-yh) as ly,(xs-xt-cb) as sml,(xs-xt-yh-fc) as qk from ("
            "select transdate,sum(cg) as cg,sum(ct) as ct,sum(xs) as xs,sum(xt) as xt,"
            "sum(inmoney) as inmoney,sum(outmoney) as outmoney,sum(yh) as yh,sum(cb) as cb,"
            "sum(cz) as cz,sum(fc) as fc from (select "_s +
-           td +
+           u"substr(transday,1,%1)"_s.arg(length) +
            u" as transdate,"
-           "case when T2.transtype=:purchase then -1*T2.transmoney else 0 end as cg,"
-           "case when T2.transtype=:purchaseReturn then T2.transmoney else 0 end as ct,"
-           "case when T2.transtype=:sale then T2.transmoney else 0 end as xs,"
-           "case when T2.transtype=:saleReturn then -1*T2.transmoney else 0 end as xt,"
+           "case when transtype=:purchase then -1*transmoney else 0 end as cg,"
+           "case when transtype=:purchaseReturn then transmoney else 0 end as ct,"
+           "case when transtype=:sale then transmoney else 0 end as xs,"
+           "case when transtype=:saleReturn then -1*transmoney else 0 end as xt,"
            "0 as inmoney,0 as outmoney,"
-           "case when T2.transtype=:sale or T2.transtype=:saleReturn then T2.yhmoney else 0 end "
-           "as yh,"
-           "case when T2.transtype like :sales then -1*coalesce((select sum(T1.num*T1.goodscost) "
-           "from transdetail T1 where T1.transcode=T2.transcode),0) else 0 end as cb,"
+           "case when transtype=:sale or transtype=:saleReturn then yhmoney else 0 end as yh,"
+           "case when transtype like :sales then -1*costmoney else 0 end as cb,"
            "0 as cz,"
-           "case when T2.transtype=:sale or T2.transtype=:saleReturn then T2.factmoney else 0 end "
-           "as fc from transinfo T2 where T2.transdate>=:d1 and T2.transdate<=:d2 "
-           "and (T2.transtype=:purchase or T2.transtype=:purchaseReturn "
-           "or T2.transtype like :sales) union all select "_s +
+           "case when transtype=:sale or transtype=:saleReturn then factmoney else 0 end as fc "
+           "from trans_day_total where transday>=:day1 and transday<=:day2 "
+           "and (transtype=:purchase or transtype=:purchaseReturn or transtype like :sales) "
+           "union all select "_s +
            ed +
            u" as transdate,0 as cg,0 as ct,0 as xs,0 as xt,inmoney,outmoney,0 as yh,0 as cb,"
            "0 as cz,0 as fc from costinfo"_s +
@@ -85,6 +81,8 @@ ReportDescription BusinessSummary::describe(Period period)
         const QDate to = daily ? f.to : QDate(f.to.year(), f.to.month(), f.to.daysInMonth());
         return ReportQuery(statement(daily ? 10 : 7), {{u"d1"_s, ReportQuery::dayStart(from)},
                                                        {u"d2"_s, ReportQuery::dayEnd(to)},
+                                                       {u"day1"_s, Formats::date(from)},
+                                                       {u"day2"_s, Formats::date(to)},
                                                        {u"sale"_s, u"销售出库"_s},
                                                        {u"saleReturn"_s, u"销售退货"_s},
                                                        {u"purchase"_s, u"采购入库"_s},

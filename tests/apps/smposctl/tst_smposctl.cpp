@@ -35,11 +35,11 @@ private slots:
 
         const Run init = smposctl({u"init"_s, folder});
         QVERIFY2(init.exitCode == 0, qPrintable(init.err));
-        QVERIFY(init.out.contains(u"版本 7"_s));
+        QVERIFY(init.out.contains(u"版本 %1"_s.arg(SchemaDefinition::CurrentVersion)));
 
         const Run info = smposctl({u"info"_s, folder});
         QVERIFY2(info.exitCode == 0, qPrintable(info.err));
-        QVERIFY(info.out.contains(u"版本：7\n"_s));
+        QVERIFY(info.out.contains(u"版本：%1\n"_s.arg(SchemaDefinition::CurrentVersion)));
         QVERIFY(info.out.contains(u"客户：1\n"_s));
         QVERIFY(info.out.contains(u"单据明细：0\n"_s));
 
@@ -61,7 +61,8 @@ private slots:
 
         const Run upgrade = smposctl({u"upgrade"_s, folder});
         QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.err));
-        QVERIFY(upgrade.out.contains(u"从版本 2 升级到版本 7"_s));
+        QVERIFY(upgrade.out.contains(
+            u"从版本 2 升级到版本 %1"_s.arg(SchemaDefinition::CurrentVersion)));
         QCOMPARE(smposctl({u"check"_s, folder}).exitCode, 0);
         QVERIFY(smposctl({u"upgrade"_s, folder}).out.contains(u"无需升级"_s));
     }
@@ -89,12 +90,15 @@ private slots:
                                 ConnectionSettings::fromProgramFolder(folder).describe()));
     }
 
-    // Stock totals that a write around the triggers left wrong: check names
-    // each and changes nothing; check --repair sets them to the lines' sums.
-    void checkComparesStockWithTheLines()
+    // Stock totals and day totals that a write around the triggers left
+    // wrong: check names each and changes nothing; check --repair sets them to
+    // the sums of the documents.
+    void checkComparesTheTotalsWithTheDocuments()
     {
         TestShop shop;
         Database &db = shop.db();
+        db.execute(u"insert into transinfo(transcode,transtype,transdate,transmoney) "
+                   "values('CG1','采购入库','2026-12-12 09:00:00',50)"_s);
         for (const auto &[goods, num] :
              {std::pair{u"g1"_s, 10.0}, {u"g1"_s, -3.0}, {u"g2"_s, 5.0}, {u"g3"_s, 2.5}}) {
             db.execute(u"insert into transdetail(transcode,goodsid,num) values('CG1',:g,:n)"_s,
@@ -106,9 +110,11 @@ private slots:
         db.execute(u"update goods_stock set num=8 where goodsid='g1'"_s);
         db.execute(u"delete from goods_stock where goodsid='g2'"_s);
         db.execute(u"insert into goods_stock(goodsid,num) values('g9',4)"_s);
+        db.execute(u"update trans_day_total set transmoney=70"_s);
         const QString findings = u"  商品 g1 的库存合计为 8，单据明细之和为 7\n"
                                  "  商品 g2 的库存合计为 无，单据明细之和为 5\n"
-                                 "  商品 g9 的库存合计为 4，单据明细之和为 无\n"_s;
+                                 "  商品 g9 的库存合计为 4，单据明细之和为 无\n"
+                                 "  2026-12-12 采购入库 的单据日合计与单据不符\n"_s;
         const QString describe = ConnectionSettings::fromProgramFolder(folder).describe();
         const Run check = smposctl({u"check"_s, folder});
         QCOMPARE(check.exitCode, 1);
@@ -121,7 +127,10 @@ private slots:
         QCOMPARE(repair.out, u"已修正商品 g1 的库存合计：8 改为 7\n"
                              "已修正商品 g2 的库存合计：无 改为 5\n"
                              "已修正商品 g9 的库存合计：4 改为 无\n"
+                             "已重算 2026-12-12 采购入库 的单据日合计\n"
                              "检查通过：%1\n"_s.arg(describe));
+        QCOMPARE(db.query(u"select transmoney from trans_day_total"_s)->number(u"transmoney"_s),
+                 50.0);
         QStringList stock;
         for (auto rs = db.query(u"select goodsid,num from goods_stock order by goodsid"_s);
              rs && !rs->eof(); rs->next())
@@ -144,7 +153,8 @@ private slots:
             << QStringList{u"0 已建立数据库"_s, u"1 数据库已经存在"_s, u"1 数据库已经存在"_s};
         QTest::newRow("upgrade of an old database")
             << u"upgrade"_s << 2 << true
-            << QStringList{u"0 从版本 2 升级到版本 7"_s, u"0 无需升级"_s, u"0 无需升级"_s};
+            << QStringList{u"0 从版本 2 升级到版本 %1"_s.arg(SchemaDefinition::CurrentVersion),
+                           u"0 无需升级"_s, u"0 无需升级"_s};
     }
 
     void concurrentRunsQueueUp()

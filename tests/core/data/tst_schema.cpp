@@ -3,6 +3,7 @@
 
 #include "base/AppError.h"
 #include "base/Password.h"
+#include "data/DayTotals.h"
 #include "data/Rights.h"
 #include "data/SchemaBuilder.h"
 #include "data/SchemaUpgrade.h"
@@ -147,6 +148,52 @@ private:
                    {code, date});
     }
 
+    // trans_day_total as "day type documents money paid discount cost" lines, sorted.
+    static QStringList dayRows(Database &db)
+    {
+        QStringList rows;
+        for (auto rs = db.query(u"select * from trans_day_total"_s); rs && !rs->eof(); rs->next()) {
+            rows << u"%1 %2 %3 %4 %5 %6 %7"_s.arg(rs->text(u"transday"_s), rs->text(u"transtype"_s))
+                        .arg(rs->integer(u"doccount"_s))
+                        .arg(rs->number(u"transmoney"_s))
+                        .arg(rs->number(u"factmoney"_s))
+                        .arg(rs->number(u"yhmoney"_s))
+                        .arg(rs->number(u"costmoney"_s));
+        }
+        rows.sort();
+        return rows;
+    }
+
+    static void addPricedDocument(Database &db, const QString &code, const QString &type,
+                                  const QString &date, double money, double paid, double discount)
+    {
+        db.execute(u"insert into transinfo(transcode,transtype,transdate,operid,transmoney,"
+                   "factmoney,yhmoney) values(:tc,:tt,:td,'000',:tm,:fm,:ym)"_s,
+                   {code, type, date, money, paid, discount});
+    }
+
+    static void addCostedLine(Database &db, const QString &code, const QString &goods, double num,
+                              double cost)
+    {
+        db.execute(u"insert into transdetail(transcode,goodsid,num,goodscost,nmoney) "
+                   "values(:tc,:g,:n,:gc,0)"_s,
+                   {code, goods, num, cost});
+    }
+
+    // CG0001 bought 10 at 6 on the 12th; XS0001 sold 2 at cost 6 and 1 at
+    // cost 4 for 30 (25 paid, 5 off) on the 12th; XS0002 sold 1 at cost 4 for
+    // 10 on the 13th.
+    static void addDayFixture(Database &db)
+    {
+        addPricedDocument(db, u"CG0001"_s, u"采购入库"_s, u"2026-12-12 09:00:00"_s, 100, 0, 0);
+        addCostedLine(db, u"CG0001"_s, u"g1"_s, 10, 6);
+        addPricedDocument(db, u"XS0001"_s, u"销售出库"_s, u"2026-12-12 10:00:00"_s, 30, 25, 5);
+        addCostedLine(db, u"XS0001"_s, u"g1"_s, -2, 6);
+        addCostedLine(db, u"XS0001"_s, u"g2"_s, -1, 4);
+        addPricedDocument(db, u"XS0002"_s, u"销售出库"_s, u"2026-12-13 18:30:00"_s, 10, 10, 0);
+        addCostedLine(db, u"XS0002"_s, u"g2"_s, -1, 4);
+    }
+
     static QStringList planOf(Database &db, const QString &sql)
     {
         const bool lite = db.engine() == Engine::SQLite;
@@ -175,10 +222,11 @@ private slots:
     {
         TestShop shop;
         Database &db = shop.db();
-        QCOMPARE(SchemaUpgrade::version(db), 7);
-        QVERIFY(SchemaBuilder::missingParts(db, 7).isEmpty());
+        QCOMPARE(SchemaUpgrade::version(db), SchemaDefinition::CurrentVersion);
+        QVERIFY(SchemaBuilder::missingParts(db, SchemaDefinition::CurrentVersion).isEmpty());
         QCOMPARE(db.query(u"select count(*) as n from baseinfo"_s)->integer(u"n"_s), 1);
         QVERIFY(!db.query(u"select goodsid from goods_stock"_s));
+        QVERIFY(!db.query(u"select transday from trans_day_total"_s));
 
         const auto admin = db.query(u"select * from workerinfo where workerid='000'"_s);
         QVERIFY(admin);
@@ -278,7 +326,7 @@ private slots:
         TestShop shop(from);
         Database &db = shop.db();
         QCOMPARE(SchemaUpgrade::version(db), from);
-        QVERIFY(!SchemaBuilder::missingParts(db, 7).isEmpty());
+        QVERIFY(!SchemaBuilder::missingParts(db, SchemaDefinition::CurrentVersion).isEmpty());
         // The history kept in the definitions matches the file of that time.
         const QStringList then = SchemaBuilder::missingParts(db, from);
         QVERIFY2(then.isEmpty(), qPrintable(then.join(u"; "_s)));
@@ -286,11 +334,12 @@ private slots:
         const SchemaUpgrade::Result result = SchemaUpgrade::run(db);
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(result.fromVersion, from);
-        QCOMPARE(result.toVersion, 7);
-        QCOMPARE(SchemaUpgrade::version(db), 7);
+        QCOMPARE(result.toVersion, SchemaDefinition::CurrentVersion);
+        QCOMPARE(SchemaUpgrade::version(db), SchemaDefinition::CurrentVersion);
         QVERIFY(!db.inTransaction());
 
-        const QStringList missing = SchemaBuilder::missingParts(db, 7);
+        const QStringList missing =
+            SchemaBuilder::missingParts(db, SchemaDefinition::CurrentVersion);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"; "_s)));
         QVERIFY(db.columns(u"goodsinfo"_s).contains(u"spec"_s));
         QVERIFY(db.columns(u"goodsinfo"_s).contains(u"nointegral"_s));
@@ -405,6 +454,153 @@ private slots:
         }
         QCOMPARE(stockRows(db), expected);
         QVERIFY(StockTotals::differences(db).isEmpty());
+    }
+
+    // The documents of a version 7 file, summed per day and type, with the
+    // cost of their lines; lines without a header count for nothing.
+    void upgradeBuildsTheDayTotalsFromTheDocuments()
+    {
+        TestShop shop(7);
+        Database &db = shop.db();
+        addDayFixture(db);
+        addCostedLine(db, u"XS0009"_s, u"g1"_s, -5, 6); // its header is gone
+        addPricedDocument(db, u"XS0003"_s, u"销售出库"_s, u"2026-12-12 11:00:00"_s, 8, 8, 0);
+
+        const SchemaUpgrade::Result result = SchemaUpgrade::run(db);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(dayRows(db), (QStringList{u"2026-12-12 采购入库 1 100 0 0 60"_s,
+                                           u"2026-12-12 销售出库 2 38 33 5 -16"_s,
+                                           u"2026-12-13 销售出库 1 10 10 0 -4"_s}));
+        QVERIFY(DayTotals::differences(db).isEmpty());
+        // From here on the triggers keep it.
+        addCostedLine(db, u"XS0003"_s, u"g1"_s, -1, 6);
+        QCOMPARE(dayRows(db).at(1), u"2026-12-12 销售出库 2 38 33 5 -22"_s);
+    }
+
+    // Each write to a document or a line moves the day rows it touches, in
+    // whichever order header and lines come and go.
+    void documentsKeepTheDayTotalsExact_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QStringList>("expected");
+        const QString purchase = u"2026-12-12 采购入库 1 100 0 0 60"_s;
+        const QString sale12 = u"2026-12-12 销售出库 1 30 25 5 -16"_s;
+        const QString sale13 = u"2026-12-13 销售出库 1 10 10 0 -4"_s;
+        const QString header = u"insert into transinfo(transcode,transtype,transdate,"
+                               "transmoney,factmoney,yhmoney) values"_s;
+        const QString line = u"insert into transdetail(transcode,goodsid,num,goodscost) values"_s;
+        const auto row = [](const char *name, const QStringList &sql, const QStringList &expected) {
+            QTest::newRow(name) << sql << expected;
+        };
+        row("nothing written", {u"select 1"_s}, {purchase, sale12, sale13});
+        row("a sale, header first",
+            {header + u"('XS0003','销售出库','2026-12-12 11:00:00',8,8,0)"_s,
+             line + u"('XS0003','g1',-1,6)"_s},
+            {purchase, u"2026-12-12 销售出库 2 38 33 5 -22"_s, sale13});
+        row("a sale, lines first",
+            {line + u"('XS0003','g1',-1,6)"_s,
+             header + u"('XS0003','销售出库','2026-12-12 11:00:00',8,8,0)"_s},
+            {purchase, u"2026-12-12 销售出库 2 38 33 5 -22"_s, sale13});
+        row("the first document of a day and type",
+            {header + u"('XT0001','销售退货','2026-12-14 08:00:00',-5,-5,0)"_s,
+             line + u"('XT0001','g2',1,4)"_s},
+            {purchase, sale12, sale13, u"2026-12-14 销售退货 1 -5 -5 0 4"_s});
+        row("a line without its header", {line + u"('XS0009','g1',-5,6)"_s},
+            {purchase, sale12, sale13});
+        row("a quantity changed", {u"update transdetail set num=-3 where transcode='XS0002'"_s},
+            {purchase, sale12, u"2026-12-13 销售出库 1 10 10 0 -12"_s});
+        row("a cost changed",
+            {u"update transdetail set goodscost=5 where transcode='XS0001' and goodsid='g1'"_s},
+            {purchase, u"2026-12-12 销售出库 1 30 25 5 -14"_s, sale13});
+        row("a line deleted",
+            {u"delete from transdetail where transcode='XS0001' and goodsid='g2'"_s},
+            {purchase, u"2026-12-12 销售出库 1 30 25 5 -12"_s, sale13});
+        row("a line moved to another document",
+            {u"update transdetail set transcode='XS0002' where transcode='XS0001' "
+             "and goodsid='g2'"_s},
+            {purchase, u"2026-12-12 销售出库 1 30 25 5 -12"_s,
+             u"2026-12-13 销售出库 1 10 10 0 -8"_s});
+        row("a document deleted, header first",
+            {u"delete from transinfo where transcode='XS0001'"_s,
+             u"delete from transdetail where transcode='XS0001'"_s},
+            {purchase, sale13});
+        row("a document deleted, lines first",
+            {u"delete from transdetail where transcode='XS0001'"_s,
+             u"delete from transinfo where transcode='XS0001'"_s},
+            {purchase, sale13});
+        row("a header deleted, its lines left",
+            {u"delete from transinfo where transcode='XS0001'"_s, line + u"('XS0001','g1',-1,6)"_s},
+            {purchase, sale13});
+        row("a document moved to another day",
+            {u"update transinfo set transdate='2026-12-13 08:00:00' where transcode='XS0001'"_s},
+            {purchase, u"2026-12-13 销售出库 2 40 35 5 -20"_s});
+        row("a document of another type",
+            {u"update transinfo set transtype='销售退货' where transcode='XS0002'"_s},
+            {purchase, sale12, u"2026-12-13 销售退货 1 10 10 0 -4"_s});
+        row("amounts changed",
+            {u"update transinfo set transmoney=50,factmoney=40,yhmoney=10 "
+             "where transcode='XS0001'"_s},
+            {purchase, u"2026-12-12 销售出库 1 50 40 10 -16"_s, sale13});
+        row("a document renumbered with its lines",
+            {u"update transinfo set transcode='XS0005' where transcode='XS0001'"_s,
+             u"update transdetail set transcode='XS0005' where transcode='XS0001'"_s},
+            {purchase, sale12, sale13});
+        row("other columns changed",
+            {u"update transinfo set remark='x',csid='c1'"_s,
+             u"update transdetail set nmoney=99,goodsprice=7"_s},
+            {purchase, sale12, sale13});
+        row("rolled back with its transaction",
+            {u"begin"_s, u"delete from transinfo where transcode='XS0002'"_s, u"rollback"_s},
+            {purchase, sale12, sale13});
+        row("every document deleted", {u"delete from transinfo"_s}, {});
+    }
+
+    void documentsKeepTheDayTotalsExact()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, expected);
+        Database &db = m_shops.get().db();
+        // Deleting the documents of the row before goes through the triggers too.
+        db.execute(u"delete from transinfo"_s);
+        db.execute(u"delete from transdetail"_s);
+        QCOMPARE(dayRows(db), QStringList());
+        addDayFixture(db);
+
+        for (const QString &sql : statements) {
+            if (sql == u"begin"_s)
+                db.begin();
+            else if (sql == u"rollback"_s)
+                db.rollback();
+            else
+                db.execute(sql);
+        }
+        QCOMPARE(dayRows(db), expected);
+        QVERIFY(DayTotals::differences(db).isEmpty());
+    }
+
+    // A sum set wrong by hand and a row without documents are found, and the
+    // repair builds the table from the documents again.
+    void dayTotalDifferencesAreFoundAndRepaired()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        addDayFixture(db);
+        db.execute(u"update trans_day_total set costmoney=0 where transday='2026-12-13'"_s);
+        db.execute(u"insert into trans_day_total(transday,transtype,doccount,transmoney,"
+                   "factmoney,yhmoney,costmoney) values('2026-12-01','销售出库',1,5,5,0,0)"_s);
+        const auto named = [](const QList<DayTotals::Difference> &found) {
+            QStringList days;
+            for (const DayTotals::Difference &d : found)
+                days << d.day + u' ' + d.type;
+            return days;
+        };
+        const QStringList wrong{u"2026-12-01 销售出库"_s, u"2026-12-13 销售出库"_s};
+        QCOMPARE(named(DayTotals::differences(db)), wrong);
+        QCOMPARE(named(DayTotals::repair(db)), wrong);
+        QVERIFY(DayTotals::differences(db).isEmpty());
+        QCOMPARE(dayRows(db), (QStringList{u"2026-12-12 采购入库 1 100 0 0 60"_s,
+                                           u"2026-12-12 销售出库 1 30 25 5 -16"_s,
+                                           u"2026-12-13 销售出库 1 10 10 0 -4"_s}));
     }
 
     // A file whose number index was lost holds one number on several
@@ -556,8 +752,8 @@ private slots:
         TestShop shop;
         const SchemaUpgrade::Result result = SchemaUpgrade::run(shop.db());
         QVERIFY(result.ok());
-        QCOMPARE(result.fromVersion, 7);
-        QCOMPARE(result.toVersion, 7);
+        QCOMPARE(result.fromVersion, SchemaDefinition::CurrentVersion);
+        QCOMPARE(result.toVersion, SchemaDefinition::CurrentVersion);
     }
 
     void failingStepLeavesNothingBehind()
@@ -586,7 +782,7 @@ private slots:
         {
             const ShopDatabase::Opened first = ShopDatabase::open(empty.settings());
             QVERIFY(first.created);
-            QCOMPARE(first.upgrade.toVersion, 7);
+            QCOMPARE(first.upgrade.toVersion, SchemaDefinition::CurrentVersion);
             first.db->execute(
                 u"insert into goods_category(categoryid,category) values('1','烟酒')"_s);
         }
@@ -620,7 +816,7 @@ private slots:
         const ShopDatabase::Opened opened = ShopDatabase::open(shop.settings());
         QVERIFY(!opened.created);
         QCOMPARE(opened.upgrade.fromVersion, 2);
-        QCOMPARE(opened.upgrade.toVersion, 7);
+        QCOMPARE(opened.upgrade.toVersion, SchemaDefinition::CurrentVersion);
     }
 
     // Tills started at the same moment, each with its own connection: one
@@ -630,12 +826,13 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::addColumn<bool>("tables");
         QTest::addColumn<QStringList>("outcomes");
+        const QString current = QString::number(SchemaDefinition::CurrentVersion);
+        const QString reopened = u"opened %1-%1"_s.arg(current);
         QTest::newRow("nothing stored yet")
-            << 7 << false
-            << QStringList{u"created 7-7"_s, u"opened 7-7"_s, u"opened 7-7"_s, u"opened 7-7"_s};
+            << SchemaDefinition::CurrentVersion << false
+            << QStringList{u"created %1-%1"_s.arg(current), reopened, reopened, reopened};
         QTest::newRow("old database")
-            << 2 << true
-            << QStringList{u"opened 2-7"_s, u"opened 7-7"_s, u"opened 7-7"_s, u"opened 7-7"_s};
+            << 2 << true << QStringList{u"opened 2-"_s + current, reopened, reopened, reopened};
     }
 
     void concurrentOpensQueueUp()

@@ -1,6 +1,7 @@
 #include "base/AppError.h"
 #include "base/ProgramFolder.h"
 #include "data/Database.h"
+#include "data/SchemaDefinition.h"
 #include "data/SchemaUpgrade.h"
 #include "data/ShopDatabase.h"
 
@@ -65,7 +66,7 @@ private slots:
         const QString path = ProgramFolder::databaseFile(dir.path());
         const ShopDatabase::Opened opened = ShopDatabase::open(ConnectionSettings::sqlite(path));
         QVERIFY(opened.created);
-        QCOMPARE(SchemaUpgrade::version(*opened.db), 7);
+        QCOMPARE(SchemaUpgrade::version(*opened.db), SchemaDefinition::CurrentVersion);
         QVERIFY(opened.db->query(u"select workerid from workerinfo where workerid='000'"_s));
         QVERIFY(QFileInfo::exists(path));
     }
@@ -155,7 +156,7 @@ private slots:
         QVERIFY(QFileInfo(path).size() > 0);
         const ShopDatabase::Opened opened = ShopDatabase::open(ConnectionSettings::sqlite(path));
         QVERIFY(opened.created);
-        QCOMPARE(SchemaUpgrade::version(*opened.db), 7);
+        QCOMPARE(SchemaUpgrade::version(*opened.db), SchemaDefinition::CurrentVersion);
     }
 
     void shopFileOpensAgain()
@@ -166,7 +167,7 @@ private slots:
         const ShopDatabase::Opened opened =
             ShopDatabase::open(ConnectionSettings::sqlite(path), ShopDatabase::Create::Never);
         QVERIFY(!opened.created);
-        QCOMPARE(SchemaUpgrade::version(*opened.db), 7);
+        QCOMPARE(SchemaUpgrade::version(*opened.db), SchemaDefinition::CurrentVersion);
     }
 };
 
