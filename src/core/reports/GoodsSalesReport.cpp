@@ -21,12 +21,15 @@ QString statement(Trade trade)
            "from goodsinfo T3,(select T1.goodsid,"_s +
            sums +
            u" from transinfo T2,transdetail T1 where T1.transcode=T2.transcode "
-           "and T2.transtype like :tt and T2.csid like :csid and T2.operid like :opid "
-           "and T2.transdate>=:d1 and T2.transdate<=:d2 group by T1.goodsid) T4,goods_category T5 "
-           "where T3.goodsid=T4.goodsid and T3.categoryid=T5.categoryid "
-           "and abs(T4.cnum)>0.000001 and T3.categoryid like :cid "
-           "and (T3.goodsid like :q or T3.goodsname like :q or T3.jianma like :q) "
-           "order by T3.goodsid"_s;
+           "and T2.transtype like :tt and "_s +
+           ReportQuery::choosing(u"T2.csid"_s, u"csid"_s) + u" and "_s +
+           ReportQuery::choosing(u"T2.operid"_s, u"opid"_s) +
+           u" and T2.transdate>=:d1 and T2.transdate<=:d2 group by T1.goodsid) T4,"
+           "goods_category T5 where T3.goodsid=T4.goodsid and T3.categoryid=T5.categoryid "
+           "and abs(T4.cnum)>0.000001 and "_s +
+           ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) + u" and "_s +
+           ReportQuery::searching(u"T3.goodsid,T3.goodsname,T3.jianma"_s) +
+           u" order by T3.goodsid"_s;
 }
 
 } // namespace
@@ -66,14 +69,13 @@ ReportDescription GoodsSalesReport::describe(Trade trade)
     };
     d.query = [trade](const ReportFilter &f) {
         const QString q = ReportQuery::contains(f.search);
-        return ReportQuery(statement(trade),
-                           {{u"tt"_s, typePattern(trade, f.type)},
-                            {u"csid"_s, ReportQuery::idOrAll(f.partyId)},
-                            {u"opid"_s, ReportQuery::idOrAll(f.operatorId)},
-                            {u"d1"_s, ReportQuery::dayStart(f.from)},
-                            {u"d2"_s, ReportQuery::dayEnd(f.to)},
-                            {u"cid"_s, ReportQuery::idOrAll(f.categoryId)},
-                            {u"q"_s, q}});
+        return ReportQuery(statement(trade), {{u"tt"_s, typePattern(trade, f.type)},
+                                              {u"csid"_s, ReportQuery::idOrAll(f.partyId)},
+                                              {u"opid"_s, ReportQuery::idOrAll(f.operatorId)},
+                                              {u"d1"_s, ReportQuery::dayStart(f.from)},
+                                              {u"d2"_s, ReportQuery::dayEnd(f.to)},
+                                              {u"cid"_s, ReportQuery::idOrAll(f.categoryId)},
+                                              {u"q"_s, q}});
     };
     d.templateName = u"ssrpt"_s;
     d.alias = u"frxDB_SSrpt"_s;

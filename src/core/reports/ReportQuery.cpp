@@ -36,6 +36,19 @@ QString ReportQuery::idOrAll(const QString &id)
     return id.trimmed().isEmpty() ? u"%"_s : id;
 }
 
+QString ReportQuery::searching(const QString &columns, const QString &name)
+{
+    QStringList likes;
+    for (const QString &column : columns.split(u','))
+        likes << u"%1 like :%2"_s.arg(column, name);
+    return u"(:%1='%%' or %2)"_s.arg(name, likes.join(u" or "_s));
+}
+
+QString ReportQuery::choosing(const QString &column, const QString &name)
+{
+    return u"(:%1='%' and %2 is not null or %2 like :%1)"_s.arg(name, column);
+}
+
 QString ReportQuery::dayStart(const QDate &day)
 {
     return Formats::date(day) + u" 00:00:00"_s;

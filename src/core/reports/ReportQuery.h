@@ -43,6 +43,17 @@ public:
     static QString dayStart(const QDate &day);
     static QString dayEnd(const QDate &day);
 
+    // The condition of a search box over the columns (given as "T1.a,T1.b"):
+    // one of them holds the text bound to :name. An empty box binds "%%",
+    // which every row matches, and the condition says so first: PostgreSQL
+    // plans with the values bound and drops the whole condition, where it
+    // would otherwise guess that a LIKE on case-insensitive text keeps
+    // almost no row and pick plans for a handful.
+    static QString searching(const QString &columns, const QString &name = QStringLiteral("q"));
+    // "column like :name" for a filter bound with idOrAll(), in the same
+    // form: "%" keeps every row that has an id, as the LIKE does.
+    static QString choosing(const QString &column, const QString &name);
+
 private:
     QString m_sql;
     QVariantHash m_values;

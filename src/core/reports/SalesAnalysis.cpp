@@ -19,21 +19,24 @@ const QString SalesFlow =
     "T1.nmoney,substr(T2.transdate,1,10) as transdate,T2.transtype,T2.csid,T2.operid,T2.remark,"
     "T3.goodsname,T3.unit,T4.clientname from transdetail T1,transinfo T2,goodsinfo T3,"
     "clientinfo T4 where T1.transcode=T2.transcode and T1.goodsid=T3.goodsid "
-    "and T2.csid=T4.clientid and T2.transtype like :tt and T2.operid like :opid "
-    "and T2.csid like :csid and T3.categoryid like :cid and (T1.goodsid like :q "
-    "or T3.goodsname like :q or T3.jianma like :q or T3.barcode like :q or T1.transcode like :q) "
-    "and T2.transdate>=:d1 and T2.transdate<=:d2 order by T2.transdate,T1.transcode,T1.id"_s;
+    "and T2.csid=T4.clientid and T2.transtype like :tt and "_s +
+    ReportQuery::choosing(u"T2.operid"_s, u"opid"_s) + u" and "_s +
+    ReportQuery::choosing(u"T2.csid"_s, u"csid"_s) + u" and "_s +
+    ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) + u" and "_s +
+    ReportQuery::searching(u"T1.goodsid,T3.goodsname,T3.jianma,T3.barcode,T1.transcode"_s) +
+    u" and T2.transdate>=:d1 and T2.transdate<=:d2 order by T2.transdate,T1.transcode,T1.id"_s;
 
 const QString PurchaseFlow =
     u"select T1.transcode,T1.goodsid,T1.goodscost as goodsprice,T1.rebate,T1.reprice,T1.num,"
     "-1*T1.nmoney as nmoney,substr(T2.transdate,1,10) as transdate,T2.transtype,T2.csid,"
     "T2.operid,T2.remark,T3.goodsname,T3.unit,T4.Supplier as clientname from transdetail T1,"
     "transinfo T2,goodsinfo T3,Supplierinfo T4 where T1.transcode=T2.transcode "
-    "and T1.goodsid=T3.goodsid and T2.csid=T4.Supplierid and T2.transtype like :tt "
-    "and T2.operid like :opid and T4.Supplierid like :csid and T3.categoryid like :cid "
-    "and (T1.goodsid like :q or T3.goodsname like :q or T3.jianma like :q or T3.barcode like :q "
-    "or T1.transcode like :q) and T2.transdate>=:d1 and T2.transdate<=:d2 "
-    "order by T2.transdate,T1.transcode,T1.id"_s;
+    "and T1.goodsid=T3.goodsid and T2.csid=T4.Supplierid and T2.transtype like :tt and "_s +
+    ReportQuery::choosing(u"T2.operid"_s, u"opid"_s) + u" and "_s +
+    ReportQuery::choosing(u"T4.Supplierid"_s, u"csid"_s) + u" and "_s +
+    ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) + u" and "_s +
+    ReportQuery::searching(u"T1.goodsid,T3.goodsname,T3.jianma,T3.barcode,T1.transcode"_s) +
+    u" and T2.transdate>=:d1 and T2.transdate<=:d2 order by T2.transdate,T1.transcode,T1.id"_s;
 
 // How the lines of a totals report are grouped: the table listing every
 // group, the columns it shows, its key, and how a line reaches its group.
@@ -66,8 +69,7 @@ QString totalsStatement(Trade trade, const Grouping &g)
            "sum(case when T2.transtype=:ret then %2*T1.num else 0 end) as thnum,"
            "sum(case when T2.transtype=:ret then %1*T1.nmoney else 0 end) as thmoney "
            "from transinfo T2,transdetail T1"_s.arg(s, r) +
-           g.lineTables +
-           u" where T1.transcode=T2.transcode"_s + g.lineJoin +
+           g.lineTables + u" where T1.transcode=T2.transcode"_s + g.lineJoin +
            u" and (T2.transtype=:out or T2.transtype=:ret) "
            "and T2.transdate>=:d1 and T2.transdate<=:d2 group by "_s +
            g.lineKey + u") M on M.groupid=GC."_s + g.key + g.where + u" order by GC."_s + g.key;
@@ -76,12 +78,12 @@ QString totalsStatement(Trade trade, const Grouping &g)
 QList<GridColumn> totalsColumns(const QList<GridColumn> &first, const QStringList &titles)
 {
     QList<GridColumn> columns = first;
-    const QStringList fields{u"factnum"_s,  u"factmoney"_s, u"salecount"_s,
+    const QStringList fields{u"factnum"_s,   u"factmoney"_s, u"salecount"_s,
                              u"salemoney"_s, u"thnum"_s,     u"thmoney"_s};
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const bool money = fields.at(i).endsWith(u"money"_s);
-        columns.append({fields.at(i), titles.at(i), money ? Money : QString(),
-                        GridColumn::Footer::sum()});
+        columns.append(
+            {fields.at(i), titles.at(i), money ? Money : QString(), GridColumn::Footer::sum()});
     }
     return columns;
 }
@@ -108,11 +110,13 @@ const QString Margin =
     "(M.smoney-M.scost)/(case when M.smoney=0 then 1 else M.smoney end) as mll "
     "from goodsinfo T3,(select T1.goodsid,sum(-1*T1.goodscost*T1.num) as scost,"
     "sum(-1*T1.num) as snum,sum(-1*T1.num*T1.reprice) as smoney from transinfo T2,transdetail T1 "
-    "where T1.transcode=T2.transcode and T2.transtype like :tt and T2.operid like :opid "
-    "and T2.csid like :csid and T2.transdate>=:d1 and T2.transdate<=:d2 group by T1.goodsid) M "
-    "where M.goodsid=T3.goodsid and (T3.goodsid like :q or T3.goodsname like :q "
-    "or T3.jianma like :q or T3.barcode like :q) and T3.categoryid like :cid "
-    "order by T3.goodsid"_s;
+    "where T1.transcode=T2.transcode and T2.transtype like :tt and "_s +
+    ReportQuery::choosing(u"T2.operid"_s, u"opid"_s) + u" and "_s +
+    ReportQuery::choosing(u"T2.csid"_s, u"csid"_s) +
+    u" and T2.transdate>=:d1 and T2.transdate<=:d2 group by T1.goodsid) M "
+    "where M.goodsid=T3.goodsid and "_s +
+    ReportQuery::searching(u"T3.goodsid,T3.goodsname,T3.jianma,T3.barcode"_s) + u" and "_s +
+    ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) + u" order by T3.goodsid"_s;
 
 const QString OperatorSummary =
     u"select W.workerid,W.workername,coalesce(sum(TB.money),0) as totalmoney from workerinfo W "
@@ -203,9 +207,13 @@ ReportDescription SalesAnalysis::goodsCategories(Trade trade)
                               {u"实际"_s + act + u"数量"_s, u"实际"_s + act + u"金额"_s,
                                act + u"数量"_s, act + u"金额"_s, u"退货数量"_s, u"退货金额"_s});
     d.query = [trade](const ReportFilter &f) {
-        const Grouping g{u"goods_category"_s, u"GC.categoryid,GC.category"_s, u"categoryid"_s,
-                         u",goodsinfo T3"_s, u" and T1.goodsid=T3.goodsid"_s,
-                         u"T3.categoryid"_s, QString()};
+        const Grouping g{u"goods_category"_s,
+                         u"GC.categoryid,GC.category"_s,
+                         u"categoryid"_s,
+                         u",goodsinfo T3"_s,
+                         u" and T1.goodsid=T3.goodsid"_s,
+                         u"T3.categoryid"_s,
+                         QString()};
         return ReportQuery(totalsStatement(trade, g), totalsValues(trade, f));
     };
     d.templateName = u"spflrpt"_s;
@@ -228,12 +236,16 @@ ReportDescription SalesAnalysis::clientCategories()
     d.objectName = u"TCltFLReportFrm"_s;
     d.caption = u"会员分类消费报表"_s;
     d.columns = totalsColumns({{u"category"_s, u"客户类别"_s}},
-                              {u"实际销售数量"_s, u"实际销售金额"_s, u"销售数量"_s,
-                               u"销售金额"_s, u"退货数量"_s, u"退货金额"_s});
+                              {u"实际销售数量"_s, u"实际销售金额"_s, u"销售数量"_s, u"销售金额"_s,
+                               u"退货数量"_s, u"退货金额"_s});
     d.query = [](const ReportFilter &f) {
-        const Grouping g{u"client_category"_s, u"GC.categoryid,GC.category"_s, u"categoryid"_s,
-                         u",clientinfo T3"_s, u" and T2.csid=T3.clientid"_s,
-                         u"T3.categoryid"_s, QString()};
+        const Grouping g{u"client_category"_s,
+                         u"GC.categoryid,GC.category"_s,
+                         u"categoryid"_s,
+                         u",clientinfo T3"_s,
+                         u" and T2.csid=T3.clientid"_s,
+                         u"T3.categoryid"_s,
+                         QString()};
         return ReportQuery(totalsStatement(Trade::Sales, g), totalsValues(Trade::Sales, f));
     };
     d.templateName = u"cltflrtp"_s;
@@ -251,13 +263,13 @@ ReportDescription SalesAnalysis::parties(Trade trade)
     d.searchLabel = u"查找内容："_s;
     d.searchName = u"txtfind"_s;
     d.searchRun = ReportDescription::SearchRun::Never;
-    d.columns = totalsColumns(
-        {{u"clientid"_s, sales ? u"客户编号"_s : u"供货商编号"_s},
-         {u"clientname"_s, sales ? u"客户名称"_s : u"供货商名称"_s}},
-        sales ? QStringList{u"实际消费数量"_s, u"实际消费金额"_s, u"消费数量"_s, u"消费金额"_s,
-                            u"退货数量"_s, u"退货金额"_s}
-              : QStringList{u"实际采购数量"_s, u"实际采购金额"_s, u"采购数量"_s, u"采购金额"_s,
-                            u"退货数量"_s, u"退货金额"_s});
+    d.columns =
+        totalsColumns({{u"clientid"_s, sales ? u"客户编号"_s : u"供货商编号"_s},
+                       {u"clientname"_s, sales ? u"客户名称"_s : u"供货商名称"_s}},
+                      sales ? QStringList{u"实际消费数量"_s, u"实际消费金额"_s, u"消费数量"_s,
+                                          u"消费金额"_s, u"退货数量"_s, u"退货金额"_s}
+                            : QStringList{u"实际采购数量"_s, u"实际采购金额"_s, u"采购数量"_s,
+                                          u"采购金额"_s, u"退货数量"_s, u"退货金额"_s});
     d.query = [trade, sales](const ReportFilter &f) {
         const QString columns = sales ? u"GC.clientid,GC.clientname"_s
                                       : u"GC.Supplierid as clientid,GC.Supplier as clientname"_s;
@@ -265,9 +277,13 @@ ReportDescription SalesAnalysis::parties(Trade trade)
                                     : u" where GC.Supplierid like :q or GC.Supplier like :q"_s;
         QVariantHash values = totalsValues(trade, f);
         values.insert(u"q"_s, ReportQuery::contains(f.search));
-        const Grouping g{sales ? u"clientinfo"_s : u"Supplierinfo"_s, columns,
-                         sales ? u"clientid"_s : u"Supplierid"_s, QString(), QString(),
-                         u"T2.csid"_s, where};
+        const Grouping g{sales ? u"clientinfo"_s : u"Supplierinfo"_s,
+                         columns,
+                         sales ? u"clientid"_s : u"Supplierid"_s,
+                         QString(),
+                         QString(),
+                         u"T2.csid"_s,
+                         where};
         return ReportQuery(totalsStatement(trade, g), values);
     };
     d.templateName = u"cltxfrpt"_s;

@@ -16,9 +16,9 @@ const QString CurrentStock =
     u"select T1.goodsid,T1.categoryid,T1.remark,T1.jianma,T1.barcode,T1.goodsname,T1.unit,"
     "T1.spec,T1.costprice,coalesce(S.num,0) as sumnum,T1.costprice*coalesce(S.num,0) as summoney,"
     "GC.category from goodsinfo T1 inner join goods_category GC on T1.categoryid=GC.categoryid "
-    "left join goods_stock S on S.goodsid=T1.goodsid "
-    "where (T1.goodsid like :q or T1.goodsname like :q or T1.jianma like :q or T1.barcode like :q) "
-    "and T1.categoryid like :cid order by T1.goodsid"_s;
+    "left join goods_stock S on S.goodsid=T1.goodsid where "_s +
+    ReportQuery::searching(u"T1.goodsid,T1.goodsname,T1.jianma,T1.barcode"_s) + u" and "_s +
+    ReportQuery::choosing(u"T1.categoryid"_s, u"cid"_s) + u" order by T1.goodsid"_s;
 
 // The opening stock is the stock on hand less everything dated from the
 // start on, so only the lines from the start date are read, not the whole
@@ -37,18 +37,20 @@ const QString MovementSummary =
     "sum(case when T2.transdate<=:d2 and T2.transtype=:sale then -1*T1.num else 0 end) as xs,"
     "sum(case when T2.transdate<=:d2 and T2.transtype=:saleReturn then T1.num else 0 end) as xt "
     "from transinfo T2 cross join transdetail T1 where T1.transcode=T2.transcode "
-    "and T2.transdate>=:d1 group by T1.goodsid) M on M.goodsid=TB1.goodsid "
-    "where (TB1.goodsid like :q or TB1.goodsname like :q or TB1.jianma like :q "
-    "or TB1.barcode like :q) and TB1.categoryid like :cid order by TB1.goodsid"_s;
+    "and T2.transdate>=:d1 group by T1.goodsid) M on M.goodsid=TB1.goodsid where "_s +
+    ReportQuery::searching(u"TB1.goodsid,TB1.goodsname,TB1.jianma,TB1.barcode"_s) + u" and "_s +
+    ReportQuery::choosing(u"TB1.categoryid"_s, u"cid"_s) + u" order by TB1.goodsid"_s;
 
 const QString OtherChanges =
     u"select T2.remark,T2.transtype,T3.goodsname,T3.unit,substr(T2.transdate,1,10) as transdate,"
     "T1.id,T1.transcode,T1.goodsid,T1.goodscost,T1.goodsprice,T1.rebate,T1.reprice,T1.num,"
     "T1.nmoney,-1*T1.nmoney as summoney from transdetail T1,transinfo T2,goodsinfo T3 "
     "where T1.transcode=T2.transcode and T1.goodsid=T3.goodsid and (%1) "
-    "and T2.transdate>=:d1 and T2.transdate<=:d2 and T2.operid like :opid "
-    "and (T3.goodsid like :q or T3.goodsname like :q or T3.jianma like :q or T3.barcode like :q "
-    "or T1.transcode like :q) and T3.categoryid like :cid order by T2.transdate,T1.transcode,T1.id"_s;
+    "and T2.transdate>=:d1 and T2.transdate<=:d2 and "_s +
+    ReportQuery::choosing(u"T2.operid"_s, u"opid"_s) + u" and "_s +
+    ReportQuery::searching(u"T3.goodsid,T3.goodsname,T3.jianma,T3.barcode,T1.transcode"_s) +
+    u" and "_s + ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) +
+    u" order by T2.transdate,T1.transcode,T1.id"_s;
 
 QString warningStatement(bool upper)
 {
@@ -56,9 +58,10 @@ QString warningStatement(bool upper)
            (upper ? u"TB1.maxcount"_s : u"TB1.mincount"_s) +
            u" as yjsl from goods_stock TM,goodsinfo TB1,goods_category TB2 "
            "where TB2.categoryid=TB1.categoryid and TB1.goodsid=TM.goodsid and "_s +
-           (upper ? u"TM.num>=TB1.maxcount"_s : u"TM.num<=TB1.mincount"_s) +
-           u" and (TB1.goodsid like :q or TB1.goodsname like :q or TB1.jianma like :q "
-           "or TB1.barcode like :q) and TB1.categoryid like :cid order by TM.goodsid"_s;
+           (upper ? u"TM.num>=TB1.maxcount"_s : u"TM.num<=TB1.mincount"_s) + u" and "_s +
+           ReportQuery::searching(u"TB1.goodsid,TB1.goodsname,TB1.jianma,TB1.barcode"_s) +
+           u" and "_s + ReportQuery::choosing(u"TB1.categoryid"_s, u"cid"_s) +
+           u" order by TM.goodsid"_s;
 }
 
 QList<GridColumn> warningColumns(int kind)
@@ -156,7 +159,7 @@ ReportDescription StockReports::otherChanges()
     ReportDescription d;
     d.objectName = u"TQtKcBdRptFrm"_s;
     d.caption = u"其它库存变动报表"_s;
-    d.types = {u"全部"_s, u"期初库存"_s, u"库存盘点"_s, u"拆分组装"_s,
+    d.types = {u"全部"_s,     u"期初库存"_s, u"库存盘点"_s, u"拆分组装"_s,
                u"库存调出"_s, u"库存调入"_s, u"其它变动"_s};
     d.operators = true;
     d.operatorBoxName = u"ComboBox4"_s;
@@ -226,9 +229,8 @@ ReportDescription StockReports::warning()
     d.alias = u"frxDBD_CurStorage"_s;
     d.variables = [](const ReportFilter &f) {
         const bool upper = f.option == 1;
-        return ReportDescription::Variables{
-            {u"预警类型"_s, upper ? u"超限预警"_s : u"告急预警"_s},
-            {u"预警数量"_s, upper ? u"库存上限"_s : u"库存下限"_s}};
+        return ReportDescription::Variables{{u"预警类型"_s, upper ? u"超限预警"_s : u"告急预警"_s},
+                                            {u"预警数量"_s, upper ? u"库存上限"_s : u"库存下限"_s}};
     };
     return d;
 }

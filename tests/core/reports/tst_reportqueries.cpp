@@ -118,8 +118,7 @@ private:
                  "costprice,mincount,maxcount,isspec,isstop,NoIntegral) "
                  "values(:id,:c,:n,:bc,:jm,'个','',:cp,:mn,:mx,false,false,false)"_s,
                  {QString::fromLatin1(id), QString::fromLatin1(cat), QString::fromUtf8(name),
-                  u"690"_s + QString::fromLatin1(id), QString::fromLatin1(jianma), cost, min,
-                  max});
+                  u"690"_s + QString::fromLatin1(id), QString::fromLatin1(jianma), cost, min, max});
         };
         goods("G001", "01", "可乐", "KL", 6, 0, 5);
         goods("G002", "01", "雪碧", "XB", 6, 0, 100);
@@ -158,10 +157,10 @@ private:
         };
         const auto line = [&](const char *code, const char *goodsId, double cost, double price,
                               double num, double money) {
-            exec(u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,rebate,reprice,"
-                 "num,nmoney) values(:tc,:g,:c,:p,1,:p,:n,:m)"_s,
-                 {QString::fromLatin1(code), QString::fromLatin1(goodsId), cost, price, num,
-                  money});
+            exec(
+                u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,rebate,reprice,"
+                "num,nmoney) values(:tc,:g,:c,:p,1,:p,:n,:m)"_s,
+                {QString::fromLatin1(code), QString::fromLatin1(goodsId), cost, price, num, money});
         };
         const auto paid = [&](const char *code, double money) {
             exec(u"insert into trans_money_list(transcode,paymode,paymoney) "
@@ -222,6 +221,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, missing.boundValues());
     }
 
+    // The search and id conditions keep exactly the rows their LIKE keeps:
+    // an empty box every row, "%" every row with an id, a value its matches.
+    void filterConditionsKeepWhatTheirLikeKeeps_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("goods");
+        QTest::newRow("everything")
+            << QString() << QString() << QStringList{u"N1"_s, u"N2"_s, u"N3"_s};
+        QTest::newRow("a category") << QString() << u"C2"_s << QStringList{u"N2"_s, u"N3"_s};
+        QTest::newRow("a text in the name")
+            << u"甲"_s << QString() << QStringList{u"N1"_s, u"N3"_s};
+        QTest::newRow("a text in the number, any case")
+            << u"n2"_s << QString() << QStringList{u"N2"_s};
+        QTest::newRow("both") << u"甲"_s << u"C1"_s << QStringList{u"N1"_s};
+        QTest::newRow("a wildcard typed")
+            << u"%"_s << QString() << QStringList{u"N1"_s, u"N2"_s, u"N3"_s};
+    }
+
+    void filterConditionsKeepWhatTheirLikeKeeps()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, category);
+        QFETCH(QStringList, goods);
+        TestShop shop;
+        Database &db = shop.db();
+        // N4 has no category: "%" does not keep it, as LIKE does not.
+        db.execute(u"insert into goodsinfo(goodsid,goodsname,categoryid) values"
+                   "('N1','甲一','C1'),('N2','乙','C2'),('N3','甲三','C2'),('N4','丁',null)"_s);
+        const ReportQuery query(
+            u"select goodsid from goodsinfo where "_s +
+                ReportQuery::searching(u"goodsid,goodsname"_s) + u" and "_s +
+                ReportQuery::choosing(u"categoryid"_s, u"cid"_s) + u" order by goodsid"_s,
+            {{u"q"_s, ReportQuery::contains(search)}, {u"cid"_s, ReportQuery::idOrAll(category)}});
+        QStringList found;
+        for (auto rs = query.run(db); rs && !rs->eof(); rs->next())
+            found << rs->text(u"goodsid"_s);
+        QCOMPARE(found, goods);
+    }
+
     void searchTextIsBound()
     {
         // A quote in the search box is a text to look for, never SQL.
@@ -244,8 +283,9 @@ private slots:
             << sales << march() << u"G001:3:30:10|G002:3:30:10|G003:6:56:9.33"_s;
         ReportFilter f = march();
         f.type = 1;
-        QTest::newRow("issues only") << sales << f << u"G001:3:30:10|G002:5:50:10|G003:6:56:9.33|"
-                                                      "G005:5:20:4"_s;
+        QTest::newRow("issues only") << sales << f
+                                     << u"G001:3:30:10|G002:5:50:10|G003:6:56:9.33|"
+                                        "G005:5:20:4"_s;
         f.type = 2;
         QTest::newRow("returns read negative") << sales << f << u"G002:-2:-20:10|G005:-5:-20:4"_s;
         f = march();
@@ -262,15 +302,15 @@ private slots:
         QTest::newRow("short code, any case, trimmed") << sales << f << u"G002:3:30:10"_s;
         f.search = u"690G001"_s;
         QTest::newRow("barcode is not searched here") << sales << f << QString();
-        QTest::newRow("a day without sales") << sales << period("2024-03-07", "2024-03-07")
-                                             << QString();
+        QTest::newRow("a day without sales")
+            << sales << period("2024-03-07", "2024-03-07") << QString();
         QTest::newRow("whole days: the last day counts to its end")
-            << sales << period("2024-03-01", "2024-03-05") << u"G001:3:30:10|G002:5:50:10|"
-                                                              "G003:2:20:10"_s;
+            << sales << period("2024-03-01", "2024-03-05")
+            << u"G001:3:30:10|G002:5:50:10|"
+               "G003:2:20:10"_s;
         QTest::newRow("purchases") << Trade::Purchases << period("2024-02-01", "2024-03-31")
                                    << u"G001:10:60:6|G002:10:60:6|G003:7:42:6"_s;
-        QTest::newRow("purchase return alone") << Trade::Purchases << march()
-                                               << u"G003:-3:-18:6"_s;
+        QTest::newRow("purchase return alone") << Trade::Purchases << march() << u"G003:-3:-18:6"_s;
     }
 
     void goodsSales()
@@ -279,8 +319,7 @@ private slots:
         QFETCH(ReportFilter, filter);
         QFETCH(QString, rows);
         const auto result = run(GoodsSalesReport::describe(trade), filter);
-        QCOMPARE(digest(result.get(), {u"goodsid"_s, u"cnum"_s, u"cmoney"_s, u"reprice"_s}),
-                 rows);
+        QCOMPARE(digest(result.get(), {u"goodsid"_s, u"cnum"_s, u"cmoney"_s, u"reprice"_s}), rows);
     }
 
     void businessSummary_data()
@@ -295,9 +334,10 @@ private slots:
             << D << period("2024-03-05", "2024-03-05")
             << u"2024-03-05:0:18:100:0:10:90:30:60:30:0:0:0"_s;
         QTest::newRow("returns of 20 and 20 lower the actual sales, their cost comes back")
-            << D << period("2024-03-06", "2024-03-06") << u"2024-03-06:0:0:56:40:0:16:4:16:0:0:0:0"_s;
-        QTest::newRow("expense-only day") << D << period("2024-03-07", "2024-03-07")
-                                          << u"2024-03-07:0:0:0:0:0:0:0:0:0:15:0:0"_s;
+            << D << period("2024-03-06", "2024-03-06")
+            << u"2024-03-06:0:0:56:40:0:16:4:16:0:0:0:0"_s;
+        QTest::newRow("expense-only day")
+            << D << period("2024-03-07", "2024-03-07") << u"2024-03-07:0:0:0:0:0:0:0:0:0:15:0:0"_s;
         QTest::newRow("top-up 100 less stored-value spending 30")
             << D << period("2024-03-08", "2024-03-08") << u"2024-03-08:0:0:0:0:0:0:0:0:0:0:0:70"_s;
         QTest::newRow("days without movement are absent")
@@ -331,8 +371,9 @@ private slots:
         QTest::addColumn<QString>("rows"); // goodsid:category:costprice:sumnum:summoney
 
         QTest::newRow("every goods item, never moved ones at 0")
-            << ReportFilter{} << u"G001:饮料:6:8:48|G002:饮料:6:6:36|G003:食品:6:1:6|"
-                                 "G004:日用:3:0:0|G005:食品:2:0:0"_s;
+            << ReportFilter{}
+            << u"G001:饮料:6:8:48|G002:饮料:6:6:36|G003:食品:6:1:6|"
+               "G004:日用:3:0:0|G005:食品:2:0:0"_s;
         ReportFilter f;
         f.search = u"690G004"_s;
         QTest::newRow("by barcode") << f << u"G004:日用:3:0:0"_s;
@@ -346,8 +387,7 @@ private slots:
         QFETCH(ReportFilter, filter);
         QFETCH(QString, rows);
         QCOMPARE(digest(run(StockReports::currentStock(), filter).get(),
-                        {u"goodsid"_s, u"category"_s, u"costprice"_s, u"sumnum"_s,
-                         u"summoney"_s}),
+                        {u"goodsid"_s, u"category"_s, u"costprice"_s, u"sumnum"_s, u"summoney"_s}),
                  rows);
     }
 
@@ -363,8 +403,9 @@ private slots:
         f = period("2024-03-06", "2024-03-06");
         f.search = u"G00"_s;
         QTest::newRow("stocktaking in range moves only the closing stock")
-            << f << u"G001:7:0:0:0:0:8|G002:4:0:0:0:2:6|G003:5:0:0:4:0:1|G004:0:0:0:0:0:0|"
-                    "G005:0:0:0:5:5:0"_s;
+            << f
+            << u"G001:7:0:0:0:0:8|G002:4:0:0:0:2:6|G003:5:0:0:4:0:1|G004:0:0:0:0:0:0|"
+               "G005:0:0:0:5:5:0"_s;
         f = period("2024-02-01", "2024-02-29");
         f.search = u"雪碧"_s;
         QTest::newRow("purchases in") << f << u"G002:0:10:0:0:0:6"_s;
@@ -512,8 +553,8 @@ private slots:
                                     "C003:0:0:5:20:5:20"_s;
         ReportFilter f = march();
         f.search = u"张三"_s;
-        QTest::newRow("clients found by name") << u"parties/sales"_s << f
-                                               << u"C001:8:80:10:100:2:20|C002:4:36:4:36:0:0"_s;
+        QTest::newRow("clients found by name")
+            << u"parties/sales"_s << f << u"C001:8:80:10:100:2:20|C002:4:36:4:36:0:0"_s;
         QTest::newRow("suppliers") << u"parties/purchases"_s << period("2024-02-01", "2024-03-31")
                                    << u"S001:27:162:30:180:3:18|S002:-:-:0:0:0:0"_s;
     }
@@ -550,8 +591,9 @@ private slots:
         QTest::newRow("sold and returned: no division by zero") << f << u"G005:0:0:0:0:0:0:0"_s;
         f = march();
         f.type = 2;
-        QTest::newRow("returns only") << f << u"G002:-2:6:-12:10:-20:-8:0.4|G005:-5:2:-10:4:-20:"
-                                              "-10:0.5"_s;
+        QTest::newRow("returns only") << f
+                                      << u"G002:-2:6:-12:10:-20:-8:0.4|G005:-5:2:-10:4:-20:"
+                                         "-10:0.5"_s;
         f = march();
         f.partyId = u"C002"_s;
         QTest::newRow("one client") << f << u"G003:4:6:24:9:36:12:0.33"_s;
@@ -570,9 +612,9 @@ private slots:
     void operators_data()
     {
         QTest::addColumn<ReportFilter>("filter");
-        QTest::addColumn<QString>("summary");  // workerid:totalmoney
-        QTest::addColumn<QString>("who"); // whose detail
-        QTest::addColumn<QString>("detail");   // transdate:paymode:paymoney
+        QTest::addColumn<QString>("summary"); // workerid:totalmoney
+        QTest::addColumn<QString>("who");     // whose detail
+        QTest::addColumn<QString>("detail");  // transdate:paymode:paymoney
 
         QTest::newRow("sales, returns, unpaid rest and stored-value spending")
             << march() << u"000:0|001:50|002:36|003:100"_s << u"001"_s
@@ -593,9 +635,7 @@ private slots:
         QCOMPARE(digest(run(SalesAnalysis::operatorSummary(), filter).get(),
                         {u"workerid"_s, u"totalmoney"_s}),
                  summary);
-        QCOMPARE(digest(SalesAnalysis::operatorDetail(who, filter.from, filter.to)
-                            .run(db())
-                            .get(),
+        QCOMPARE(digest(SalesAnalysis::operatorDetail(who, filter.from, filter.to).run(db()).get(),
                         {u"transdate"_s, u"pmid"_s, u"paymode"_s, u"paymoney"_s}),
                  detail);
     }
@@ -605,8 +645,7 @@ private slots:
         QTest::addColumn<ReportFilter>("filter");
         QTest::addColumn<QString>("rows"); // clientid:eventmoney:workername
 
-        QTest::newRow("top-ups, not stored-value spending")
-            << march() << u"C001:100:营业员003"_s;
+        QTest::newRow("top-ups, not stored-value spending") << march() << u"C001:100:营业员003"_s;
         ReportFilter f = march();
         f.search = u"春节"_s;
         QTest::newRow("found by the remark alone") << f << u"C001:100:营业员003"_s;
@@ -630,14 +669,14 @@ private slots:
                  u"01|02|03"_s);
         QCOMPARE(digest(ReportLookups::operators(db()).get(), {u"workerid"_s}),
                  u"000|001|002|003"_s);
-        QCOMPARE(digest(ReportLookups::parties(db(), ReportDescription::Party::Client, u"张三"_s)
-                            .get(),
-                        {u"clientid"_s, u"clientname"_s}),
-                 u"C001:张三|C002:张三丰"_s);
-        QCOMPARE(digest(ReportLookups::parties(db(), ReportDescription::Party::Supplier, u"cx"_s)
-                            .get(),
-                        {u"clientid"_s}),
-                 u"S002"_s);
+        QCOMPARE(
+            digest(ReportLookups::parties(db(), ReportDescription::Party::Client, u"张三"_s).get(),
+                   {u"clientid"_s, u"clientname"_s}),
+            u"C001:张三|C002:张三丰"_s);
+        QCOMPARE(
+            digest(ReportLookups::parties(db(), ReportDescription::Party::Supplier, u"cx"_s).get(),
+                   {u"clientid"_s}),
+            u"S002"_s);
     }
 };
 
