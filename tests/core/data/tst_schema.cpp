@@ -134,6 +134,20 @@ private:
         return rows;
     }
 
+    // The statements of a table row; "begin" and "rollback" open and drop a
+    // transaction around some of them.
+    static void runScript(Database &db, const QStringList &statements)
+    {
+        for (const QString &sql : statements) {
+            if (sql == u"begin"_s)
+                db.begin();
+            else if (sql == u"rollback"_s)
+                db.rollback();
+            else
+                db.execute(sql);
+        }
+    }
+
     static void addLine(Database &db, const QString &code, const QVariant &goods,
                         const QVariant &num)
     {
@@ -444,14 +458,7 @@ private slots:
         addLine(db, u"CG0001"_s, u"g2"_s, 5);
         addLine(db, u"XS0001"_s, u"g1"_s, -3);
 
-        for (const QString &sql : statements) {
-            if (sql == u"begin"_s)
-                db.begin();
-            else if (sql == u"rollback"_s)
-                db.rollback();
-            else
-                db.execute(sql);
-        }
+        runScript(db, statements);
         QCOMPARE(stockRows(db), expected);
         QVERIFY(StockTotals::differences(db).isEmpty());
     }
@@ -566,14 +573,7 @@ private slots:
         QCOMPARE(dayRows(db), QStringList());
         addDayFixture(db);
 
-        for (const QString &sql : statements) {
-            if (sql == u"begin"_s)
-                db.begin();
-            else if (sql == u"rollback"_s)
-                db.rollback();
-            else
-                db.execute(sql);
-        }
+        runScript(db, statements);
         QCOMPARE(dayRows(db), expected);
         QVERIFY(DayTotals::differences(db).isEmpty());
     }
