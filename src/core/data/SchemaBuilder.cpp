@@ -108,6 +108,16 @@ void SchemaBuilder::createExtensions(Database &db)
     }
 }
 
+void SchemaBuilder::widenStatistics(Database &db)
+{
+    // Lines are joined to their documents by number. From its default sample
+    // PostgreSQL counts a few times fewer documents than there are, so more
+    // lines to each, and reads every line of the shop by a hash join where
+    // a report wants the lines of one month's documents.
+    if (db.engine() == Engine::PostgreSQL)
+        db.execute(u"alter table transdetail alter column transcode set statistics 1000"_s);
+}
+
 void SchemaBuilder::create(Database &db, int version)
 {
     DbTransaction work(db);
@@ -121,6 +131,7 @@ void SchemaBuilder::create(Database &db, int version)
             SchemaDefinition::table(index.table).sinceVersion <= version)
             createIndex(db, index);
     }
+    widenStatistics(db);
     if (version >= SchemaDefinition::StockTotalsVersion)
         StockTotals::installTriggers(db);
     if (version >= SchemaDefinition::DayTotalsVersion)

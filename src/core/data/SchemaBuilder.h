@@ -34,6 +34,9 @@ public:
     static void create(Database &db, int version = SchemaDefinition::CurrentVersion);
     // The PostgreSQL extensions the schema's columns and indexes use; nothing on SQLite.
     static void createExtensions(Database &db);
+    // Has PostgreSQL sample wider than its default for the column statistics
+    // its plans lean on most; nothing on SQLite.
+    static void widenStatistics(Database &db);
 
     // The rights tree: groups 100, 200, 300, 400 and every right under them.
     static const QList<RightSeed> &rights();

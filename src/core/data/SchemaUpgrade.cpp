@@ -123,6 +123,9 @@ const std::function<void(Database &)> Steps[] = {
         createIndex(db, u"ix_trans_day_total_day_type"_s);
         DayTotals::rebuild(db);
         DayTotals::installTriggers(db);
+        SchemaBuilder::widenStatistics(db);
+        if (db.engine() == Engine::PostgreSQL)
+            db.execute(u"analyze transdetail"_s);
         setVersion(db, 8);
     },
 };

@@ -134,6 +134,17 @@ private:
         return rows;
     }
 
+    // How wide PostgreSQL samples the document numbers of the lines (0 on SQLite).
+    static int documentNumberStatistics(Database &db)
+    {
+        if (db.engine() == Engine::SQLite)
+            return 0;
+        return db
+            .query(u"select attstattarget as n from pg_attribute "
+                   "where attrelid='transdetail'::regclass and attname='transcode'"_s)
+            ->integer(u"n"_s);
+    }
+
     // The statements of a table row; "begin" and "rollback" open and drop a
     // transaction around some of them.
     static void runScript(Database &db, const QStringList &statements)
@@ -241,6 +252,7 @@ private slots:
         QCOMPARE(db.query(u"select count(*) as n from baseinfo"_s)->integer(u"n"_s), 1);
         QVERIFY(!db.query(u"select goodsid from goods_stock"_s));
         QVERIFY(!db.query(u"select transday from trans_day_total"_s));
+        QCOMPARE(documentNumberStatistics(db), db.engine() == Engine::SQLite ? 0 : 1000);
 
         const auto admin = db.query(u"select * from workerinfo where workerid='000'"_s);
         QVERIFY(admin);
@@ -361,6 +373,7 @@ private slots:
         // An upgraded file is built like a new one.
         TestShop fresh;
         QCOMPARE(structure(db), structure(fresh.db()));
+        QCOMPARE(documentNumberStatistics(db), documentNumberStatistics(fresh.db()));
         // The new tables take rows with their defaults.
         db.execute(u"insert into changegoodslog(memid,goodsid,changedate,operid) "
                    "values('m1','g1','2026-12-12 10:00:00','000')"_s);
