@@ -337,14 +337,15 @@ void LargeShop::addDocuments(Database &db, const Progress &progress) const
 
     // Lines: goods spread over the documents (every goods item in purchases and
     // in sales alike), a purchase bringing 20 to 60 of each at cost, a sale
-    // taking 1 to 3 at the sale price.
+    // taking 1 to 3 at the sale price. Money is signed against the goods, as
+    // the program signs it: a purchase pays out, a sale takes in.
     for (qint64 from = 0; from < documents; from += DocumentsPerChunk) {
         DbTransaction chunk(db);
         db.execute(
             u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,rebate,"
             "reprice,num,nmoney) "
             "select transcode,goodsid,cost,price,1,price,num,"
-            "case when purchase=1 then cost*num else -price*num end from "
+            "-num*case when purchase=1 then cost else price end from "
             "(select D.transcode,D.purchase,G.goodsid,G.cost,G.price,"
             "case when D.purchase=1 then 20+(D.n*13+K.k*7)%41 "
             "else -(1+(D.n+K.k)%3) end as num "
