@@ -107,7 +107,8 @@ void BusinessChart::showRows(const RecordSet *rows)
         time->setRange(QDateTime::fromMSecsSinceEpoch(*first - margin),
                        QDateTime::fromMSecsSinceEpoch(*last + margin));
     }
-    time->setTickCount(std::clamp(int(shown.size()) + 1, 2, 7));
+    // Five labels at most: more run into one another at the chart's usual width.
+    time->setTickCount(std::clamp(int(shown.size()) + 1, 2, 5));
     if (high <= low)
         high = low + 1;
     money->setRange(low, high);
