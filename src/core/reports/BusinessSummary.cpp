@@ -61,8 +61,7 @@ ReportDescription BusinessSummary::describe(Period period)
     d.objectName = u"TDayReportFrm"_s;
     d.caption = u"营业统计分析"_s;
     d.columns = {
-        // Wider than the amounts, so that a whole date shows when the columns share the width.
-        {u"transdate"_s, u"日期"_s, {}, GridColumn::Footer::fixed(u"合计"_s), true, 125},
+        {u"transdate"_s, u"日期"_s, {}, GridColumn::Footer::fixed(u"合计"_s)},
         {u"cg"_s, u"采购|采购金额"_s, money, sum},
         {u"ct"_s, u"采购|退货金额"_s, {}, sum},
         {u"xs"_s, u"销售|销售金额"_s, money, sum},

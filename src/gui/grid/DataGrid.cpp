@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace smpos {
@@ -75,6 +77,11 @@ DataGrid::DataGrid(QWidget *parent)
     // the current row.
     connect(m_sort, &QAbstractItemModel::modelReset, this, &DataGrid::ensureCurrentRow);
     connect(m_sort, &QAbstractItemModel::rowsInserted, this, &DataGrid::ensureCurrentRow);
+    // New rows bring new content widths to fit.
+    connect(m_sort, &QAbstractItemModel::modelReset, this, [this] {
+        measureContent();
+        fitColumns();
+    });
 
     m_view->viewport()->installEventFilter(this);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
@@ -94,7 +101,9 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     m_model->setColumns(columns);
     m_baseWidths.clear();
     for (const GridColumn &column : columns)
-        m_baseWidths << (column.width > 0 ? column.width : m_header->defaultSectionSize());
+        m_baseWidths << std::max(column.width, 0);
+    // Not widths the user set: the bases stay as defined.
+    m_fitting = true;
     for (int c = 0; c < columns.size(); ++c) {
         // The header keeps moved sections across a reset of the same width.
         m_header->moveSection(m_header->visualIndex(c), c);
@@ -103,8 +112,10 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
         m_header->resizeSection(c,
                                 column.width > 0 ? column.width : m_header->defaultSectionSize());
     }
+    m_fitting = false;
     updateEditTriggers();
     updateFooter();
+    measureContent();
     fitColumns();
 }
 
@@ -275,6 +286,7 @@ void DataGrid::clearSort()
 void DataGrid::setFitToWidth(bool on)
 {
     m_fitToWidth = on;
+    measureContent();
     fitColumns();
 }
 
@@ -284,27 +296,73 @@ void DataGrid::fitColumns()
         return;
     const int available = m_view->viewport()->width();
     QList<int> shown;
+    QList<int> bases;
     qint64 total = 0;
     for (int visual = 0; visual < m_header->count(); ++visual) {
         const int logical = m_header->logicalIndex(visual);
         if (m_header->isSectionHidden(logical) || logical >= m_baseWidths.size())
             continue;
+        // A column without a width of its own weighs what its content needs,
+        // so that names get more room than units.
+        const int base = m_baseWidths.at(logical) > 0 ? m_baseWidths.at(logical)
+                                                      : m_contentWidths.value(logical, 1);
         shown << logical;
-        total += m_baseWidths.at(logical);
+        bases << base;
+        total += base;
     }
     if (shown.isEmpty() || total <= 0 || available <= 0)
         return;
+    if (total > available) {
+        // Too wide together: the narrow columns (dates, units, counts) keep
+        // their width and the widest give up room, all down to one level.
+        QList<int> sorted = bases;
+        std::sort(sorted.begin(), sorted.end());
+        qint64 rest = available;
+        qint64 level = sorted.last();
+        for (qsizetype i = 0; i < sorted.size(); ++i) {
+            const qint64 left = sorted.size() - i;
+            if (sorted.at(i) * left > rest) {
+                level = rest / left;
+                break;
+            }
+            rest -= sorted.at(i);
+        }
+        total = 0;
+        for (int &base : bases) {
+            base = int(std::min<qint64>(base, std::max<qint64>(level, 1)));
+            total += base;
+        }
+    }
     // The last column takes what rounding leaves.
     m_fitting = true;
     int used = 0;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const int logical = shown.at(i);
-        const int width = i + 1 < shown.size() ? int(m_baseWidths.at(logical) * available / total)
-                                               : available - used;
+        const int width =
+            i + 1 < shown.size() ? int(bases.at(i) * available / total) : available - used;
         m_header->resizeSection(logical, std::max(1, width));
         used += width;
     }
     m_fitting = false;
+}
+
+void DataGrid::measureContent()
+{
+    if (!m_fitToWidth)
+        return;
+    // The first rows stand for the rest: a report of 100k rows is not laid
+    // out row by row to size its columns.
+    constexpr int SampledRows = 50;
+    const int rows = std::min(m_sort->rowCount(), SampledRows);
+    const int columnCount = int(m_baseWidths.size());
+    m_contentWidths.fill(0, columnCount);
+    for (int column = 0; column < columnCount; ++column) {
+        int width = std::max(m_header->sectionSizeHint(column),
+                             m_footer->fontMetrics().horizontalAdvance(footerText(column)) + 12);
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, m_view->sizeHintForIndex(m_sort->index(row, column)).width());
+        m_contentWidths[column] = width;
+    }
 }
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)

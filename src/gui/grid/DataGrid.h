@@ -124,6 +124,9 @@ protected:
 
 private:
     void fitColumns();
+    // What each column's title, first rows and footer need, for the columns
+    // fitting sizes by their content.
+    void measureContent();
     int sourceRow(int shownRow) const;
     int shownRow(int sourceRow) const;
     void updateEditTriggers();
@@ -142,8 +145,9 @@ private:
     bool m_fitToWidth = false;
     bool m_fitting = false;
     // The widths fitting keeps the proportions of: as defined, restored or
-    // set by the user.
+    // set by the user; 0 for a column that takes the width of its content.
     QList<int> m_baseWidths;
+    QList<int> m_contentWidths;
 };
 
 } // namespace smpos
