@@ -198,6 +198,37 @@ private slots:
         QVERIFY(grid.columnWidth(1) > grid.columnWidth(0));
     }
 
+    // Columns without a width of their own share the grid's width by what
+    // they hold; when that is more than there is, the narrow ones keep theirs.
+    void fitToWidthSharesByContent()
+    {
+        DataGrid grid;
+        grid.setColumns(
+            {{u"goodsid"_s, u"编号"_s}, {u"goodsname"_s, u"品名"_s}, {u"unit"_s, u"单位"_s}});
+        grid.setRecordSet(std::make_unique<RecordSet>(
+            QStringList{u"goodsid"_s, u"goodsname"_s, u"unit"_s},
+            QList<QVariantList>{
+                {u"A1"_s, u"一个名字很长很长很长的商品（规格五百克装）"_s, u"个"_s}}));
+        grid.setFitToWidth(true);
+        grid.resize(900, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const auto shownWidth = [&] {
+            return grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2);
+        };
+        QCOMPARE(shownWidth(), grid.view()->viewport()->width());
+        QVERIFY(grid.columnWidth(1) > 3 * grid.columnWidth(2));
+
+        const int unitNeeds = grid.view()->horizontalHeader()->sectionSizeHint(2);
+        const int nameNeeds =
+            grid.view()->sizeHintForIndex(grid.view()->model()->index(0, 1)).width();
+        grid.resize(nameNeeds / 2 + 2 * unitNeeds, 200);
+        QApplication::processEvents();
+        QCOMPARE(shownWidth(), grid.view()->viewport()->width());
+        QVERIFY(grid.columnWidth(2) >= unitNeeds);
+        QVERIFY(grid.columnWidth(1) < nameNeeds);
+    }
+
     void emptyResultKeepsTitlesAndFooter()
     {
         DataGrid grid;
