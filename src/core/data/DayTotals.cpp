@@ -183,11 +183,8 @@ QList<DayTotals::Difference> DayTotals::differences(Database &db)
 QList<DayTotals::Difference> DayTotals::repair(Database &db)
 {
     DbTransaction work(db);
-    // Tills saving meanwhile would move sums between the comparison and the
-    // fix; SQLite's transaction already keeps them out.
-    const QString lock = db.dialect().lockTableStatement(u"trans_day_total"_s);
-    if (!lock.isEmpty())
-        db.execute(lock);
+    // Tills saving meanwhile would move sums between the comparison and the fix.
+    work.lockTable(u"trans_day_total"_s);
     const QList<Difference> found = differences(db);
     if (!found.isEmpty())
         rebuild(db);

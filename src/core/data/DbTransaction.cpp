@@ -25,6 +25,13 @@ DbTransaction::~DbTransaction()
     }
 }
 
+void DbTransaction::lockTable(const QString &table)
+{
+    const QString lock = m_db.dialect().lockTableStatement(table);
+    if (!lock.isEmpty())
+        m_db.execute(lock);
+}
+
 void DbTransaction::commit()
 {
     m_db.commit();

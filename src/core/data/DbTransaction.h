@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace smpos {
 
 class Database;
@@ -17,6 +19,11 @@ public:
     DbTransaction &operator=(const DbTransaction &) = delete;
 
     void commit();
+
+    // Keeps other sessions from writing the table until this unit ends, so
+    // that what it read of the table stays true; SQLite's transaction
+    // already keeps every other writer out.
+    void lockTable(const QString &table);
 
 private:
     Database &m_db;

@@ -56,11 +56,8 @@ QList<StockTotals::Difference> StockTotals::differences(Database &db)
 QList<StockTotals::Difference> StockTotals::repair(Database &db)
 {
     DbTransaction work(db);
-    // Tills saving meanwhile would move totals between the comparison and the
-    // fix; SQLite's transaction already keeps them out.
-    const QString lock = db.dialect().lockTableStatement(u"goods_stock"_s);
-    if (!lock.isEmpty())
-        db.execute(lock);
+    // Tills saving meanwhile would move totals between the comparison and the fix.
+    work.lockTable(u"goods_stock"_s);
     const QList<Difference> found = differences(db);
     for (const Difference &d : found) {
         if (!d.counted) {
