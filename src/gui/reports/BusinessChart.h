@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/BusinessSummary.h"
+
 #include <QChartView>
 #include <QString>
 
@@ -16,13 +18,7 @@ class BusinessChart : public QChartView
     Q_OBJECT
 
 public:
-    enum class Period
-    {
-        Day,
-        Month
-    };
-
-    explicit BusinessChart(Period period, QWidget *parent = nullptr);
+    explicit BusinessChart(BusinessSummary::Period period, QWidget *parent = nullptr);
 
     // Draws the rows of a run; nullptr or no rows leaves an empty chart.
     void showRows(const RecordSet *rows);
@@ -31,7 +27,7 @@ public:
     QLineSeries *series(const QString &field) const;
 
 private:
-    Period m_period;
+    BusinessSummary::Period m_period;
     QList<QPair<QString, QLineSeries *>> m_lines;
 };
 

@@ -60,8 +60,8 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget *parent)
       m_monthStart(picker(u"DateTimePicker3"_s, m_monthFilters)),
       m_monthEnd(picker(u"DateTimePicker4"_s, m_monthFilters)),
       m_monthRun(new QPushButton(u"汇总"_s, m_monthFilters)), m_monthGrid(new DataGrid(this)),
-      m_dayChart(new BusinessChart(BusinessChart::Period::Day, this)),
-      m_monthChart(new BusinessChart(BusinessChart::Period::Month, this))
+      m_dayChart(new BusinessChart(BusinessSummary::Period::Day, this)),
+      m_monthChart(new BusinessChart(BusinessSummary::Period::Month, this))
 {
     setObjectName(m_days.objectName);
     setWindowTitle(m_days.caption);
