@@ -14,29 +14,28 @@ namespace {
 const QString Money = u"￥0.00"_s;
 const QString Search = u"万能模糊查询（商品编号、条码、品名、简码）："_s;
 
-const QString SalesFlow =
-    u"select T1.transcode,T1.goodsid,T1.goodsprice,T1.rebate,T1.reprice,-1*T1.num as num,"
-    "T1.nmoney,substr(T2.transdate,1,10) as transdate,T2.transtype,T2.csid,T2.operid,T2.remark,"
-    "T3.goodsname,T3.unit,T4.clientname from transdetail T1,transinfo T2,goodsinfo T3,"
-    "clientinfo T4 where T1.transcode=T2.transcode and T1.goodsid=T3.goodsid "
-    "and T2.csid=T4.clientid and T2.transtype like :tt and "_s +
-    ReportQuery::choosing(u"T2.operid"_s, u"opid"_s) + u" and "_s +
-    ReportQuery::choosing(u"T2.csid"_s, u"csid"_s) + u" and "_s +
-    ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) + u" and "_s +
-    ReportQuery::searching(u"T1.goodsid,T3.goodsname,T3.jianma,T3.barcode,T1.transcode"_s) +
-    u" and T2.transdate>=:d1 and T2.transdate<=:d2 order by T2.transdate,T1.transcode,T1.id"_s;
-
-const QString PurchaseFlow =
-    u"select T1.transcode,T1.goodsid,T1.goodscost as goodsprice,T1.rebate,T1.reprice,T1.num,"
-    "-1*T1.nmoney as nmoney,substr(T2.transdate,1,10) as transdate,T2.transtype,T2.csid,"
-    "T2.operid,T2.remark,T3.goodsname,T3.unit,T4.Supplier as clientname from transdetail T1,"
-    "transinfo T2,goodsinfo T3,Supplierinfo T4 where T1.transcode=T2.transcode "
-    "and T1.goodsid=T3.goodsid and T2.csid=T4.Supplierid and T2.transtype like :tt and "_s +
-    ReportQuery::choosing(u"T2.operid"_s, u"opid"_s) + u" and "_s +
-    ReportQuery::choosing(u"T4.Supplierid"_s, u"csid"_s) + u" and "_s +
-    ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) + u" and "_s +
-    ReportQuery::searching(u"T1.goodsid,T3.goodsname,T3.jianma,T3.barcode,T1.transcode"_s) +
-    u" and T2.transdate>=:d1 and T2.transdate<=:d2 order by T2.transdate,T1.transcode,T1.id"_s;
+// The lines of the period's documents with their party: sales read goods
+// leaving as positive quantities, purchases money paid as positive amounts.
+QString flowStatement(Trade trade)
+{
+    const bool sales = trade == Trade::Sales;
+    const QString party = sales ? u"clientinfo T4"_s : u"Supplierinfo T4"_s;
+    const QString partyId = sales ? u"T4.clientid"_s : u"T4.Supplierid"_s;
+    return u"select T1.transcode,T1.goodsid,"_s +
+           (sales ? u"T1.goodsprice,T1.rebate,T1.reprice,-1*T1.num as num,T1.nmoney,"_s
+                  : u"T1.goodscost as goodsprice,T1.rebate,T1.reprice,T1.num,"
+                    "-1*T1.nmoney as nmoney,"_s) +
+           u"substr(T2.transdate,1,10) as transdate,T2.transtype,T2.csid,T2.operid,T2.remark,"
+           "T3.goodsname,T3.unit,"_s +
+           (sales ? u"T4.clientname"_s : u"T4.Supplier as clientname"_s) +
+           u" from transdetail T1,transinfo T2,goodsinfo T3,"_s + party +
+           u" where T1.transcode=T2.transcode and T1.goodsid=T3.goodsid and T2.csid="_s + partyId +
+           u" and T2.transtype like :tt and "_s + ReportQuery::choosing(u"T2.operid"_s, u"opid"_s) +
+           u" and "_s + ReportQuery::choosing(sales ? u"T2.csid"_s : partyId, u"csid"_s) +
+           u" and "_s + ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) + u" and "_s +
+           ReportQuery::searching(u"T1.goodsid,T3.goodsname,T3.jianma,T3.barcode,T1.transcode"_s) +
+           u" and T2.transdate>=:d1 and T2.transdate<=:d2 order by T2.transdate,T1.transcode,T1.id"_s;
+}
 
 // How the lines of a totals report are grouped: the table listing every
 // group, the columns it shows, its key, and how a line reaches its group.
@@ -174,7 +173,7 @@ ReportDescription SalesAnalysis::documentFlow(Trade trade)
     };
     d.query = [trade](const ReportFilter &f) {
         // "全部" covers both kinds of the trade, as "%销售%" and "%采购%" did.
-        return ReportQuery(trade == Trade::Sales ? SalesFlow : PurchaseFlow,
+        return ReportQuery(flowStatement(trade),
                            {{u"tt"_s, GoodsSalesReport::typePattern(trade, f.type)},
                             {u"opid"_s, ReportQuery::idOrAll(f.operatorId)},
                             {u"csid"_s, ReportQuery::idOrAll(f.partyId)},
