@@ -1,9 +1,23 @@
 #include "LatencySamples.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+LatencySamples LatencySamples::of(int times, const std::function<void()> &call)
+{
+    LatencySamples samples;
+    QElapsedTimer timer;
+    for (int i = 0; i < times; ++i) {
+        timer.start();
+        call();
+        samples.add(timer.nsecsElapsed());
+    }
+    return samples;
+}
 
 double LatencySamples::percentile(double p) const
 {

@@ -4,10 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Durations of one kind of operation, in milliseconds, with their percentiles.
 class LatencySamples
 {
 public:
+    // The durations of the call made times times over.
+    static LatencySamples of(int times, const std::function<void()> &call);
+
     void add(qint64 nanoseconds) { m_ms.append(double(nanoseconds) / 1e6); }
     void addMs(double milliseconds) { m_ms.append(milliseconds); }
     qsizetype count() const { return m_ms.size(); }

@@ -15,25 +15,8 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
 using namespace smpos;
-
-namespace {
-// Times each call; the call itself says whether it did what the till needs.
-LatencySamples measure(int times, const std::function<void()> &call)
-{
-    LatencySamples samples;
-    QElapsedTimer timer;
-    for (int i = 0; i < times; ++i) {
-        timer.start();
-        call();
-        samples.add(timer.nsecsElapsed());
-    }
-    return samples;
-}
-} // namespace
 
 // bench_frontdesk FOLDER [--lookups N] [--saves N]
 //
@@ -89,16 +72,16 @@ int main(int argc, char *argv[])
         const auto anyGoods = [&] { return int(random.bounded(goods)); };
 
         const LatencySamples barcode =
-            measure(lookups, [&] { enter(LargeShop::barcode(anyGoods()), false); });
+            LatencySamples::of(lookups, [&] { enter(LargeShop::barcode(anyGoods()), false); });
         out << u"条码录入：%1\n"_s.arg(barcode.summary());
         out.flush();
         const LatencySamples number =
-            measure(lookups, [&] { enter(LargeShop::goodsId(anyGoods()), false); });
+            LatencySamples::of(lookups, [&] { enter(LargeShop::goodsId(anyGoods()), false); });
         out << u"编号录入：%1\n"_s.arg(number.summary());
         out.flush();
         // Two to five characters from somewhere in a goods name, as a cashier
         // types what he reads off the pack.
-        const LatencySamples name = measure(lookups, [&] {
+        const LatencySamples name = LatencySamples::of(lookups, [&] {
             const QString full = LargeShop::goodsName(anyGoods());
             const int length = 2 + int(random.bounded(4));
             const int from = int(random.bounded(std::max(1, int(full.size()) - length + 1)));
@@ -106,7 +89,7 @@ int main(int argc, char *argv[])
         });
         out << u"名称查找：%1\n"_s.arg(name.summary());
         out.flush();
-        const LatencySamples member = measure(lookups, [&] {
+        const LatencySamples member = LatencySamples::of(lookups, [&] {
             const QString id = LargeShop::memberId(int(random.bounded(members)));
             if (MemberLookup::find(shop, id, MemberLookup::Match::Search).size() != 1)
                 throw AppError(u"没有找到会员：%1"_s.arg(id));

@@ -14,8 +14,6 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
@@ -184,13 +182,10 @@ struct Timed
 Timed measure(Database &db, const ReportQuery &query, int runs)
 {
     Timed timed;
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        timer.start();
+    timed.samples = LatencySamples::of(runs, [&] {
         const RecordSetPtr rows = query.run(db);
-        timed.samples.add(timer.nsecsElapsed());
         timed.rows = rows ? rows->count() : 0;
-    }
+    });
     return timed;
 }
 
