@@ -20,22 +20,23 @@ class TestSmposctlBackup : public QObject
 {
     Q_OBJECT
 
+    // The first column of a query's rows, as texts.
+    static QStringList texts(Database &db, const QString &sql)
+    {
+        QStringList values;
+        for (auto rs = db.query(sql); rs && !rs->eof(); rs->next())
+            values << rs->at(rs->position(), 0).toString();
+        return values;
+    }
+
     static QStringList categories(Database &db)
     {
-        QStringList names;
-        for (auto rs = db.query(u"select category from goods_category order by categoryid"_s);
-             rs && !rs->eof(); rs->next())
-            names << rs->text(u"category"_s);
-        return names;
+        return texts(db, u"select category from goods_category order by categoryid"_s);
     }
 
     static QStringList log(Database &db)
     {
-        QStringList rows;
-        for (auto rs = db.query(u"select eventcontent from syslog order by eventdate"_s);
-             rs && !rs->eof(); rs->next())
-            rows << rs->text(u"eventcontent"_s);
-        return rows;
+        return texts(db, u"select eventcontent from syslog order by eventdate"_s);
     }
 
 private slots:
