@@ -85,6 +85,13 @@ void Database::open(bool mustExist)
     m_inTransaction = false;
 
     try {
+        if (engine() == Engine::PostgreSQL) {
+            // The statements here run in milliseconds and the largest report
+            // reads some hundred thousand rows. Compiling a plan to machine
+            // code costs up to a few hundred milliseconds, more than it saves,
+            // and a misjudged row count is enough to make the server do it.
+            runPlain(u"SET jit = off"_s);
+        }
         if (readOnly) {
             // Every transaction of the session, the implicit ones included.
             if (engine() == Engine::PostgreSQL)

@@ -16,20 +16,21 @@ QString statement(Trade trade)
     const QString sums = trade == Trade::Sales
                              ? u"sum(-1*T1.num) as cnum,sum(T1.nmoney) as cmoney"_s
                              : u"sum(T1.num) as cnum,-1*sum(T1.nmoney) as cmoney"_s;
+    const QString goodsKey = ReportQuery::caseKey(u"T1.goodsid"_s);
     return u"select T3.goodsid,T3.goodsname,T3.jianma,T5.category,T3.unit,"
            "case when T4.cnum=0 then 0 else T4.cmoney/T4.cnum end as reprice,T4.cnum,T4.cmoney "
-           "from goodsinfo T3,(select T1.goodsid,"_s +
-           sums +
+           "from goodsinfo T3,(select "_s +
+           goodsKey + u" as goodsid,"_s + sums +
            u" from transinfo T2,transdetail T1 where T1.transcode=T2.transcode "
            "and T2.transtype like :tt and "_s +
            ReportQuery::choosing(u"T2.csid"_s, u"csid"_s) + u" and "_s +
            ReportQuery::choosing(u"T2.operid"_s, u"opid"_s) +
-           u" and T2.transdate>=:d1 and T2.transdate<=:d2 group by T1.goodsid) T4,"
-           "goods_category T5 where T3.goodsid=T4.goodsid and T3.categoryid=T5.categoryid "
-           "and abs(T4.cnum)>0.000001 and "_s +
+           u" and T2.transdate>=:d1 and T2.transdate<=:d2 group by "_s + goodsKey +
+           u") T4,goods_category T5 where T4.goodsid="_s + ReportQuery::caseKey(u"T3.goodsid"_s) +
+           u" and T3.categoryid=T5.categoryid and abs(T4.cnum)>0.000001 and "_s +
            ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) + u" and "_s +
-           ReportQuery::searching(u"T3.goodsid,T3.goodsname,T3.jianma"_s) +
-           u" order by T3.goodsid"_s;
+           ReportQuery::searching(u"T3.goodsid,T3.goodsname,T3.jianma"_s) + u" order by "_s +
+           ReportQuery::caseKey(u"T3.goodsid"_s);
 }
 
 } // namespace

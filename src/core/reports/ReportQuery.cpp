@@ -21,9 +21,21 @@ QVariantList ReportQuery::boundValues() const
     return values;
 }
 
+namespace {
+
+const QString CaseKeyCall = u"casekey("_s;
+
+} // namespace
+
+QString ReportQuery::sqlFor(Engine engine) const
+{
+    QString sql = m_sql;
+    return sql.replace(CaseKeyCall, engine == Engine::PostgreSQL ? u"lower("_s : u"("_s);
+}
+
 RecordSetPtr ReportQuery::run(Database &db) const
 {
-    return db.query(m_sql, boundValues());
+    return db.query(sqlFor(db.engine()), boundValues());
 }
 
 QString ReportQuery::contains(const QString &typed)
@@ -47,6 +59,11 @@ QString ReportQuery::searching(const QString &columns, const QString &name)
 QString ReportQuery::choosing(const QString &column, const QString &name)
 {
     return u"(:%1='%' and %2 is not null or %2 like :%1)"_s.arg(name, column);
+}
+
+QString ReportQuery::caseKey(const QString &column)
+{
+    return CaseKeyCall + column + u')';
 }
 
 QString ReportQuery::dayStart(const QDate &day)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordSet.h"
+#include "data/SqlDialect.h"
 
 #include <QDate>
 #include <QString>
@@ -30,6 +31,8 @@ public:
 
     // The values in binding order; a name without a value raises AppError.
     QVariantList boundValues() const;
+    // The statement as the engine runs it: caseKey() written out.
+    QString sqlFor(Engine engine) const;
     // The rows, or nullptr when none came back.
     RecordSetPtr run(Database &db) const;
 
@@ -53,6 +56,13 @@ public:
     // "column like :name" for a filter bound with idOrAll(), in the same
     // form: "%" keeps every row that has an id, as the LIKE does.
     static QString choosing(const QString &column, const QString &name);
+    // An id column as a key to group, join and order by, matched without
+    // regard to case as the column itself compares. SQLite keeps the column,
+    // its NOCASE collation and its index. On PostgreSQL, citext lower-cases
+    // both sides of every comparison, so sorting and merging the lines of a
+    // month by goods takes seconds; there the key is lower-cased once per row
+    // and compared as plain text, which groups and orders exactly as citext.
+    static QString caseKey(const QString &column);
 
 private:
     QString m_sql;

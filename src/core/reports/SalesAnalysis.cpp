@@ -107,15 +107,19 @@ const QString Margin =
     "M.smoney/(case when M.snum=0 then 1 else M.snum end) as avgsprice,"
     "M.smoney-M.scost as sml,"
     "(M.smoney-M.scost)/(case when M.smoney=0 then 1 else M.smoney end) as mll "
-    "from goodsinfo T3,(select T1.goodsid,sum(-1*T1.goodscost*T1.num) as scost,"
+    "from goodsinfo T3,(select "_s +
+    ReportQuery::caseKey(u"T1.goodsid"_s) +
+    u" as goodsid,sum(-1*T1.goodscost*T1.num) as scost,"
     "sum(-1*T1.num) as snum,sum(-1*T1.num*T1.reprice) as smoney from transinfo T2,transdetail T1 "
     "where T1.transcode=T2.transcode and T2.transtype like :tt and "_s +
     ReportQuery::choosing(u"T2.operid"_s, u"opid"_s) + u" and "_s +
     ReportQuery::choosing(u"T2.csid"_s, u"csid"_s) +
-    u" and T2.transdate>=:d1 and T2.transdate<=:d2 group by T1.goodsid) M "
-    "where M.goodsid=T3.goodsid and "_s +
+    u" and T2.transdate>=:d1 and T2.transdate<=:d2 group by "_s +
+    ReportQuery::caseKey(u"T1.goodsid"_s) + u") M where M.goodsid="_s +
+    ReportQuery::caseKey(u"T3.goodsid"_s) + u" and "_s +
     ReportQuery::searching(u"T3.goodsid,T3.goodsname,T3.jianma,T3.barcode"_s) + u" and "_s +
-    ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) + u" order by T3.goodsid"_s;
+    ReportQuery::choosing(u"T3.categoryid"_s, u"cid"_s) + u" order by "_s +
+    ReportQuery::caseKey(u"T3.goodsid"_s);
 
 const QString OperatorSummary =
     u"select W.workerid,W.workername,coalesce(sum(TB.money),0) as totalmoney from workerinfo W "

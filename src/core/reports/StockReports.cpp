@@ -29,17 +29,22 @@ const QString MovementSummary =
     u"select TB1.goodsid,TB1.categoryid,TB1.goodsname,"
     "coalesce(S.num,0)-coalesce(M.later,0) as qc,coalesce(M.cr,0) as cr,coalesce(M.ct,0) as ct,"
     "coalesce(M.xs,0) as xs,coalesce(M.xt,0) as xt,coalesce(S.num,0) as qm "
-    "from goodsinfo TB1 left join goods_stock S on S.goodsid=TB1.goodsid left join ("
-    "select T1.goodsid,sum(T1.num) as later,"
+    "from goodsinfo TB1 left join goods_stock S on "_s +
+    ReportQuery::caseKey(u"S.goodsid"_s) + u"="_s + ReportQuery::caseKey(u"TB1.goodsid"_s) +
+    u" left join (select "_s + ReportQuery::caseKey(u"T1.goodsid"_s) +
+    u" as goodsid,sum(T1.num) as later,"
     "sum(case when T2.transdate<=:d2 and T2.transtype=:purchase then T1.num else 0 end) as cr,"
     "sum(case when T2.transdate<=:d2 and T2.transtype=:purchaseReturn then T1.num else 0 end) "
     "as ct,"
     "sum(case when T2.transdate<=:d2 and T2.transtype=:sale then -1*T1.num else 0 end) as xs,"
     "sum(case when T2.transdate<=:d2 and T2.transtype=:saleReturn then T1.num else 0 end) as xt "
     "from transinfo T2 cross join transdetail T1 where T1.transcode=T2.transcode "
-    "and T2.transdate>=:d1 group by T1.goodsid) M on M.goodsid=TB1.goodsid where "_s +
+    "and T2.transdate>=:d1 group by "_s +
+    ReportQuery::caseKey(u"T1.goodsid"_s) + u") M on M.goodsid="_s +
+    ReportQuery::caseKey(u"TB1.goodsid"_s) + u" where "_s +
     ReportQuery::searching(u"TB1.goodsid,TB1.goodsname,TB1.jianma,TB1.barcode"_s) + u" and "_s +
-    ReportQuery::choosing(u"TB1.categoryid"_s, u"cid"_s) + u" order by TB1.goodsid"_s;
+    ReportQuery::choosing(u"TB1.categoryid"_s, u"cid"_s) + u" order by "_s +
+    ReportQuery::caseKey(u"TB1.goodsid"_s);
 
 const QString OtherChanges =
     u"select T2.remark,T2.transtype,T3.goodsname,T3.unit,substr(T2.transdate,1,10) as transdate,"
@@ -54,14 +59,14 @@ const QString OtherChanges =
 
 QString warningStatement(bool upper)
 {
-    return u"select TM.goodsid,TM.num as sumnum,TB2.category,TB1.goodsname,TB1.unit,"_s +
+    return u"select TB1.goodsid,TM.num as sumnum,TB2.category,TB1.goodsname,TB1.unit,"_s +
            (upper ? u"TB1.maxcount"_s : u"TB1.mincount"_s) +
            u" as yjsl from goods_stock TM,goodsinfo TB1,goods_category TB2 "
            "where TB2.categoryid=TB1.categoryid and TB1.goodsid=TM.goodsid and "_s +
            (upper ? u"TM.num>=TB1.maxcount"_s : u"TM.num<=TB1.mincount"_s) + u" and "_s +
            ReportQuery::searching(u"TB1.goodsid,TB1.goodsname,TB1.jianma,TB1.barcode"_s) +
            u" and "_s + ReportQuery::choosing(u"TB1.categoryid"_s, u"cid"_s) +
-           u" order by TM.goodsid"_s;
+           u" order by TB1.goodsid"_s;
 }
 
 QList<GridColumn> warningColumns(int kind)

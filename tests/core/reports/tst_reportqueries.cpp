@@ -21,6 +21,7 @@ using namespace smpos;
 Q_DECLARE_METATYPE(smpos::ReportFilter)
 Q_DECLARE_METATYPE(smpos::Trade)
 Q_DECLARE_METATYPE(smpos::BusinessSummary::Period)
+Q_DECLARE_METATYPE(smpos::ReportDescription)
 
 namespace {
 
@@ -269,6 +270,51 @@ private slots:
         QVERIFY(!run(GoodsSalesReport::describe(Trade::Sales), f));
         QVERIFY(!run(StockReports::currentStock(), f));
         QVERIFY(!run(SalesAnalysis::documentFlow(Trade::Sales), f));
+    }
+
+    // A line may spell its goods id in another case than the goods list: the
+    // goods-level reports count it with its goods, in one row, and list the
+    // goods in the order of their ids read without case.
+    void goodsIdsMatchWhateverTheirCase_data()
+    {
+        QTest::addColumn<ReportDescription>("report");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("rows");
+
+        QTest::newRow("goods sales") << GoodsSalesReport::describe(Trade::Sales)
+                                     << QStringList{u"goodsid"_s, u"cnum"_s, u"cmoney"_s}
+                                     << u"a1:5:50|B2:1:10"_s;
+        QTest::newRow("margin") << SalesAnalysis::margin()
+                                << QStringList{u"goodsid"_s, u"snum"_s, u"smoney"_s}
+                                << u"a1:5:50|B2:1:10"_s;
+        QTest::newRow("movement summary") << StockReports::movementSummary()
+                                          << QStringList{u"goodsid"_s, u"xs"_s, u"qm"_s}
+                                          << u"a1:5:-5|B2:1:-1"_s;
+        QTest::newRow("current stock") << StockReports::currentStock()
+                                       << QStringList{u"goodsid"_s, u"sumnum"_s}
+                                       << u"a1:-5|B2:-1"_s;
+        QTest::newRow("stock warning") << StockReports::warning()
+                                       << QStringList{u"goodsid"_s, u"sumnum"_s}
+                                       << u"a1:-5|B2:-1"_s;
+    }
+
+    void goodsIdsMatchWhateverTheirCase()
+    {
+        QFETCH(ReportDescription, report);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, rows);
+        TestShop shop;
+        Database &db = shop.db();
+        db.execute(u"insert into goods_category(categoryid,category) values('01','饮料')"_s);
+        db.execute(u"insert into goodsinfo(goodsid,categoryid,goodsname,unit,mincount,maxcount) "
+                   "values('a1','01','甲','个',0,100),('B2','01','乙','个',0,100)"_s);
+        db.execute(u"insert into transinfo(transcode,transtype,transdate,csid,operid,transmoney,"
+                   "factmoney,yhmoney) values('XS09','销售出库','2024-03-05 11:00:00','C001',"
+                   "'001',60,60,0)"_s);
+        db.execute(u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,rebate,reprice,"
+                   "num,nmoney) values('XS09','A1',6,10,1,10,-2,20),('XS09','a1',6,10,1,10,-3,30),"
+                   "('XS09','b2',6,10,1,10,-1,10)"_s);
+        QCOMPARE(digest(report.query(march()).run(db).get(), fields), rows);
     }
 
     void goodsSales_data()
