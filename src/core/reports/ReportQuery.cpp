@@ -9,6 +9,14 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
+namespace {
+
+// What caseKey() writes and sqlFor() resolves. A constant: statements that use
+// it are built while the program's static data is initialised.
+constexpr QLatin1StringView CaseKeyCall("casekey(");
+
+} // namespace
+
 QVariantList ReportQuery::boundValues() const
 {
     QVariantList values;
@@ -20,12 +28,6 @@ QVariantList ReportQuery::boundValues() const
     }
     return values;
 }
-
-namespace {
-
-const QString CaseKeyCall = u"casekey("_s;
-
-} // namespace
 
 QString ReportQuery::sqlFor(Engine engine) const
 {
@@ -63,7 +65,7 @@ QString ReportQuery::choosing(const QString &column, const QString &name)
 
 QString ReportQuery::caseKey(const QString &column)
 {
-    return CaseKeyCall + column + u')';
+    return QString(CaseKeyCall) + column + u')';
 }
 
 QString ReportQuery::dayStart(const QDate &day)
