@@ -46,7 +46,7 @@ struct LoadOptions
 
 // The line a till started with --samples adds after its summary: the
 // duration of every save, in milliseconds.
-const QString samplesPrefix = u"samples:"_s;
+const QString SamplesPrefix = u"samples:"_s;
 
 int runTill(const LoadOptions &options, bool printSamples, QTextStream &out, QTextStream &err)
 {
@@ -86,7 +86,7 @@ int runTill(const LoadOptions &options, bool printSamples, QTextStream &out, QTe
                         LatencySamples::ms(saves.percentile(99)))
                    .arg(failed);
         if (printSamples)
-            out << samplesPrefix << u' ' << saves.values().join(u' ') << u'\n';
+            out << SamplesPrefix << u' ' << saves.values().join(u' ') << u'\n';
         return failed == 0 ? 0 : 1;
     } catch (const AppError &e) {
         err << u"失败：%1\n"_s.arg(e.message());
@@ -114,9 +114,9 @@ int runTills(const LoadOptions &options, int tills, QTextStream &out)
         const QStringList lines =
             QString::fromUtf8(process->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         for (const QString &line : lines) {
-            if (line.startsWith(samplesPrefix)) {
+            if (line.startsWith(SamplesPrefix)) {
                 const QStringList values =
-                    line.mid(samplesPrefix.size()).split(u' ', Qt::SkipEmptyParts);
+                    line.mid(SamplesPrefix.size()).split(u' ', Qt::SkipEmptyParts);
                 for (const QString &value : values)
                     all.addMs(value.toDouble());
             } else {

@@ -168,8 +168,8 @@ QStringList AdminCommands::dayTotalProblems(Database &db, bool repair)
 }
 
 // info and check are run on backups and on files that tills have open: they
-// only look. check --repair is asked for by name and writes the stock totals
-// alone.
+// only look. check --repair is asked for by name and writes the stock and day
+// totals alone.
 int AdminCommands::info(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);

@@ -113,9 +113,13 @@ void SchemaBuilder::widenStatistics(Database &db)
     // Lines are joined to their documents by number. From its default sample
     // PostgreSQL counts a few times fewer documents than there are, so more
     // lines to each, and reads every line of the shop by a hash join where
-    // a report wants the lines of one month's documents.
-    if (db.engine() == Engine::PostgreSQL)
+    // a report wants the lines of one month's documents. The lines are
+    // sampled again at once, so that the plans of a shop upgraded with its
+    // lines in place count right from now on.
+    if (db.engine() == Engine::PostgreSQL) {
         db.execute(u"alter table transdetail alter column transcode set statistics 1000"_s);
+        db.execute(u"analyze transdetail"_s);
+    }
 }
 
 void SchemaBuilder::create(Database &db, int version)

@@ -124,8 +124,6 @@ const std::function<void(Database &)> Steps[] = {
         DayTotals::rebuild(db);
         DayTotals::installTriggers(db);
         SchemaBuilder::widenStatistics(db);
-        if (db.engine() == Engine::PostgreSQL)
-            db.execute(u"analyze transdetail"_s);
         setVersion(db, 8);
     },
 };

@@ -10,9 +10,9 @@ namespace {
 const QString TopUps =
     u"select T1.clientid,T1.eventmoney,T1.eventtype,T1.eventdate,T1.remark,T1.operid,"
     "T2.clientname,T3.workername from client_fill_money T1,clientinfo T2,workerinfo T3 "
-    "where T1.clientid=T2.clientid and T1.operid=T3.workerid and (T2.clientid like :q "
-    "or T2.clientname like :q or T2.jianma like :q or T1.remark like :q) "
-    "and T1.eventdate>=:d1 and T1.eventdate<=:d2 and T1.eventtype=:topup "
+    "where T1.clientid=T2.clientid and T1.operid=T3.workerid and "_s +
+    ReportQuery::searching(u"T2.clientid,T2.clientname,T2.jianma,T1.remark"_s) +
+    u" and T1.eventdate>=:d1 and T1.eventdate<=:d2 and T1.eventtype=:topup "
     "order by T1.eventdate"_s;
 
 } // namespace

@@ -276,8 +276,9 @@ ReportDescription SalesAnalysis::parties(Trade trade)
     d.query = [trade, sales](const ReportFilter &f) {
         const QString columns = sales ? u"GC.clientid,GC.clientname"_s
                                       : u"GC.Supplierid as clientid,GC.Supplier as clientname"_s;
-        const QString where = sales ? u" where GC.clientid like :q or GC.clientname like :q"_s
-                                    : u" where GC.Supplierid like :q or GC.Supplier like :q"_s;
+        const QString where =
+            u" where "_s + ReportQuery::searching(sales ? u"GC.clientid,GC.clientname"_s
+                                                        : u"GC.Supplierid,GC.Supplier"_s);
         QVariantHash values = totalsValues(trade, f);
         values.insert(u"q"_s, ReportQuery::contains(f.search));
         const Grouping g{sales ? u"clientinfo"_s : u"Supplierinfo"_s,

@@ -27,13 +27,13 @@ const QList<QPair<QString, QString>> Figures = {
 } // namespace
 
 BusinessChart::BusinessChart(BusinessSummary::Period period, QWidget *parent)
-    : QChartView(parent), m_period(period)
+    : QChartView(parent), m_daily(period == BusinessSummary::Period::Day)
 {
     auto *chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto *time = new QDateTimeAxis(chart);
-    time->setFormat(period == BusinessSummary::Period::Day ? u"MM-dd"_s : u"yyyy-MM"_s);
+    time->setFormat(m_daily ? u"MM-dd"_s : u"yyyy-MM"_s);
     auto *money = new QValueAxis(chart);
     money->setLabelFormat(u"%.0f"_s);
     chart->addAxis(time, Qt::AlignBottom);
@@ -64,8 +64,7 @@ QLineSeries *BusinessChart::series(const QString &field) const
 void BusinessChart::showRows(const RecordSet *rows)
 {
     const int periodColumn = rows ? rows->fieldIndex(u"transdate"_s) : -1;
-    const QString format =
-        m_period == BusinessSummary::Period::Day ? u"yyyy-MM-dd"_s : u"yyyy-MM"_s;
+    const QString format = m_daily ? u"yyyy-MM-dd"_s : u"yyyy-MM"_s;
     QList<qint64> times;
     if (periodColumn >= 0) {
         for (int row = 0; row < rows->count(); ++row) {
@@ -103,9 +102,9 @@ void BusinessChart::showRows(const RecordSet *rows)
     } else {
         const auto [first, last] = std::minmax_element(shown.begin(), shown.end());
         // A single period still gets a span to stand in.
-        const qint64 margin = *first < *last                             ? 0
-                              : m_period == BusinessSummary::Period::Day ? 12LL * 3600 * 1000
-                                                                         : 15LL * 86400 * 1000;
+        const qint64 margin = *first < *last ? 0
+                              : m_daily      ? 12LL * 3600 * 1000
+                                             : 15LL * 86400 * 1000;
         time->setRange(QDateTime::fromMSecsSinceEpoch(*first - margin),
                        QDateTime::fromMSecsSinceEpoch(*last + margin));
     }

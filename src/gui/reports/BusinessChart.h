@@ -27,7 +27,7 @@ public:
     QLineSeries *series(const QString &field) const;
 
 private:
-    BusinessSummary::Period m_period;
+    bool m_daily; // a point per day, else per month
     QList<QPair<QString, QLineSeries *>> m_lines;
 };
 
