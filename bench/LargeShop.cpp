@@ -1,10 +1,10 @@
 #include "LargeShop.h"
 
-#include "data/Database.h"
-#include "data/DayTotals.h"
-#include "data/DbTransaction.h"
-#include "data/StockTotals.h"
-#include "text/ShortCode.h"
+#include "core/data/Database.h"
+#include "core/data/DayTotals.h"
+#include "core/data/DbTransaction.h"
+#include "core/data/StockTotals.h"
+#include "core/text/ShortCode.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "ShopFolder.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "data/ShopDatabase.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/ShopDatabase.h"
 
 using namespace Qt::StringLiterals;
 using namespace smpos;

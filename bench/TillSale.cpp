@@ -1,7 +1,7 @@
 #include "TillSale.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
 
 #include <QElapsedTimer>
 #include <QSet>

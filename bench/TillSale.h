@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frontdesk/Checkout.h"
-#include "frontdesk/SaleBill.h"
+#include "core/frontdesk/Checkout.h"
+#include "core/frontdesk/SaleBill.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

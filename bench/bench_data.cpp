@@ -1,10 +1,10 @@
 #include "LargeShop.h"
 
-#include "base/ProgramFolder.h"
-#include "data/DataRoutines.h"
-#include "data/Database.h"
-#include "data/DocumentNumber.h"
-#include "data/SchemaBuilder.h"
+#include "core/base/ProgramFolder.h"
+#include "core/data/DataRoutines.h"
+#include "core/data/Database.h"
+#include "core/data/DocumentNumber.h"
+#include "core/data/SchemaBuilder.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -3,10 +3,10 @@
 #include "ShopFolder.h"
 #include "TillSale.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "frontdesk/SaleBill.h"
-#include "frontdesk/SaleMember.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/frontdesk/SaleBill.h"
+#include "core/frontdesk/SaleMember.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "ShopFolder.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "import/MasterDataImport.h"
-#include "import/WorkbookReader.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/import/MasterDataImport.h"
+#include "core/import/WorkbookReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

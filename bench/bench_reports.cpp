@@ -1,12 +1,12 @@
 #include "LatencySamples.h"
 #include "ShopFolder.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "grid/DatePresets.h"
-#include "reports/BusinessSummary.h"
-#include "reports/GoodsSalesReport.h"
-#include "reports/StockReports.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/grid/DatePresets.h"
+#include "core/reports/BusinessSummary.h"
+#include "core/reports/GoodsSalesReport.h"
+#include "core/reports/StockReports.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "LargeShop.h"
 #include "ShopFolder.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "data/DbTransaction.h"
-#include "data/SysLog.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
+#include "core/data/SysLog.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

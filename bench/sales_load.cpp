@@ -2,8 +2,8 @@
 #include "ShopFolder.h"
 #include "TillSale.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "base/ProgramFolder.h"
-#include "data/DbTransaction.h"
-#include "data/SchemaBuilder.h"
+#include "core/base/AppError.h"
+#include "core/base/ProgramFolder.h"
+#include "core/data/DbTransaction.h"
+#include "core/data/SchemaBuilder.h"
 
 #include <QCoreApplication>
 #include <QFile>

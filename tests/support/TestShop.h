@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/ConnectionSettings.h"
-#include "data/Database.h"
-#include "data/SchemaDefinition.h"
+#include "core/data/ConnectionSettings.h"
+#include "core/data/Database.h"
+#include "core/data/SchemaDefinition.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #include "ImportWindow.h"
 
-#include "app/Prompt.h"
-#include "controls/LabeledEdit.h"
-#include "import/ImportJob.h"
+#include "core/import/ImportJob.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/LabeledEdit.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "data/ConnectionSettings.h"
-#include "import/MasterDataImport.h"
+#include "core/data/ConnectionSettings.h"
+#include "core/import/MasterDataImport.h"
+#include "gui/base/BaseForm.h"
 
 #include <QFutureWatcher>
 

@@ -1,11 +1,11 @@
 #include "ImportWindow.h"
 
-#include "app/ChineseUi.h"
-#include "app/Prompt.h"
-#include "base/AppError.h"
-#include "base/ProgramFolder.h"
-#include "data/Database.h"
-#include "data/ShopDatabase.h"
+#include "core/base/AppError.h"
+#include "core/base/ProgramFolder.h"
+#include "core/data/Database.h"
+#include "core/data/ShopDatabase.h"
+#include "gui/base/Prompt.h"
+#include "gui/shell/ChineseUi.h"
 
 #include <QApplication>
 

@@ -1,13 +1,13 @@
-#include "app/ChineseUi.h"
-#include "app/LoginDialog.h"
-#include "app/MainWindow.h"
-#include "app/Prompt.h"
-#include "app/SingleInstance.h"
-#include "app/StationSettings.h"
-#include "base/AppError.h"
-#include "base/ProgramFolder.h"
-#include "data/Database.h"
-#include "data/ShopDatabase.h"
+#include "core/app/SingleInstance.h"
+#include "core/app/StationSettings.h"
+#include "core/base/AppError.h"
+#include "core/base/ProgramFolder.h"
+#include "core/data/Database.h"
+#include "core/data/ShopDatabase.h"
+#include "gui/base/Prompt.h"
+#include "gui/session/LoginDialog.h"
+#include "gui/shell/ChineseUi.h"
+#include "gui/shell/MainWindow.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "ImportCommand.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "data/ShopDatabase.h"
-#include "import/MasterDataImport.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/ShopDatabase.h"
+#include "core/import/MasterDataImport.h"
 
 #include <QDir>
 #include <QFileInfo>

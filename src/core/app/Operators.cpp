@@ -1,11 +1,11 @@
-#include "app/Operators.h"
+#include "core/app/Operators.h"
 
-#include "app/Session.h"
-#include "base/Password.h"
-#include "data/Database.h"
-#include "data/Rights.h"
-#include "data/SysLog.h"
-#include "text/Formats.h"
+#include "core/app/Session.h"
+#include "core/base/Password.h"
+#include "core/data/Database.h"
+#include "core/data/Rights.h"
+#include "core/data/SysLog.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

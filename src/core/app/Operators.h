@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/EditMode.h"
-#include "base/Refusal.h"
+#include "core/base/EditMode.h"
+#include "core/base/Refusal.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/PrinterList.h"
+#include "core/app/PrinterList.h"
 
 #include <cups/cups.h>
 

@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "core/app/Session.h"
 
 namespace smpos {
 

@@ -1,7 +1,7 @@
-#include "app/StationSettings.h"
+#include "core/app/StationSettings.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
 
 #include <QDir>
 #include <QFileInfo>

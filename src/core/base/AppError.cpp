@@ -1,4 +1,4 @@
-#include "base/AppError.h"
+#include "core/base/AppError.h"
 
 namespace smpos {
 

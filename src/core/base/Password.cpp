@@ -1,6 +1,6 @@
-#include "base/Password.h"
+#include "core/base/Password.h"
 
-#include "base/AppError.h"
+#include "core/base/AppError.h"
 
 #include <sodium.h>
 

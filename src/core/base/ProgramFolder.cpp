@@ -1,4 +1,4 @@
-#include "base/ProgramFolder.h"
+#include "core/base/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

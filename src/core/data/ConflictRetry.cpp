@@ -1,6 +1,6 @@
-#include "data/ConflictRetry.h"
+#include "core/data/ConflictRetry.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 #include <QRandomGenerator>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/AppError.h"
+#include "core/base/AppError.h"
 
 #include <type_traits>
 #include <utility>

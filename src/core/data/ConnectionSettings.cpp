@@ -1,7 +1,7 @@
-#include "data/ConnectionSettings.h"
+#include "core/data/ConnectionSettings.h"
 
-#include "base/AppError.h"
-#include "base/ProgramFolder.h"
+#include "core/base/AppError.h"
+#include "core/base/ProgramFolder.h"
 
 #include <QSettings>
 

@@ -1,7 +1,7 @@
-#include "data/DataRoutines.h"
+#include "core/data/DataRoutines.h"
 
-#include "data/Database.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
 
 #include <cmath>
 

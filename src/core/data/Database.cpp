@@ -1,7 +1,7 @@
-#include "data/Database.h"
+#include "core/data/Database.h"
 
-#include "base/AppError.h"
-#include "data/SqlParameters.h"
+#include "core/base/AppError.h"
+#include "core/data/SqlParameters.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/ConnectionSettings.h"
-#include "data/RecordSet.h"
-#include "data/SqlDialect.h"
+#include "core/data/ConnectionSettings.h"
+#include "core/data/RecordSet.h"
+#include "core/data/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

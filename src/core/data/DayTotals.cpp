@@ -1,7 +1,7 @@
-#include "data/DayTotals.h"
+#include "core/data/DayTotals.h"
 
-#include "data/Database.h"
-#include "data/DbTransaction.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
 
 using namespace Qt::StringLiterals;
 

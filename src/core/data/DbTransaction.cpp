@@ -1,7 +1,7 @@
-#include "data/DbTransaction.h"
+#include "core/data/DbTransaction.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "data/DocumentNumber.h"
+#include "core/data/DocumentNumber.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
-#include "data/RecordSet.h"
+#include "core/data/RecordSet.h"
 
-#include "base/AppError.h"
+#include "core/base/AppError.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "data/Rights.h"
+#include "core/data/Rights.h"
 
-#include "data/Database.h"
-#include "data/RecordSet.h"
+#include "core/data/Database.h"
+#include "core/data/RecordSet.h"
 
 #include <QRegularExpression>
 

@@ -1,13 +1,13 @@
-#include "data/SchemaBuilder.h"
+#include "core/data/SchemaBuilder.h"
 
-#include "base/AppError.h"
-#include "base/Password.h"
-#include "data/Database.h"
-#include "data/DayTotals.h"
-#include "data/DbTransaction.h"
-#include "data/Rights.h"
-#include "data/StockTotals.h"
-#include "text/Formats.h"
+#include "core/base/AppError.h"
+#include "core/base/Password.h"
+#include "core/data/Database.h"
+#include "core/data/DayTotals.h"
+#include "core/data/DbTransaction.h"
+#include "core/data/Rights.h"
+#include "core/data/StockTotals.h"
+#include "core/text/Formats.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SchemaDefinition.h"
+#include "core/data/SchemaDefinition.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "data/SchemaChangeLock.h"
+#include "core/data/SchemaChangeLock.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "data/SchemaDefinition.h"
+#include "core/data/SchemaDefinition.h"
 
-#include "base/AppError.h"
+#include "core/base/AppError.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,13 +1,13 @@
-#include "data/SchemaUpgrade.h"
+#include "core/data/SchemaUpgrade.h"
 
-#include "base/AppError.h"
-#include "data/DataRoutines.h"
-#include "data/Database.h"
-#include "data/DayTotals.h"
-#include "data/DbTransaction.h"
-#include "data/SchemaBuilder.h"
-#include "data/StockTotals.h"
-#include "data/SysLog.h"
+#include "core/base/AppError.h"
+#include "core/data/DataRoutines.h"
+#include "core/data/Database.h"
+#include "core/data/DayTotals.h"
+#include "core/data/DbTransaction.h"
+#include "core/data/SchemaBuilder.h"
+#include "core/data/StockTotals.h"
+#include "core/data/SysLog.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "data/ShopDatabase.h"
+#include "core/data/ShopDatabase.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "data/SchemaBuilder.h"
-#include "data/SchemaChangeLock.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/SchemaBuilder.h"
+#include "core/data/SchemaChangeLock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/ConnectionSettings.h"
-#include "data/SchemaUpgrade.h"
+#include "core/data/ConnectionSettings.h"
+#include "core/data/SchemaUpgrade.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "data/SqlDialect.h"
+#include "core/data/SqlDialect.h"
 
 using namespace Qt::StringLiterals;
 

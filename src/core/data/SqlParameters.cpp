@@ -1,4 +1,4 @@
-#include "data/SqlParameters.h"
+#include "core/data/SqlParameters.h"
 
 namespace smpos {
 

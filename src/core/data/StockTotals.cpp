@@ -1,7 +1,7 @@
-#include "data/StockTotals.h"
+#include "core/data/StockTotals.h"
 
-#include "data/Database.h"
-#include "data/DbTransaction.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "data/SysLog.h"
+#include "core/data/SysLog.h"
 
-#include "data/Database.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
-#include "documents/BillEntry.h"
+#include "core/documents/BillEntry.h"
 
-#include "data/Database.h"
-#include "grid/LineTable.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/grid/LineTable.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

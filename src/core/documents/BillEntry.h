@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/Document.h"
-#include "documents/StockBill.h"
+#include "core/documents/Document.h"
+#include "core/documents/StockBill.h"
 
 #include <QList>
 #include <QString>

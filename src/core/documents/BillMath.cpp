@@ -1,6 +1,6 @@
-#include "documents/BillMath.h"
+#include "core/documents/BillMath.h"
 
-#include "text/Formats.h"
+#include "core/text/Formats.h"
 
 namespace smpos {
 

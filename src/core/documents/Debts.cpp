@@ -1,9 +1,9 @@
-#include "documents/Debts.h"
+#include "core/documents/Debts.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "data/DbTransaction.h"
-#include "text/Formats.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
+#include "core/text/Formats.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "documents/Document.h"
+#include "core/documents/Document.h"
 
 #include <algorithm>
 

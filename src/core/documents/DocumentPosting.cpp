@@ -1,13 +1,13 @@
-#include "documents/DocumentPosting.h"
+#include "core/documents/DocumentPosting.h"
 
-#include "base/AppError.h"
-#include "data/ConflictRetry.h"
-#include "data/DataRoutines.h"
-#include "data/Database.h"
-#include "data/DbTransaction.h"
-#include "data/DocumentNumber.h"
-#include "documents/DocumentSigns.h"
-#include "text/Formats.h"
+#include "core/base/AppError.h"
+#include "core/data/ConflictRetry.h"
+#include "core/data/DataRoutines.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
+#include "core/data/DocumentNumber.h"
+#include "core/documents/DocumentSigns.h"
+#include "core/text/Formats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/Document.h"
+#include "core/documents/Document.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "documents/DocumentSigns.h"
+#include "core/documents/DocumentSigns.h"
 
 using namespace Qt::StringLiterals;
 

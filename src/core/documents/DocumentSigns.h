@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DocumentNumber.h"
-#include "documents/Document.h"
+#include "core/data/DocumentNumber.h"
+#include "core/documents/Document.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "documents/OtherCharges.h"
+#include "core/documents/OtherCharges.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "text/Formats.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

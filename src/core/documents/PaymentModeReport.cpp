@@ -1,7 +1,7 @@
-#include "documents/PaymentModeReport.h"
+#include "core/documents/PaymentModeReport.h"
 
-#include "data/Database.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "documents/StockBill.h"
+#include "core/documents/StockBill.h"
 
-#include "data/Database.h"
-#include "grid/LineTable.h"
+#include "core/data/Database.h"
+#include "core/grid/LineTable.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "documents/Stocktaking.h"
+#include "core/documents/Stocktaking.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "documents/Document.h"
-#include "documents/DocumentPosting.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/documents/Document.h"
+#include "core/documents/DocumentPosting.h"
 
 using namespace Qt::StringLiterals;
 

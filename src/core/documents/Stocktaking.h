@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/StocktakingLines.h"
+#include "core/documents/StocktakingLines.h"
 
 #include <QDateTime>
 #include <QString>

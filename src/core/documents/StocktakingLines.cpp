@@ -1,7 +1,7 @@
-#include "documents/StocktakingLines.h"
+#include "core/documents/StocktakingLines.h"
 
-#include "data/Database.h"
-#include "documents/Document.h"
+#include "core/data/Database.h"
+#include "core/documents/Document.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "frontdesk/CashDrawer.h"
+#include "core/frontdesk/CashDrawer.h"
 
-#include "app/PrinterList.h"
-#include "app/StationSettings.h"
+#include "core/app/PrinterList.h"
+#include "core/app/StationSettings.h"
 
 #include <QFile>
 #include <QProcess>

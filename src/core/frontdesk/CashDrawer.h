@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontdesk/RawPrintJob.h"
+#include "core/frontdesk/RawPrintJob.h"
 
 #include <QByteArray>
 #include <QString>

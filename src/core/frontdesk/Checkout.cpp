@@ -1,16 +1,16 @@
-#include "frontdesk/Checkout.h"
+#include "core/frontdesk/Checkout.h"
 
-#include "base/AppError.h"
-#include "data/ConflictRetry.h"
-#include "data/DataRoutines.h"
-#include "data/Database.h"
-#include "data/DbTransaction.h"
-#include "data/DocumentNumber.h"
-#include "documents/BillMath.h"
-#include "frontdesk/SaleBill.h"
-#include "members/LevelAssignment.h"
-#include "text/Formats.h"
-#include "text/NumberFormat.h"
+#include "core/base/AppError.h"
+#include "core/data/ConflictRetry.h"
+#include "core/data/DataRoutines.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
+#include "core/data/DocumentNumber.h"
+#include "core/documents/BillMath.h"
+#include "core/frontdesk/SaleBill.h"
+#include "core/members/LevelAssignment.h"
+#include "core/text/Formats.h"
+#include "core/text/NumberFormat.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Refusal.h"
-#include "frontdesk/ReceiptData.h"
-#include "grid/LineTable.h"
+#include "core/base/Refusal.h"
+#include "core/frontdesk/ReceiptData.h"
+#include "core/grid/LineTable.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "frontdesk/CustomerDisplay.h"
+#include "core/frontdesk/CustomerDisplay.h"
 
-#include "app/StationSettings.h"
-#include "data/SysLog.h"
-#include "text/NumberFormat.h"
+#include "core/app/StationSettings.h"
+#include "core/data/SysLog.h"
+#include "core/text/NumberFormat.h"
 
 #include <QSerialPort>
 

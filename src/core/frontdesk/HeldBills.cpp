@@ -1,9 +1,9 @@
-#include "frontdesk/HeldBills.h"
+#include "core/frontdesk/HeldBills.h"
 
-#include "data/Database.h"
-#include "data/DbTransaction.h"
-#include "data/DocumentNumber.h"
-#include "frontdesk/SaleBill.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
+#include "core/data/DocumentNumber.h"
+#include "core/frontdesk/SaleBill.h"
 
 using namespace Qt::StringLiterals;
 

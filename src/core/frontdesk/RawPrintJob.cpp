@@ -1,4 +1,4 @@
-#include "frontdesk/RawPrintJob.h"
+#include "core/frontdesk/RawPrintJob.h"
 
 #include <cups/cups.h>
 

@@ -1,7 +1,7 @@
-#include "frontdesk/ReceiptText.h"
+#include "core/frontdesk/ReceiptText.h"
 
-#include "base/AppError.h"
-#include "text/NumberFormat.h"
+#include "core/base/AppError.h"
+#include "core/text/NumberFormat.h"
 
 #include <QLocale>
 #include <QStringEncoder>

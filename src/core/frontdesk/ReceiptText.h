@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontdesk/ReceiptData.h"
+#include "core/frontdesk/ReceiptData.h"
 
 #include <QByteArray>
 #include <QString>

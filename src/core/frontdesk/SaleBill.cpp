@@ -1,7 +1,7 @@
-#include "frontdesk/SaleBill.h"
+#include "core/frontdesk/SaleBill.h"
 
-#include "data/DataRoutines.h"
-#include "text/Formats.h"
+#include "core/data/DataRoutines.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

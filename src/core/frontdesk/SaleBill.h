@@ -1,9 +1,9 @@
 #pragma once
 
-#include "frontdesk/SaleGoods.h"
-#include "frontdesk/SaleMember.h"
-#include "frontdesk/ScaleLabel.h"
-#include "grid/LineTable.h"
+#include "core/frontdesk/SaleGoods.h"
+#include "core/frontdesk/SaleMember.h"
+#include "core/frontdesk/ScaleLabel.h"
+#include "core/grid/LineTable.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
-#include "frontdesk/SaleGoods.h"
+#include "core/frontdesk/SaleGoods.h"
 
-#include "data/Database.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "frontdesk/SaleMember.h"
+#include "core/frontdesk/SaleMember.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,10 @@
-#include "frontdesk/SalesLookup.h"
+#include "core/frontdesk/SalesLookup.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "data/DbTransaction.h"
-#include "data/SysLog.h"
-#include "text/Formats.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
+#include "core/data/SysLog.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RecordSet.h"
-#include "frontdesk/ReceiptData.h"
+#include "core/data/RecordSet.h"
+#include "core/frontdesk/ReceiptData.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "frontdesk/ScaleLabel.h"
+#include "core/frontdesk/ScaleLabel.h"
 
 namespace smpos {
 

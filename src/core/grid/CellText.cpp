@@ -1,4 +1,4 @@
-#include "grid/CellText.h"
+#include "core/grid/CellText.h"
 
 namespace smpos {
 

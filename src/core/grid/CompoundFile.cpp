@@ -1,4 +1,4 @@
-#include "grid/CompoundFile.h"
+#include "core/grid/CompoundFile.h"
 
 #include <QList>
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "grid/DatePresets.h"
+#include "core/grid/DatePresets.h"
 
-#include "text/Formats.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "grid/DisplayFormat.h"
+#include "core/grid/DisplayFormat.h"
 
-#include "text/Formats.h"
-#include "text/NumberFormat.h"
+#include "core/text/Formats.h"
+#include "core/text/NumberFormat.h"
 
 #include <QDate>
 #include <QDateTime>

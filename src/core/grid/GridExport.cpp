@@ -1,9 +1,9 @@
-#include "grid/GridExport.h"
+#include "core/grid/GridExport.h"
 
-#include "base/AppError.h"
-#include "grid/CellText.h"
-#include "grid/XlsWriter.h"
-#include "grid/XlsxWriter.h"
+#include "core/base/AppError.h"
+#include "core/grid/CellText.h"
+#include "core/grid/XlsWriter.h"
+#include "core/grid/XlsxWriter.h"
 
 #include <QDir>
 #include <QSaveFile>

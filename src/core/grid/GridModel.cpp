@@ -1,6 +1,6 @@
-#include "grid/GridModel.h"
+#include "core/grid/GridModel.h"
 
-#include "grid/DisplayFormat.h"
+#include "core/grid/DisplayFormat.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grid/GridColumn.h"
-#include "grid/GridSnapshot.h"
+#include "core/grid/GridColumn.h"
+#include "core/grid/GridSnapshot.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "grid/GridSnapshot.h"
+#include "core/grid/GridSnapshot.h"
 
 namespace smpos {
 

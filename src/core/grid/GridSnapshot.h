@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/DisplayFormat.h"
+#include "core/grid/DisplayFormat.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "grid/GridSortModel.h"
+#include "core/grid/GridSortModel.h"
 
 namespace smpos {
 

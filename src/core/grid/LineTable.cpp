@@ -1,7 +1,7 @@
-#include "grid/LineTable.h"
+#include "core/grid/LineTable.h"
 
-#include "base/AppError.h"
-#include "grid/DisplayFormat.h"
+#include "core/base/AppError.h"
+#include "core/grid/DisplayFormat.h"
 
 using namespace Qt::StringLiterals;
 

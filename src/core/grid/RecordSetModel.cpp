@@ -1,4 +1,4 @@
-#include "grid/RecordSetModel.h"
+#include "core/grid/RecordSetModel.h"
 
 namespace smpos {
 

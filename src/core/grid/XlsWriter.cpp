@@ -1,8 +1,8 @@
-#include "grid/XlsWriter.h"
+#include "core/grid/XlsWriter.h"
 
-#include "base/AppError.h"
-#include "grid/CellText.h"
-#include "grid/CompoundFile.h"
+#include "core/base/AppError.h"
+#include "core/grid/CellText.h"
+#include "core/grid/CompoundFile.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "grid/XlsxWriter.h"
+#include "core/grid/XlsxWriter.h"
 
-#include "base/AppError.h"
-#include "grid/CellText.h"
+#include "core/base/AppError.h"
+#include "core/grid/CellText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/GridSnapshot.h"
+#include "core/grid/GridSnapshot.h"
 
 #include <QString>
 

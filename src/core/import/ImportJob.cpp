@@ -1,7 +1,7 @@
-#include "import/ImportJob.h"
+#include "core/import/ImportJob.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
 
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/ConnectionSettings.h"
-#include "import/MasterDataImport.h"
+#include "core/data/ConnectionSettings.h"
+#include "core/import/MasterDataImport.h"
 
 #include <QFuture>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "import/MasterDataImport.h"
+#include "core/import/MasterDataImport.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "data/DbTransaction.h"
-#include "import/WorkbookReader.h"
-#include "masterdata/KeyRule.h"
-#include "text/Formats.h"
-#include "text/ShortCode.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
+#include "core/import/WorkbookReader.h"
+#include "core/masterdata/KeyRule.h"
+#include "core/text/Formats.h"
+#include "core/text/ShortCode.h"
 
 #include <QLoggingCategory>
 

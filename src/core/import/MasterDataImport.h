@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/SheetCell.h"
+#include "core/import/SheetCell.h"
 
 #include <QHash>
 #include <QSet>

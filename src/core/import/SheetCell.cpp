@@ -1,4 +1,4 @@
-#include "import/SheetCell.h"
+#include "core/import/SheetCell.h"
 
 #include <algorithm>
 #include <cmath>

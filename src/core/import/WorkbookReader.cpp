@@ -1,8 +1,8 @@
-#include "import/WorkbookReader.h"
+#include "core/import/WorkbookReader.h"
 
-#include "base/AppError.h"
-#include "import/XlsReader.h"
-#include "import/XlsxReader.h"
+#include "core/base/AppError.h"
+#include "core/import/XlsReader.h"
+#include "core/import/XlsxReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "import/XlsReader.h"
+#include "core/import/XlsReader.h"
 
-#include "base/AppError.h"
-#include "import/WorkbookReader.h"
+#include "core/base/AppError.h"
+#include "core/import/WorkbookReader.h"
 
 #include <QDir>
 #include <QFile>

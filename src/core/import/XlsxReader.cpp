@@ -1,8 +1,8 @@
-#include "import/XlsxReader.h"
+#include "core/import/XlsxReader.h"
 
-#include "base/AppError.h"
-#include "import/WorkbookReader.h"
-#include "import/ZipArchive.h"
+#include "core/base/AppError.h"
+#include "core/import/WorkbookReader.h"
+#include "core/import/ZipArchive.h"
 
 #include <QDateTime>
 #include <QHash>

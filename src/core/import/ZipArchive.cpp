@@ -1,7 +1,7 @@
-#include "import/ZipArchive.h"
+#include "core/import/ZipArchive.h"
 
-#include "base/AppError.h"
-#include "import/WorkbookReader.h"
+#include "core/base/AppError.h"
+#include "core/import/WorkbookReader.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "maintenance/BackupJob.h"
+#include "core/maintenance/BackupJob.h"
 
-#include "base/AppError.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/base/AppError.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -1,7 +1,7 @@
-#include "maintenance/DatabaseBackup.h"
+#include "core/maintenance/DatabaseBackup.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
 
 #include <QDir>
 #include <QFile>

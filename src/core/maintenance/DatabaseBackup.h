@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ConnectionSettings.h"
+#include "core/data/ConnectionSettings.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "maintenance/DatabaseReset.h"
+#include "core/maintenance/DatabaseReset.h"
 
-#include "data/Database.h"
-#include "data/DbTransaction.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
 
 using namespace Qt::StringLiterals;
 

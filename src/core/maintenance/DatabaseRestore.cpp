@@ -1,10 +1,10 @@
-#include "maintenance/DatabaseRestore.h"
+#include "core/maintenance/DatabaseRestore.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "data/SchemaChangeLock.h"
-#include "data/SchemaDefinition.h"
-#include "data/ShopDatabase.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/SchemaChangeLock.h"
+#include "core/data/SchemaDefinition.h"
+#include "core/data/ShopDatabase.h"
 
 #include <QDir>
 #include <QFile>

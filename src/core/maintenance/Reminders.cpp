@@ -1,6 +1,6 @@
-#include "maintenance/Reminders.h"
+#include "core/maintenance/Reminders.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 using namespace Qt::StringLiterals;
 

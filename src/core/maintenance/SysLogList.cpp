@@ -1,9 +1,9 @@
-#include "maintenance/SysLogList.h"
+#include "core/maintenance/SysLogList.h"
 
-#include "data/Database.h"
-#include "data/DbTransaction.h"
-#include "data/SysLog.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
+#include "core/data/SysLog.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

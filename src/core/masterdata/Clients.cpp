@@ -1,9 +1,9 @@
-#include "masterdata/Clients.h"
+#include "core/masterdata/Clients.h"
 
-#include "data/DataRoutines.h"
-#include "data/Database.h"
-#include "text/Formats.h"
-#include "text/ShortCode.h"
+#include "core/data/DataRoutines.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
+#include "core/text/ShortCode.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
-#include "masterdata/Goods.h"
+#include "core/masterdata/Goods.h"
 
-#include "data/Database.h"
-#include "text/Formats.h"
-#include "text/ShortCode.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
+#include "core/text/ShortCode.h"
 
 #include <QDeadlineTimer>
 

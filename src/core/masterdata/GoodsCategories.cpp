@@ -1,8 +1,8 @@
-#include "masterdata/GoodsCategories.h"
+#include "core/masterdata/GoodsCategories.h"
 
-#include "data/Database.h"
-#include "masterdata/KeyRule.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/masterdata/KeyRule.h"
+#include "core/text/Formats.h"
 
 #include <algorithm>
 

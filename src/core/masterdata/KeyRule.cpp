@@ -1,6 +1,6 @@
-#include "masterdata/KeyRule.h"
+#include "core/masterdata/KeyRule.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "masterdata/MemberLevels.h"
+#include "core/masterdata/MemberLevels.h"
 
-#include "data/Database.h"
-#include "masterdata/KeyRule.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/masterdata/KeyRule.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
-#include "masterdata/SalePriceNames.h"
+#include "core/masterdata/SalePriceNames.h"
 
-#include "base/AppError.h"
-#include "base/ProgramFolder.h"
-#include "text/GbkCodec.h"
+#include "core/base/AppError.h"
+#include "core/base/ProgramFolder.h"
+#include "core/text/GbkCodec.h"
 
 #include <QFile>
 #include <QSaveFile>

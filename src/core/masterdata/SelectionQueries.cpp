@@ -1,6 +1,6 @@
-#include "masterdata/SelectionQueries.h"
+#include "core/masterdata/SelectionQueries.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
-#include "masterdata/Suppliers.h"
+#include "core/masterdata/Suppliers.h"
 
-#include "data/Database.h"
-#include "text/Formats.h"
-#include "text/ShortCode.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
+#include "core/text/ShortCode.h"
 
 using namespace Qt::StringLiterals;
 

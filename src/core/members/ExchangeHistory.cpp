@@ -1,7 +1,7 @@
-#include "members/ExchangeHistory.h"
+#include "core/members/ExchangeHistory.h"
 
-#include "data/Database.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

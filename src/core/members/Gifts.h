@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/EditMode.h"
-#include "base/Refusal.h"
-#include "data/RecordSet.h"
+#include "core/base/EditMode.h"
+#include "core/base/Refusal.h"
+#include "core/data/RecordSet.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "members/LabelGoods.h"
+#include "core/members/LabelGoods.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "members/LevelAssignment.h"
+#include "core/members/LevelAssignment.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 using namespace Qt::StringLiterals;
 

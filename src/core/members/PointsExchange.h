@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/LineTable.h"
+#include "core/grid/LineTable.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "members/TopUp.h"
+#include "core/members/TopUp.h"
 
-#include "base/AppError.h"
-#include "data/DataRoutines.h"
-#include "data/Database.h"
-#include "data/DbTransaction.h"
-#include "members/LevelAssignment.h"
-#include "text/Formats.h"
+#include "core/base/AppError.h"
+#include "core/data/DataRoutines.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
+#include "core/members/LevelAssignment.h"
+#include "core/text/Formats.h"
 
 #include <cmath>
 

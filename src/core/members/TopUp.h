@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Refusal.h"
-#include "data/RecordSet.h"
+#include "core/base/Refusal.h"
+#include "core/data/RecordSet.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "print/PdfTextRepair.h"
+#include "core/print/PdfTextRepair.h"
 
-#include "base/AppError.h"
+#include "core/base/AppError.h"
 
 #include <QByteArrayList>
 #include <QDir>

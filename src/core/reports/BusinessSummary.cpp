@@ -1,6 +1,6 @@
-#include "reports/BusinessSummary.h"
+#include "core/reports/BusinessSummary.h"
 
-#include "text/Formats.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "reports/GoodsSalesReport.h"
+#include "core/reports/GoodsSalesReport.h"
 
-#include "text/Formats.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

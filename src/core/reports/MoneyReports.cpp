@@ -1,4 +1,4 @@
-#include "reports/MoneyReports.h"
+#include "core/reports/MoneyReports.h"
 
 using namespace Qt::StringLiterals;
 

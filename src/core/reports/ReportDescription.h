@@ -1,8 +1,8 @@
 #pragma once
 
-#include "grid/GridColumn.h"
-#include "reports/ReportFilter.h"
-#include "reports/ReportQuery.h"
+#include "core/grid/GridColumn.h"
+#include "core/reports/ReportFilter.h"
+#include "core/reports/ReportQuery.h"
 
 #include <QList>
 #include <QPair>

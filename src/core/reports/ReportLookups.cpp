@@ -1,6 +1,6 @@
-#include "reports/ReportLookups.h"
+#include "core/reports/ReportLookups.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RecordSet.h"
-#include "reports/ReportDescription.h"
+#include "core/data/RecordSet.h"
+#include "core/reports/ReportDescription.h"
 
 #include <QString>
 

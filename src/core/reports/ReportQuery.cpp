@@ -1,9 +1,9 @@
-#include "reports/ReportQuery.h"
+#include "core/reports/ReportQuery.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "data/SqlParameters.h"
-#include "text/Formats.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/SqlParameters.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

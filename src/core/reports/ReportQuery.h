@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RecordSet.h"
-#include "data/SqlDialect.h"
+#include "core/data/RecordSet.h"
+#include "core/data/SqlDialect.h"
 
 #include <QDate>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "reports/SalesAnalysis.h"
+#include "core/reports/SalesAnalysis.h"
 
-#include "data/Database.h"
-#include "data/DbTransaction.h"
-#include "reports/GoodsSalesReport.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
+#include "core/reports/GoodsSalesReport.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "reports/StockReports.h"
+#include "core/reports/StockReports.h"
 
-#include "text/Formats.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 

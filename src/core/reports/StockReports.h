@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportDescription.h"
+#include "core/reports/ReportDescription.h"
 
 namespace smpos {
 

@@ -1,4 +1,4 @@
-#include "text/ChineseMoney.h"
+#include "core/text/ChineseMoney.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "text/ClockText.h"
+#include "core/text/ClockText.h"
 
-#include "text/Formats.h"
-#include "text/LunarCalendar.h"
+#include "core/text/Formats.h"
+#include "core/text/LunarCalendar.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "text/Formats.h"
+#include "core/text/Formats.h"
 
-#include "text/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "text/GbkCodec.h"
+#include "core/text/GbkCodec.h"
 
-#include "base/AppError.h"
+#include "core/base/AppError.h"
 
 #include <cerrno>
 #include <cstring>

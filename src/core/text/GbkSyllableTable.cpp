@@ -2,7 +2,7 @@
 // 15.0.0, Debian unicode-data): GB 2312 level 1 by its order, the rest by
 // kTGHZ2013 where it gives one syllable, else kMandarin. Do not edit by hand.
 
-#include "text/GbkSyllableTable.h"
+#include "core/text/GbkSyllableTable.h"
 
 namespace smpos::gbk {
 

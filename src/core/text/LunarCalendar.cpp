@@ -1,6 +1,6 @@
-#include "text/LunarCalendar.h"
+#include "core/text/LunarCalendar.h"
 
-#include "text/LunarYearTable.h"
+#include "core/text/LunarYearTable.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "text/ShortCode.h"
+#include "core/text/ShortCode.h"
 
-#include "text/GbkCodec.h"
-#include "text/GbkSyllableTable.h"
+#include "core/text/GbkCodec.h"
+#include "core/text/GbkSyllableTable.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "controls/DisableFocus.h"
+#include "gui/controls/DisableFocus.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "controls/LabeledEdit.h"
+#include "gui/controls/LabeledEdit.h"
 
-#include "controls/DisableFocus.h"
+#include "gui/controls/DisableFocus.h"
 
 #include <QBoxLayout>
 #include <QLabel>

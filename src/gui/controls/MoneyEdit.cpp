@@ -1,7 +1,7 @@
-#include "controls/MoneyEdit.h"
+#include "gui/controls/MoneyEdit.h"
 
-#include "app/Prompt.h"
-#include "text/NumberFormat.h"
+#include "core/text/NumberFormat.h"
+#include "gui/base/Prompt.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

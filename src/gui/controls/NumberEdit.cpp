@@ -1,6 +1,6 @@
-#include "controls/NumberEdit.h"
+#include "gui/controls/NumberEdit.h"
 
-#include "text/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 #include <QKeyEvent>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/NumberEditBase.h"
+#include "gui/controls/NumberEditBase.h"
 
 namespace smpos {
 

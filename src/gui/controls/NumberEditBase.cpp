@@ -1,6 +1,6 @@
-#include "controls/NumberEditBase.h"
+#include "gui/controls/NumberEditBase.h"
 
-#include "controls/DisableFocus.h"
+#include "gui/controls/DisableFocus.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

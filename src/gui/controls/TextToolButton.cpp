@@ -1,4 +1,4 @@
-#include "controls/TextToolButton.h"
+#include "gui/controls/TextToolButton.h"
 
 #include <QToolButton>
 

@@ -1,8 +1,8 @@
-#include "controls/WidgetValue.h"
+#include "gui/controls/WidgetValue.h"
 
-#include "base/AppError.h"
-#include "controls/LabeledEdit.h"
-#include "controls/NumberEditBase.h"
+#include "core/base/AppError.h"
+#include "gui/controls/LabeledEdit.h"
+#include "gui/controls/NumberEditBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

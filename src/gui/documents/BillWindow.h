@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "documents/BillEntry.h"
-#include "documents/Document.h"
-#include "documents/SettlementDialog.h"
-#include "grid/GridColumn.h"
+#include "core/documents/BillEntry.h"
+#include "core/documents/Document.h"
+#include "core/grid/GridColumn.h"
+#include "gui/base/BaseForm.h"
+#include "gui/documents/SettlementDialog.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "documents/DebtSettlementDialog.h"
+#include "gui/documents/DebtSettlementDialog.h"
 
-#include "app/Prompt.h"
-#include "app/Session.h"
-#include "base/AppError.h"
-#include "controls/MoneyEdit.h"
-#include "data/Database.h"
+#include "core/app/Session.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/MoneyEdit.h"
 
 #include <QDateEdit>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "documents/Debts.h"
+#include "core/documents/Debts.h"
+#include "gui/base/BaseForm.h"
 
 class QDateEdit;
 class QGroupBox;

@@ -1,16 +1,16 @@
-#include "documents/DebtsWindow.h"
+#include "gui/documents/DebtsWindow.h"
 
-#include "app/Prompt.h"
-#include "app/RequiredRight.h"
-#include "app/Session.h"
-#include "app/StationSettings.h"
-#include "data/Database.h"
-#include "documents/DebtSettlementDialog.h"
-#include "documents/SettlementLogWindow.h"
-#include "documents/SettlementRecordDialog.h"
-#include "documents/TotalSettlementDialog.h"
-#include "grid/DataGrid.h"
-#include "grid/GridExportCommand.h"
+#include "core/app/Session.h"
+#include "core/app/StationSettings.h"
+#include "core/data/Database.h"
+#include "gui/base/Prompt.h"
+#include "gui/base/RequiredRight.h"
+#include "gui/documents/DebtSettlementDialog.h"
+#include "gui/documents/SettlementLogWindow.h"
+#include "gui/documents/SettlementRecordDialog.h"
+#include "gui/documents/TotalSettlementDialog.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridExportCommand.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

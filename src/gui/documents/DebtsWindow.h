@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "documents/Debts.h"
-#include "reports/PrintTemplate.h"
+#include "core/documents/Debts.h"
+#include "gui/base/BaseForm.h"
+#include "gui/templates/PrintTemplate.h"
 
 class QLineEdit;
 class QTabWidget;

@@ -1,14 +1,14 @@
-#include "documents/FullStocktakingWindow.h"
+#include "gui/documents/FullStocktakingWindow.h"
 
-#include "app/Prompt.h"
-#include "app/Session.h"
-#include "data/Database.h"
-#include "documents/StockWindowParts.h"
-#include "documents/Stocktaking.h"
-#include "documents/StocktakingLines.h"
-#include "documents/StocktakingWindow.h"
-#include "grid/DataGrid.h"
-#include "reports/PrintTemplate.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/documents/Stocktaking.h"
+#include "core/documents/StocktakingLines.h"
+#include "gui/base/Prompt.h"
+#include "gui/documents/StockWindowParts.h"
+#include "gui/documents/StocktakingWindow.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/templates/PrintTemplate.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "documents/InOutLedgerWindow.h"
+#include "gui/documents/InOutLedgerWindow.h"
 
-#include "data/Database.h"
-#include "documents/OtherCharges.h"
-#include "grid/DataGrid.h"
-#include "grid/DatePresetBar.h"
+#include "core/data/Database.h"
+#include "core/documents/OtherCharges.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DatePresetBar.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportWindow.h"
+#include "gui/reporting/ReportWindow.h"
 
 namespace smpos {
 

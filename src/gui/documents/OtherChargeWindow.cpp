@@ -1,10 +1,10 @@
-#include "documents/OtherChargeWindow.h"
+#include "gui/documents/OtherChargeWindow.h"
 
-#include "app/Prompt.h"
-#include "app/Session.h"
-#include "controls/MoneyEdit.h"
-#include "data/Database.h"
-#include "documents/OtherCharges.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/documents/OtherCharges.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/MoneyEdit.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,11 +1,11 @@
-#include "documents/PaymentModeReportWindow.h"
+#include "gui/documents/PaymentModeReportWindow.h"
 
-#include "app/Prompt.h"
-#include "data/Database.h"
-#include "grid/GridFilterRow.h"
-#include "documents/PaymentModeReport.h"
-#include "grid/DataGrid.h"
-#include "grid/DatePresetBar.h"
+#include "core/data/Database.h"
+#include "core/documents/PaymentModeReport.h"
+#include "gui/base/Prompt.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DatePresetBar.h"
+#include "gui/grid/GridFilterRow.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
-#include "documents/PurchaseWindow.h"
+#include "gui/documents/PurchaseWindow.h"
 
-#include "app/Prompt.h"
-#include "app/StationSettings.h"
-#include "controls/MoneyEdit.h"
-#include "controls/NumberEdit.h"
-#include "masterdata/GoodsEditor.h"
-#include "masterdata/SupplierEditor.h"
-#include "masterdata/SupplierSelectionDialog.h"
+#include "core/app/StationSettings.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/MoneyEdit.h"
+#include "gui/controls/NumberEdit.h"
+#include "gui/records/GoodsEditor.h"
+#include "gui/records/SupplierEditor.h"
+#include "gui/records/SupplierSelectionDialog.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/BillWindow.h"
+#include "gui/documents/BillWindow.h"
 
 namespace smpos {
 

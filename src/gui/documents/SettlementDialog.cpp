@@ -1,9 +1,9 @@
-#include "documents/SettlementDialog.h"
+#include "gui/documents/SettlementDialog.h"
 
-#include "app/Prompt.h"
-#include "app/StationSettings.h"
-#include "controls/MoneyEdit.h"
-#include "documents/BillMath.h"
+#include "core/app/StationSettings.h"
+#include "core/documents/BillMath.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/MoneyEdit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
-#include "documents/SettlementLogWindow.h"
+#include "gui/documents/SettlementLogWindow.h"
 
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "grid/DatePresetBar.h"
+#include "core/data/Database.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DatePresetBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

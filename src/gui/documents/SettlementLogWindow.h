@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/Debts.h"
-#include "reports/ReportWindow.h"
+#include "core/documents/Debts.h"
+#include "gui/reporting/ReportWindow.h"
 
 class QLineEdit;
 

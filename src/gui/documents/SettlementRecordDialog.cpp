@@ -1,9 +1,9 @@
-#include "documents/SettlementRecordDialog.h"
+#include "gui/documents/SettlementRecordDialog.h"
 
-#include "app/Prompt.h"
-#include "data/Database.h"
-#include "documents/Debts.h"
-#include "grid/DataGrid.h"
+#include "core/data/Database.h"
+#include "core/documents/Debts.h"
+#include "gui/base/Prompt.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

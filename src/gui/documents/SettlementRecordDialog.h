@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseForm.h"
+#include "gui/base/BaseForm.h"
 
 namespace smpos {
 

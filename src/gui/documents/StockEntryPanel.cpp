@@ -1,12 +1,12 @@
-#include "documents/StockEntryPanel.h"
+#include "gui/documents/StockEntryPanel.h"
 
-#include "app/BaseForm.h"
-#include "app/Prompt.h"
-#include "controls/MoneyEdit.h"
-#include "controls/NumberEdit.h"
-#include "data/Database.h"
-#include "documents/StockWindowParts.h"
-#include "masterdata/GoodsSelectionDialog.h"
+#include "core/data/Database.h"
+#include "gui/base/BaseForm.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/MoneyEdit.h"
+#include "gui/controls/NumberEdit.h"
+#include "gui/documents/StockWindowParts.h"
+#include "gui/records/GoodsSelectionDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

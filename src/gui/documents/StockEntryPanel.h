@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/StockBill.h"
+#include "core/documents/StockBill.h"
 
 #include <QGroupBox>
 

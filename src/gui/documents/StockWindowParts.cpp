@@ -1,9 +1,9 @@
-#include "documents/StockWindowParts.h"
+#include "gui/documents/StockWindowParts.h"
 
-#include "app/Prompt.h"
-#include "controls/MoneyEdit.h"
-#include "controls/NumberEdit.h"
-#include "controls/TextToolButton.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/MoneyEdit.h"
+#include "gui/controls/NumberEdit.h"
+#include "gui/controls/TextToolButton.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "grid/GridColumn.h"
+#include "core/grid/GridColumn.h"
+#include "gui/base/BaseForm.h"
 
 #include <QList>
 

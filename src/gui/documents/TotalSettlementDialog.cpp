@@ -1,9 +1,9 @@
-#include "documents/TotalSettlementDialog.h"
+#include "gui/documents/TotalSettlementDialog.h"
 
-#include "app/Prompt.h"
-#include "app/Session.h"
-#include "controls/MoneyEdit.h"
-#include "data/Database.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/MoneyEdit.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>

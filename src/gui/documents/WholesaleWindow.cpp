@@ -1,14 +1,14 @@
-#include "documents/WholesaleWindow.h"
+#include "gui/documents/WholesaleWindow.h"
 
-#include "app/Prompt.h"
-#include "app/StationSettings.h"
-#include "controls/MoneyEdit.h"
-#include "controls/NumberEdit.h"
-#include "documents/StockWindowParts.h"
-#include "masterdata/ClientEditor.h"
-#include "masterdata/ClientSelectionDialog.h"
-#include "masterdata/SalePriceNames.h"
-#include "reports/TemplateVariables.h"
+#include "core/app/StationSettings.h"
+#include "core/masterdata/SalePriceNames.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/MoneyEdit.h"
+#include "gui/controls/NumberEdit.h"
+#include "gui/documents/StockWindowParts.h"
+#include "gui/records/ClientEditor.h"
+#include "gui/records/ClientSelectionDialog.h"
+#include "gui/templates/TemplateVariables.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "frontdesk/Checkout.h"
-#include "frontdesk/RawPrintJob.h"
+#include "core/frontdesk/Checkout.h"
+#include "core/frontdesk/RawPrintJob.h"
+#include "gui/base/BaseForm.h"
 
 class QCheckBox;
 class QComboBox;

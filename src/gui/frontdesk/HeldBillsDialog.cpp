@@ -1,9 +1,9 @@
-#include "frontdesk/HeldBillsDialog.h"
+#include "gui/frontdesk/HeldBillsDialog.h"
 
-#include "app/Prompt.h"
-#include "data/Database.h"
-#include "frontdesk/HeldBills.h"
-#include "grid/DataGrid.h"
+#include "core/data/Database.h"
+#include "core/frontdesk/HeldBills.h"
+#include "gui/base/Prompt.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "frontdesk/ReceiptPrinter.h"
+#include "gui/frontdesk/ReceiptPrinter.h"
 
-#include "app/PrinterList.h"
-#include "app/StationSettings.h"
-#include "base/AppError.h"
-#include "frontdesk/ReceiptText.h"
-#include "text/NumberFormat.h"
+#include "core/app/PrinterList.h"
+#include "core/app/StationSettings.h"
+#include "core/base/AppError.h"
+#include "core/frontdesk/ReceiptText.h"
+#include "core/text/NumberFormat.h"
 
 using namespace Qt::StringLiterals;
 

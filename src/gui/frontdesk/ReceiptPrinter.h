@@ -1,8 +1,8 @@
 #pragma once
 
-#include "frontdesk/RawPrintJob.h"
-#include "frontdesk/ReceiptData.h"
-#include "reports/PrintTemplate.h"
+#include "core/frontdesk/RawPrintJob.h"
+#include "core/frontdesk/ReceiptData.h"
+#include "gui/templates/PrintTemplate.h"
 
 #include <QString>
 

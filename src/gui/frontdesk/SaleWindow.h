@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontdesk/SaleBill.h"
+#include "core/frontdesk/SaleBill.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "frontdesk/RawPrintJob.h"
-#include "frontdesk/SalesLookup.h"
-#include "reports/PrintTemplate.h"
+#include "core/frontdesk/RawPrintJob.h"
+#include "core/frontdesk/SalesLookup.h"
+#include "gui/base/BaseForm.h"
+#include "gui/templates/PrintTemplate.h"
 
 class QButtonGroup;
 class QGroupBox;

@@ -1,12 +1,12 @@
-#include "grid/DataGrid.h"
+#include "gui/grid/DataGrid.h"
 
-#include "app/Prompt.h"
-#include "grid/DataGridFindDialog.h"
-#include "grid/DataGridFooter.h"
-#include "grid/DataGridHeader.h"
-#include "grid/GridModel.h"
-#include "grid/GridSortModel.h"
-#include "grid/RecordSetModel.h"
+#include "core/grid/GridModel.h"
+#include "core/grid/GridSortModel.h"
+#include "core/grid/RecordSetModel.h"
+#include "gui/base/Prompt.h"
+#include "gui/grid/DataGridFindDialog.h"
+#include "gui/grid/DataGridFooter.h"
+#include "gui/grid/DataGridHeader.h"
 
 #include <QEvent>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/RecordSet.h"
-#include "grid/GridColumn.h"
-#include "grid/GridSnapshot.h"
+#include "core/data/RecordSet.h"
+#include "core/grid/GridColumn.h"
+#include "core/grid/GridSnapshot.h"
 
 #include <QFrame>
 

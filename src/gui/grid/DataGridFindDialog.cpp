@@ -1,8 +1,8 @@
-#include "grid/DataGridFindDialog.h"
+#include "gui/grid/DataGridFindDialog.h"
 
-#include "app/Prompt.h"
-#include "grid/DataGrid.h"
-#include "grid/DataGridHeader.h"
+#include "gui/base/Prompt.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DataGridHeader.h"
 
 #include <QCheckBox>
 #include <QComboBox>

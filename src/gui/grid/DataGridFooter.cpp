@@ -1,6 +1,6 @@
-#include "grid/DataGridFooter.h"
+#include "gui/grid/DataGridFooter.h"
 
-#include "grid/GridModel.h"
+#include "core/grid/GridModel.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "grid/DataGridHeader.h"
+#include "gui/grid/DataGridHeader.h"
 
-#include "grid/GridModel.h"
+#include "core/grid/GridModel.h"
 
 #include <QPainter>
 #include <QStyleOptionHeader>

@@ -1,6 +1,6 @@
-#include "grid/DatePresetBar.h"
+#include "gui/grid/DatePresetBar.h"
 
-#include "grid/DatePresets.h"
+#include "core/grid/DatePresets.h"
 
 #include <QComboBox>
 #include <QDateEdit>

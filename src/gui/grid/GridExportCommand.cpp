@@ -1,8 +1,8 @@
-#include "grid/GridExportCommand.h"
+#include "gui/grid/GridExportCommand.h"
 
-#include "app/Prompt.h"
-#include "grid/DataGrid.h"
-#include "grid/GridExport.h"
+#include "core/grid/GridExport.h"
+#include "gui/base/Prompt.h"
+#include "gui/grid/DataGrid.h"
 
 using namespace Qt::StringLiterals;
 

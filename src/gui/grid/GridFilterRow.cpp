@@ -1,7 +1,7 @@
-#include "grid/GridFilterRow.h"
+#include "gui/grid/GridFilterRow.h"
 
-#include "grid/DataGrid.h"
-#include "grid/DisplayFormat.h"
+#include "core/grid/DisplayFormat.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "grid/GridPrinter.h"
+#include "gui/grid/GridPrinter.h"
 
-#include "app/Prompt.h"
-#include "base/AppError.h"
-#include "grid/GridExport.h"
-#include "print/PdfTextRepair.h"
+#include "core/base/AppError.h"
+#include "core/grid/GridExport.h"
+#include "core/print/PdfTextRepair.h"
+#include "gui/base/Prompt.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>

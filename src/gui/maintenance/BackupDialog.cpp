@@ -1,16 +1,16 @@
-#include "maintenance/BackupDialog.h"
+#include "gui/maintenance/BackupDialog.h"
 
-#include "app/Prompt.h"
-#include "app/Session.h"
-#include "app/StationSettings.h"
-#include "base/AppError.h"
-#include "controls/LabeledEdit.h"
-#include "data/Database.h"
-#include "data/SysLog.h"
-#include "maintenance/BackupJob.h"
-#include "maintenance/DatabaseBackup.h"
-#include "maintenance/DatabaseRestore.h"
-#include "maintenance/JobWait.h"
+#include "core/app/Session.h"
+#include "core/app/StationSettings.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/SysLog.h"
+#include "core/maintenance/BackupJob.h"
+#include "core/maintenance/DatabaseBackup.h"
+#include "core/maintenance/DatabaseRestore.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/LabeledEdit.h"
+#include "gui/maintenance/JobWait.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "maintenance/DailyRemindersDialog.h"
+#include "gui/maintenance/DailyRemindersDialog.h"
 
-#include "app/Prompt.h"
-#include "app/StationSettings.h"
-#include "data/Database.h"
-#include "maintenance/Reminders.h"
+#include "core/app/StationSettings.h"
+#include "core/data/Database.h"
+#include "core/maintenance/Reminders.h"
+#include "gui/base/Prompt.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "data/RecordSet.h"
+#include "core/data/RecordSet.h"
+#include "gui/base/BaseForm.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
-#include "maintenance/JobWait.h"
+#include "gui/maintenance/JobWait.h"
 
-#include "app/Prompt.h"
+#include "gui/base/Prompt.h"
 
 #include <QCloseEvent>
 #include <QFutureWatcher>

@@ -1,9 +1,9 @@
-#include "maintenance/ReminderEditor.h"
+#include "gui/maintenance/ReminderEditor.h"
 
-#include "app/Prompt.h"
-#include "app/Session.h"
-#include "controls/NumberEdit.h"
-#include "data/Database.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/NumberEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "base/EditMode.h"
-#include "maintenance/Reminders.h"
+#include "core/base/EditMode.h"
+#include "core/maintenance/Reminders.h"
+#include "gui/base/BaseForm.h"
 
 #include <functional>
 

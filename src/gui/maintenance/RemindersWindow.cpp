@@ -1,11 +1,11 @@
-#include "maintenance/RemindersWindow.h"
+#include "gui/maintenance/RemindersWindow.h"
 
-#include "controls/LabeledEdit.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "grid/GridExportCommand.h"
-#include "maintenance/ReminderEditor.h"
-#include "maintenance/Reminders.h"
+#include "core/data/Database.h"
+#include "core/maintenance/Reminders.h"
+#include "gui/controls/LabeledEdit.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridExportCommand.h"
+#include "gui/maintenance/ReminderEditor.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

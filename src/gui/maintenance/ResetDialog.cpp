@@ -1,9 +1,9 @@
-#include "maintenance/ResetDialog.h"
+#include "gui/maintenance/ResetDialog.h"
 
-#include "app/Prompt.h"
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "maintenance/JobWait.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "gui/base/Prompt.h"
+#include "gui/maintenance/JobWait.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "maintenance/DatabaseReset.h"
+#include "core/maintenance/DatabaseReset.h"
+#include "gui/base/BaseForm.h"
 
 #include <QList>
 

@@ -1,13 +1,13 @@
-#include "maintenance/SysLogWindow.h"
+#include "gui/maintenance/SysLogWindow.h"
 
-#include "app/Prompt.h"
-#include "app/Session.h"
-#include "controls/TextToolButton.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "grid/DatePresetBar.h"
-#include "grid/GridExportCommand.h"
-#include "maintenance/SysLogList.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/maintenance/SysLogList.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/TextToolButton.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DatePresetBar.h"
+#include "gui/grid/GridExportCommand.h"
 
 #include <QComboBox>
 #include <QDateTime>

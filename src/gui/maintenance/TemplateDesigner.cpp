@@ -1,10 +1,10 @@
-#include "maintenance/TemplateDesigner.h"
+#include "gui/maintenance/TemplateDesigner.h"
 
-#include "app/Prompt.h"
-#include "base/AppError.h"
-#include "maintenance/TemplateSamples.h"
-#include "reports/PrintTemplate.h"
-#include "reports/ReportTemplate.h"
+#include "core/base/AppError.h"
+#include "gui/base/Prompt.h"
+#include "gui/maintenance/TemplateSamples.h"
+#include "gui/templates/PrintTemplate.h"
+#include "gui/templates/ReportTemplate.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "reports/TemplateLayout.h"
+#include "gui/base/BaseForm.h"
+#include "gui/templates/TemplateLayout.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "maintenance/TemplateListDialog.h"
+#include "gui/maintenance/TemplateListDialog.h"
 
-#include "app/Prompt.h"
-#include "maintenance/TemplateDesigner.h"
-#include "reports/ReportTemplate.h"
+#include "gui/base/Prompt.h"
+#include "gui/maintenance/TemplateDesigner.h"
+#include "gui/templates/ReportTemplate.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

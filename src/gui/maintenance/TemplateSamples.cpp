@@ -1,6 +1,6 @@
-#include "maintenance/TemplateSamples.h"
+#include "gui/maintenance/TemplateSamples.h"
 
-#include "text/ChineseMoney.h"
+#include "core/text/ChineseMoney.h"
 
 using namespace Qt::StringLiterals;
 

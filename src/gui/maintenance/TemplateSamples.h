@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reports/ReportTemplate.h"
-#include "reports/TemplateData.h"
-#include "reports/TemplateVariables.h"
+#include "gui/templates/ReportTemplate.h"
+#include "gui/templates/TemplateData.h"
+#include "gui/templates/TemplateVariables.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "masterdata/ClientListWindow.h"
+#include "gui/masterdata/ClientListWindow.h"
 
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "masterdata/ClientEditor.h"
-#include "masterdata/ClientTypes.h"
-#include "masterdata/Clients.h"
-#include "masterdata/MemberLevelListWindow.h"
-#include "masterdata/SalePriceNames.h"
-#include "members/TopUpDialog.h"
-#include "reports/PrintTemplate.h"
+#include "core/data/Database.h"
+#include "core/masterdata/ClientTypes.h"
+#include "core/masterdata/Clients.h"
+#include "core/masterdata/SalePriceNames.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/MemberLevelListWindow.h"
+#include "gui/records/ClientEditor.h"
+#include "gui/records/TopUpDialog.h"
+#include "gui/templates/PrintTemplate.h"
 
 #include <QTableView>
 #include <QToolButton>

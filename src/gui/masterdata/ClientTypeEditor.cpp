@@ -1,8 +1,8 @@
-#include "masterdata/ClientTypeEditor.h"
+#include "gui/masterdata/ClientTypeEditor.h"
 
-#include "controls/LabeledEdit.h"
-#include "data/Database.h"
-#include "masterdata/ClientTypes.h"
+#include "core/data/Database.h"
+#include "core/masterdata/ClientTypes.h"
+#include "gui/controls/LabeledEdit.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

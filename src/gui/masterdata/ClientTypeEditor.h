@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/RecordEditor.h"
+#include "gui/records/RecordEditor.h"
 
 namespace smpos {
 

@@ -1,8 +1,8 @@
-#include "masterdata/ClientTypeListWindow.h"
+#include "gui/masterdata/ClientTypeListWindow.h"
 
-#include "data/Database.h"
-#include "masterdata/ClientTypeEditor.h"
-#include "masterdata/ClientTypes.h"
+#include "core/data/Database.h"
+#include "core/masterdata/ClientTypes.h"
+#include "gui/masterdata/ClientTypeEditor.h"
 
 using namespace Qt::StringLiterals;
 

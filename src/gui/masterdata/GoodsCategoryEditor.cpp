@@ -1,8 +1,8 @@
-#include "masterdata/GoodsCategoryEditor.h"
+#include "gui/masterdata/GoodsCategoryEditor.h"
 
-#include "controls/NumberEdit.h"
-#include "data/Database.h"
-#include "masterdata/GoodsCategories.h"
+#include "core/data/Database.h"
+#include "core/masterdata/GoodsCategories.h"
+#include "gui/controls/NumberEdit.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "masterdata/GoodsCategoryListWindow.h"
+#include "gui/masterdata/GoodsCategoryListWindow.h"
 
-#include "data/Database.h"
-#include "masterdata/GoodsCategories.h"
-#include "masterdata/GoodsCategoryEditor.h"
+#include "core/data/Database.h"
+#include "core/masterdata/GoodsCategories.h"
+#include "gui/masterdata/GoodsCategoryEditor.h"
 
 using namespace Qt::StringLiterals;
 

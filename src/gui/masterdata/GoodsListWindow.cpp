@@ -1,11 +1,11 @@
-#include "masterdata/GoodsListWindow.h"
+#include "gui/masterdata/GoodsListWindow.h"
 
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "masterdata/GoodsCategories.h"
-#include "masterdata/GoodsEditor.h"
-#include "masterdata/PriceAdjustmentDialog.h"
-#include "masterdata/SalePriceNames.h"
+#include "core/data/Database.h"
+#include "core/masterdata/GoodsCategories.h"
+#include "core/masterdata/SalePriceNames.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/PriceAdjustmentDialog.h"
+#include "gui/records/GoodsEditor.h"
 
 #include <QComboBox>
 #include <QDir>

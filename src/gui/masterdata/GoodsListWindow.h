@@ -1,7 +1,7 @@
 #pragma once
 
-#include "masterdata/Goods.h"
-#include "masterdata/ListWindow.h"
+#include "core/masterdata/Goods.h"
+#include "gui/records/ListWindow.h"
 
 class QComboBox;
 

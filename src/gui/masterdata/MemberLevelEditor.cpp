@@ -1,8 +1,8 @@
-#include "masterdata/MemberLevelEditor.h"
+#include "gui/masterdata/MemberLevelEditor.h"
 
-#include "controls/NumberEdit.h"
-#include "data/Database.h"
-#include "masterdata/MemberLevels.h"
+#include "core/data/Database.h"
+#include "core/masterdata/MemberLevels.h"
+#include "gui/controls/NumberEdit.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "masterdata/MemberLevelListWindow.h"
+#include "gui/masterdata/MemberLevelListWindow.h"
 
-#include "data/Database.h"
-#include "masterdata/MemberLevelEditor.h"
-#include "masterdata/MemberLevels.h"
+#include "core/data/Database.h"
+#include "core/masterdata/MemberLevels.h"
+#include "gui/masterdata/MemberLevelEditor.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/ListWindow.h"
+#include "gui/records/ListWindow.h"
 
 namespace smpos {
 

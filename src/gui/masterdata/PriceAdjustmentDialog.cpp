@@ -1,10 +1,10 @@
-#include "masterdata/PriceAdjustmentDialog.h"
+#include "gui/masterdata/PriceAdjustmentDialog.h"
 
-#include "app/Prompt.h"
-#include "controls/NumberEdit.h"
-#include "data/Database.h"
-#include "masterdata/PriceAdjustment.h"
-#include "masterdata/SalePriceNames.h"
+#include "core/data/Database.h"
+#include "core/masterdata/PriceAdjustment.h"
+#include "core/masterdata/SalePriceNames.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/NumberEdit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
-#include "masterdata/SupplierListWindow.h"
+#include "gui/masterdata/SupplierListWindow.h"
 
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "masterdata/SupplierEditor.h"
-#include "masterdata/Suppliers.h"
+#include "core/data/Database.h"
+#include "core/masterdata/Suppliers.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/records/SupplierEditor.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "masterdata/TypeEditor.h"
+#include "gui/masterdata/TypeEditor.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 #include <QComboBox>
 #include <QFormLayout>

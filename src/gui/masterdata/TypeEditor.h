@@ -1,7 +1,7 @@
 #pragma once
 
-#include "masterdata/RecordEditor.h"
-#include "masterdata/TypeList.h"
+#include "core/masterdata/TypeList.h"
+#include "gui/records/RecordEditor.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,7 +1,7 @@
-#include "masterdata/TypeListWindow.h"
+#include "gui/masterdata/TypeListWindow.h"
 
-#include "data/Database.h"
-#include "masterdata/TypeEditor.h"
+#include "core/data/Database.h"
+#include "gui/masterdata/TypeEditor.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "masterdata/ListWindow.h"
-#include "masterdata/TypeList.h"
+#include "core/masterdata/TypeList.h"
+#include "gui/records/ListWindow.h"
 
 namespace smpos {
 

@@ -1,13 +1,13 @@
-#include "members/ExchangeHistoryWindow.h"
+#include "gui/members/ExchangeHistoryWindow.h"
 
-#include "app/Prompt.h"
-#include "controls/TextToolButton.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "grid/DatePresetBar.h"
-#include "grid/GridExportCommand.h"
-#include "grid/GridPrinter.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/TextToolButton.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DatePresetBar.h"
+#include "gui/grid/GridExportCommand.h"
+#include "gui/grid/GridPrinter.h"
 
 #include <QButtonGroup>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "members/ExchangeHistory.h"
+#include "core/members/ExchangeHistory.h"
+#include "gui/base/BaseForm.h"
 
 class QButtonGroup;
 class QLineEdit;

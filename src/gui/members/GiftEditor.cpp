@@ -1,8 +1,8 @@
-#include "members/GiftEditor.h"
+#include "gui/members/GiftEditor.h"
 
-#include "controls/NumberEdit.h"
-#include "data/Database.h"
-#include "members/Gifts.h"
+#include "core/data/Database.h"
+#include "core/members/Gifts.h"
+#include "gui/controls/NumberEdit.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

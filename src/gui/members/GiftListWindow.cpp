@@ -1,10 +1,10 @@
-#include "members/GiftListWindow.h"
+#include "gui/members/GiftListWindow.h"
 
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "grid/GridExportCommand.h"
-#include "members/GiftEditor.h"
-#include "members/Gifts.h"
+#include "core/data/Database.h"
+#include "core/members/Gifts.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridExportCommand.h"
+#include "gui/members/GiftEditor.h"
 
 #include <QDateTime>
 

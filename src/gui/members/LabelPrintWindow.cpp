@@ -1,13 +1,13 @@
-#include "members/LabelPrintWindow.h"
+#include "gui/members/LabelPrintWindow.h"
 
-#include "app/Prompt.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "masterdata/CategoryTree.h"
-#include "masterdata/GoodsCategories.h"
-#include "masterdata/SalePriceNames.h"
-#include "members/LabelGoods.h"
-#include "reports/PrintTemplate.h"
+#include "core/data/Database.h"
+#include "core/masterdata/GoodsCategories.h"
+#include "core/masterdata/SalePriceNames.h"
+#include "core/members/LabelGoods.h"
+#include "gui/base/Prompt.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/records/CategoryTree.h"
+#include "gui/templates/PrintTemplate.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "data/RecordSet.h"
-#include "grid/LineTable.h"
+#include "core/data/RecordSet.h"
+#include "core/grid/LineTable.h"
+#include "gui/base/BaseForm.h"
 
 #include <optional>
 

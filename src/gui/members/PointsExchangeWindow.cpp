@@ -1,10 +1,10 @@
-#include "members/PointsExchangeWindow.h"
+#include "gui/members/PointsExchangeWindow.h"
 
-#include "app/Prompt.h"
-#include "app/Session.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "members/Gifts.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/members/Gifts.h"
+#include "gui/base/Prompt.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseForm.h"
-#include "members/PointsExchange.h"
+#include "core/members/PointsExchange.h"
+#include "gui/base/BaseForm.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,11 +1,11 @@
-#include "members/PromotionEditor.h"
+#include "gui/members/PromotionEditor.h"
 
-#include "app/Prompt.h"
-#include "app/Session.h"
-#include "controls/MoneyEdit.h"
-#include "data/Database.h"
-#include "masterdata/GoodsSelectionDialog.h"
-#include "members/Promotions.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/members/Promotions.h"
+#include "gui/base/Prompt.h"
+#include "gui/controls/MoneyEdit.h"
+#include "gui/records/GoodsSelectionDialog.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,13 +1,13 @@
-#include "members/PromotionListWindow.h"
+#include "gui/members/PromotionListWindow.h"
 
-#include "app/Prompt.h"
-#include "app/RequiredRight.h"
-#include "controls/LabeledEdit.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "grid/GridExportCommand.h"
-#include "members/PromotionEditor.h"
-#include "members/Promotions.h"
+#include "core/data/Database.h"
+#include "core/members/Promotions.h"
+#include "gui/base/Prompt.h"
+#include "gui/base/RequiredRight.h"
+#include "gui/controls/LabeledEdit.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridExportCommand.h"
+#include "gui/members/PromotionEditor.h"
 
 #include <QButtonGroup>
 #include <QDateTime>

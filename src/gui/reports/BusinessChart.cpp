@@ -1,6 +1,6 @@
-#include "reports/BusinessChart.h"
+#include "gui/reports/BusinessChart.h"
 
-#include "data/RecordSet.h"
+#include "core/data/RecordSet.h"
 
 #include <QChart>
 #include <QDateTime>

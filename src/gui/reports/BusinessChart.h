@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/BusinessSummary.h"
+#include "core/reports/BusinessSummary.h"
 
 #include <QChartView>
 #include <QString>

@@ -1,15 +1,15 @@
-#include "reports/BusinessSummaryWindow.h"
+#include "gui/reports/BusinessSummaryWindow.h"
 
-#include "app/Prompt.h"
-#include "app/StationSettings.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "grid/DatePresetBar.h"
-#include "grid/DatePresets.h"
-#include "grid/GridExportCommand.h"
-#include "reports/BusinessChart.h"
-#include "reports/BusinessSummary.h"
-#include "reports/PrintTemplate.h"
+#include "core/app/StationSettings.h"
+#include "core/data/Database.h"
+#include "core/grid/DatePresets.h"
+#include "core/reports/BusinessSummary.h"
+#include "gui/base/Prompt.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DatePresetBar.h"
+#include "gui/grid/GridExportCommand.h"
+#include "gui/reports/BusinessChart.h"
+#include "gui/templates/PrintTemplate.h"
 
 #include <QComboBox>
 #include <QDateEdit>

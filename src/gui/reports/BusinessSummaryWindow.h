@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/ReportDescription.h"
-#include "reports/ReportWindow.h"
+#include "core/reports/ReportDescription.h"
+#include "gui/reporting/ReportWindow.h"
 
 #include <optional>
 

@@ -1,13 +1,13 @@
-#include "reports/OperatorSalesWindow.h"
+#include "gui/reports/OperatorSalesWindow.h"
 
-#include "app/Prompt.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "grid/DatePresetBar.h"
-#include "grid/GridExportCommand.h"
-#include "reports/PrintTemplate.h"
-#include "reports/SalesAnalysis.h"
-#include "text/Formats.h"
+#include "core/data/Database.h"
+#include "core/reports/SalesAnalysis.h"
+#include "core/text/Formats.h"
+#include "gui/base/Prompt.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DatePresetBar.h"
+#include "gui/grid/GridExportCommand.h"
+#include "gui/templates/PrintTemplate.h"
 
 #include <QPushButton>
 #include <QStyledItemDelegate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/DescribedReportWindow.h"
+#include "gui/reports/DescribedReportWindow.h"
 
 class QGroupBox;
 

@@ -3,8 +3,8 @@
 #include "TestShop.h"
 
 #include "ImportWindow.h"
-#include "controls/LabeledEdit.h"
-#include "data/Database.h"
+#include "core/data/Database.h"
+#include "gui/controls/LabeledEdit.h"
 
 #include <QGroupBox>
 #include <QLabel>

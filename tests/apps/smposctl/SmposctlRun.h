@@ -2,7 +2,7 @@
 
 #include "TestShop.h"
 
-#include "base/ProgramFolder.h"
+#include "core/base/ProgramFolder.h"
 
 #include <QProcess>
 #include <QSettings>

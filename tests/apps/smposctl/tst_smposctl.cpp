@@ -1,9 +1,9 @@
 #include "SmposctlRun.h"
 #include "TestShop.h"
 
-#include "base/ProgramFolder.h"
-#include "data/SchemaBuilder.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/base/ProgramFolder.h"
+#include "core/data/SchemaBuilder.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "SmposctlRun.h"
 #include "TestShop.h"
 
-#include "base/ProgramFolder.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/base/ProgramFolder.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "app/Operators.h"
-#include "app/Session.h"
-#include "base/AppError.h"
-#include "base/Password.h"
+#include "core/app/Operators.h"
+#include "core/app/Session.h"
+#include "core/base/AppError.h"
+#include "core/base/Password.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "app/SingleInstance.h"
-#include "base/ProgramFolder.h"
+#include "core/app/SingleInstance.h"
+#include "core/base/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

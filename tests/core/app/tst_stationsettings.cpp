@@ -1,7 +1,7 @@
 #include "TestShop.h"
 
-#include "app/StationSettings.h"
-#include "base/AppError.h"
+#include "core/app/StationSettings.h"
+#include "core/base/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "base/Password.h"
+#include "core/base/Password.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/ConflictRetry.h"
-#include "data/Database.h"
-#include "data/DbTransaction.h"
+#include "core/base/AppError.h"
+#include "core/data/ConflictRetry.h"
+#include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
 
 #include <QtTest>
 

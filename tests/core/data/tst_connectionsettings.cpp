@@ -1,6 +1,6 @@
-#include "base/AppError.h"
-#include "base/ProgramFolder.h"
-#include "data/ConnectionSettings.h"
+#include "core/base/AppError.h"
+#include "core/base/ProgramFolder.h"
+#include "core/data/ConnectionSettings.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "app/Session.h"
-#include "data/DataRoutines.h"
-#include "data/DocumentNumber.h"
-#include "data/SysLog.h"
+#include "core/app/Session.h"
+#include "core/data/DataRoutines.h"
+#include "core/data/DocumentNumber.h"
+#include "core/data/SysLog.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "app/Session.h"
-#include "data/Rights.h"
+#include "core/app/Session.h"
+#include "core/data/Rights.h"
 
 #include <QtTest>
 

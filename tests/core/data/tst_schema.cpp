@@ -1,14 +1,14 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "base/Password.h"
-#include "data/DayTotals.h"
-#include "data/Rights.h"
-#include "data/SchemaBuilder.h"
-#include "data/SchemaUpgrade.h"
-#include "data/ShopDatabase.h"
-#include "data/StockTotals.h"
+#include "core/base/AppError.h"
+#include "core/base/Password.h"
+#include "core/data/DayTotals.h"
+#include "core/data/Rights.h"
+#include "core/data/SchemaBuilder.h"
+#include "core/data/SchemaUpgrade.h"
+#include "core/data/ShopDatabase.h"
+#include "core/data/StockTotals.h"
 
 #include <QtTest>
 

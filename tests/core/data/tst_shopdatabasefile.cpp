@@ -1,9 +1,9 @@
-#include "base/AppError.h"
-#include "base/ProgramFolder.h"
-#include "data/Database.h"
-#include "data/SchemaDefinition.h"
-#include "data/SchemaUpgrade.h"
-#include "data/ShopDatabase.h"
+#include "core/base/AppError.h"
+#include "core/base/ProgramFolder.h"
+#include "core/data/Database.h"
+#include "core/data/SchemaDefinition.h"
+#include "core/data/SchemaUpgrade.h"
+#include "core/data/ShopDatabase.h"
 
 #include <QDir>
 #include <QSqlDatabase>

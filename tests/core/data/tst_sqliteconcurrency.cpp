@@ -1,6 +1,6 @@
 #include "TestShop.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 #include <QtTest>
 

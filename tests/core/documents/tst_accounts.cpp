@@ -1,10 +1,10 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "documents/Debts.h"
-#include "documents/OtherCharges.h"
-#include "documents/PaymentModeReport.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/documents/Debts.h"
+#include "core/documents/OtherCharges.h"
+#include "core/documents/PaymentModeReport.h"
 
 #include <QtTest>
 

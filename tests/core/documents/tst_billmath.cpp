@@ -1,4 +1,4 @@
-#include "documents/BillMath.h"
+#include "core/documents/BillMath.h"
 
 #include <QtTest>
 

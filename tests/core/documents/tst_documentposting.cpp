@@ -1,12 +1,12 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/DataRoutines.h"
-#include "data/Database.h"
-#include "documents/BillEntry.h"
-#include "documents/Document.h"
-#include "documents/DocumentPosting.h"
-#include "grid/LineTable.h"
+#include "core/base/AppError.h"
+#include "core/data/DataRoutines.h"
+#include "core/data/Database.h"
+#include "core/documents/BillEntry.h"
+#include "core/documents/Document.h"
+#include "core/documents/DocumentPosting.h"
+#include "core/grid/LineTable.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

@@ -1,10 +1,10 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "documents/DocumentPosting.h"
-#include "documents/StockBill.h"
-#include "grid/LineTable.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/documents/DocumentPosting.h"
+#include "core/documents/StockBill.h"
+#include "core/grid/LineTable.h"
 
 #include <QtTest>
 

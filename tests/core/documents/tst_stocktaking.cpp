@@ -1,8 +1,8 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "documents/Stocktaking.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/documents/Stocktaking.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "FifoReader.h"
 
-#include "app/StationSettings.h"
-#include "frontdesk/CashDrawer.h"
+#include "core/app/StationSettings.h"
+#include "core/frontdesk/CashDrawer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/DataRoutines.h"
-#include "data/Database.h"
-#include "frontdesk/Checkout.h"
-#include "frontdesk/SaleBill.h"
+#include "core/base/AppError.h"
+#include "core/data/DataRoutines.h"
+#include "core/data/Database.h"
+#include "core/frontdesk/Checkout.h"
+#include "core/frontdesk/SaleBill.h"
 
 #include <QtTest>
 

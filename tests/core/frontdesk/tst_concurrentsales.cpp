@@ -1,10 +1,10 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "data/StockTotals.h"
-#include "frontdesk/Checkout.h"
-#include "frontdesk/SaleBill.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/data/StockTotals.h"
+#include "core/frontdesk/Checkout.h"
+#include "core/frontdesk/SaleBill.h"
 
 #include <QSet>
 #include <QtTest>

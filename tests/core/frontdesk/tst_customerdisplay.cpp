@@ -1,8 +1,8 @@
 #include "FifoReader.h"
 #include "TestShop.h"
 
-#include "app/StationSettings.h"
-#include "frontdesk/CustomerDisplay.h"
+#include "core/app/StationSettings.h"
+#include "core/frontdesk/CustomerDisplay.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

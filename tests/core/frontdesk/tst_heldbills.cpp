@@ -1,9 +1,9 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "frontdesk/HeldBills.h"
-#include "frontdesk/SaleBill.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/frontdesk/HeldBills.h"
+#include "core/frontdesk/SaleBill.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "frontdesk/ReceiptText.h"
-#include "text/GbkCodec.h"
+#include "core/frontdesk/ReceiptText.h"
+#include "core/text/GbkCodec.h"
 
 #include <QFile>
 #include <QtTest>

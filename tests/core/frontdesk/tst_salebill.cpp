@@ -1,8 +1,8 @@
 #include "FunctionShop.h"
 
-#include "data/Database.h"
-#include "frontdesk/SaleBill.h"
-#include "frontdesk/SaleGoods.h"
+#include "core/data/Database.h"
+#include "core/frontdesk/SaleBill.h"
+#include "core/frontdesk/SaleGoods.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "grid/DatePresets.h"
+#include "core/grid/DatePresets.h"
 
 #include <QtTest>
 

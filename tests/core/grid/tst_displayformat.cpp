@@ -1,4 +1,4 @@
-#include "grid/DisplayFormat.h"
+#include "core/grid/DisplayFormat.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,9 +1,9 @@
-#include "base/AppError.h"
-#include "grid/CellText.h"
-#include "grid/GridExport.h"
-#include "grid/GridModel.h"
-#include "grid/RecordSetModel.h"
-#include "grid/XlsWriter.h"
+#include "core/base/AppError.h"
+#include "core/grid/CellText.h"
+#include "core/grid/GridExport.h"
+#include "core/grid/GridModel.h"
+#include "core/grid/RecordSetModel.h"
+#include "core/grid/XlsWriter.h"
 
 #include <QFile>
 #include <QProcess>

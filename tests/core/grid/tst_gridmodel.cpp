@@ -1,7 +1,7 @@
-#include "grid/GridModel.h"
-#include "grid/GridSortModel.h"
-#include "grid/LineTable.h"
-#include "grid/RecordSetModel.h"
+#include "core/grid/GridModel.h"
+#include "core/grid/GridSortModel.h"
+#include "core/grid/LineTable.h"
+#include "core/grid/RecordSetModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "base/AppError.h"
-#include "grid/LineTable.h"
+#include "core/base/AppError.h"
+#include "core/grid/LineTable.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

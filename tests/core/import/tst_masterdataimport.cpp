@@ -1,9 +1,9 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "data/Database.h"
-#include "import/ImportJob.h"
-#include "import/MasterDataImport.h"
+#include "core/data/Database.h"
+#include "core/import/ImportJob.h"
+#include "core/import/MasterDataImport.h"
 
 #include <QFutureWatcher>
 #include <QtTest>

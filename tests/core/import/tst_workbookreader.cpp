@@ -1,6 +1,6 @@
-#include "base/AppError.h"
-#include "import/WorkbookReader.h"
-#include "import/XlsxReader.h"
+#include "core/base/AppError.h"
+#include "core/import/WorkbookReader.h"
+#include "core/import/XlsxReader.h"
 
 #include "XlsxPackage.h"
 

@@ -1,8 +1,8 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/ShopDatabase.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/base/AppError.h"
+#include "core/data/ShopDatabase.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "maintenance/DatabaseReset.h"
+#include "core/base/AppError.h"
+#include "core/maintenance/DatabaseReset.h"
 
 #include <QtTest>
 

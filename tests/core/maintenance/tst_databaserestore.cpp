@@ -1,10 +1,10 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/SchemaDefinition.h"
-#include "data/SchemaUpgrade.h"
-#include "maintenance/DatabaseBackup.h"
-#include "maintenance/DatabaseRestore.h"
+#include "core/base/AppError.h"
+#include "core/data/SchemaDefinition.h"
+#include "core/data/SchemaUpgrade.h"
+#include "core/maintenance/DatabaseBackup.h"
+#include "core/maintenance/DatabaseRestore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "TestShop.h"
 
-#include "maintenance/Reminders.h"
+#include "core/maintenance/Reminders.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "TestShop.h"
 
-#include "maintenance/SysLogList.h"
+#include "core/maintenance/SysLogList.h"
 
 #include <QtTest>
 

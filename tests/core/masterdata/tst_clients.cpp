@@ -1,7 +1,7 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "masterdata/Clients.h"
+#include "core/masterdata/Clients.h"
 
 #include <QtTest>
 

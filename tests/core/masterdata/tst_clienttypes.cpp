@@ -1,7 +1,7 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "masterdata/ClientTypes.h"
+#include "core/masterdata/ClientTypes.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "masterdata/Goods.h"
+#include "core/masterdata/Goods.h"
 
 #include <QtTest>
 

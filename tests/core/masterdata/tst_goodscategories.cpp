@@ -1,7 +1,7 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "masterdata/GoodsCategories.h"
+#include "core/masterdata/GoodsCategories.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "masterdata/KeyRule.h"
+#include "core/masterdata/KeyRule.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "masterdata/MemberLevels.h"
+#include "core/masterdata/MemberLevels.h"
 
 #include <QtTest>
 

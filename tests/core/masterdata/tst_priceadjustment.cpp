@@ -1,7 +1,7 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "masterdata/PriceAdjustment.h"
+#include "core/base/AppError.h"
+#include "core/masterdata/PriceAdjustment.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "base/AppError.h"
-#include "masterdata/SalePriceNames.h"
-#include "text/GbkCodec.h"
+#include "core/base/AppError.h"
+#include "core/masterdata/SalePriceNames.h"
+#include "core/text/GbkCodec.h"
 
 #include <QtTest>
 

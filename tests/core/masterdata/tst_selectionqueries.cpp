@@ -1,7 +1,7 @@
 #include "FunctionShop.h"
 
-#include "data/Database.h"
-#include "masterdata/SelectionQueries.h"
+#include "core/data/Database.h"
+#include "core/masterdata/SelectionQueries.h"
 
 #include <QtTest>
 

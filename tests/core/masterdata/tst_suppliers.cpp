@@ -1,7 +1,7 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "masterdata/Suppliers.h"
+#include "core/masterdata/Suppliers.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 
-#include "masterdata/TypeList.h"
+#include "core/masterdata/TypeList.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "FunctionShop.h"
 
-#include "data/Database.h"
-#include "members/LevelAssignment.h"
+#include "core/data/Database.h"
+#include "core/members/LevelAssignment.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 #include "FunctionShop.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "members/ExchangeHistory.h"
-#include "members/Gifts.h"
-#include "members/PointsExchange.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/members/ExchangeHistory.h"
+#include "core/members/Gifts.h"
+#include "core/members/PointsExchange.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "FunctionShop.h"
 
-#include "data/Database.h"
-#include "members/LabelGoods.h"
-#include "members/Promotions.h"
+#include "core/data/Database.h"
+#include "core/members/LabelGoods.h"
+#include "core/members/Promotions.h"
 
 #include <QtTest>
 

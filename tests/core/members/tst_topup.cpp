@@ -1,9 +1,9 @@
 #include "FunctionShop.h"
 
-#include "base/AppError.h"
-#include "data/DataRoutines.h"
-#include "data/Database.h"
-#include "members/TopUp.h"
+#include "core/base/AppError.h"
+#include "core/data/DataRoutines.h"
+#include "core/data/Database.h"
+#include "core/members/TopUp.h"
 
 #include <QtTest>
 

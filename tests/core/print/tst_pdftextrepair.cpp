@@ -1,5 +1,5 @@
-#include "base/AppError.h"
-#include "print/PdfTextRepair.h"
+#include "core/base/AppError.h"
+#include "core/print/PdfTextRepair.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,13 +1,13 @@
 #include "TestShop.h"
 
-#include "base/AppError.h"
-#include "data/Database.h"
-#include "reports/BusinessSummary.h"
-#include "reports/GoodsSalesReport.h"
-#include "reports/MoneyReports.h"
-#include "reports/ReportLookups.h"
-#include "reports/SalesAnalysis.h"
-#include "reports/StockReports.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/reports/BusinessSummary.h"
+#include "core/reports/GoodsSalesReport.h"
+#include "core/reports/MoneyReports.h"
+#include "core/reports/ReportLookups.h"
+#include "core/reports/SalesAnalysis.h"
+#include "core/reports/StockReports.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "text/ClockText.h"
+#include "core/text/ClockText.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "data/SqlParameters.h"
-#include "text/Formats.h"
+#include "core/data/SqlParameters.h"
+#include "core/text/Formats.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "text/LunarCalendar.h"
+#include "core/text/LunarCalendar.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "text/GbkCodec.h"
-#include "text/GbkSyllableTable.h"
-#include "text/ShortCode.h"
+#include "core/text/GbkCodec.h"
+#include "core/text/GbkSyllableTable.h"
+#include "core/text/ShortCode.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "controls/LabeledEdit.h"
+#include "gui/controls/LabeledEdit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "EditWindow.h"
 
 #include "ScriptedPrompt.h"
-#include "controls/MoneyEdit.h"
+#include "gui/controls/MoneyEdit.h"
 
 #include <QClipboard>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "EditWindow.h"
 
-#include "controls/NumberEdit.h"
+#include "gui/controls/NumberEdit.h"
 
 #include <QClipboard>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "app/BaseForm.h"
-#include "controls/MoneyEdit.h"
-#include "controls/NumberEdit.h"
+#include "gui/base/BaseForm.h"
+#include "gui/controls/MoneyEdit.h"
+#include "gui/controls/NumberEdit.h"
 
 #include <QVBoxLayout>
 #include <QtTest>

@@ -1,10 +1,10 @@
 #include "Controls.h"
 #include "ScriptedPrompt.h"
 
-#include "app/StationSettings.h"
-#include "controls/MoneyEdit.h"
-#include "documents/LineEditDialog.h"
-#include "documents/SettlementDialog.h"
+#include "core/app/StationSettings.h"
+#include "gui/bills/LineEditDialog.h"
+#include "gui/controls/MoneyEdit.h"
+#include "gui/documents/SettlementDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

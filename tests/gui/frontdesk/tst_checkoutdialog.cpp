@@ -2,15 +2,15 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "app/Session.h"
-#include "app/StationSettings.h"
-#include "controls/LabeledEdit.h"
-#include "controls/MoneyEdit.h"
-#include "data/Database.h"
-#include "frontdesk/CashDrawer.h"
-#include "frontdesk/CheckoutDialog.h"
-#include "frontdesk/SaleBill.h"
-#include "grid/DataGrid.h"
+#include "core/app/Session.h"
+#include "core/app/StationSettings.h"
+#include "core/data/Database.h"
+#include "core/frontdesk/CashDrawer.h"
+#include "core/frontdesk/SaleBill.h"
+#include "gui/controls/LabeledEdit.h"
+#include "gui/controls/MoneyEdit.h"
+#include "gui/frontdesk/CheckoutDialog.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

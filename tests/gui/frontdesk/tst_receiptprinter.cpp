@@ -1,8 +1,8 @@
 #include "ScriptedPrompt.h"
 
-#include "app/StationSettings.h"
-#include "frontdesk/ReceiptPrinter.h"
-#include "frontdesk/ReceiptText.h"
+#include "core/app/StationSettings.h"
+#include "core/frontdesk/ReceiptText.h"
+#include "gui/frontdesk/ReceiptPrinter.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

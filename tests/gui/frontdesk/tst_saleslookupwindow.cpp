@@ -2,15 +2,15 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "app/Session.h"
-#include "app/StationSettings.h"
-#include "data/Database.h"
-#include "frontdesk/SalesLookupWindow.h"
-#include "grid/DataGrid.h"
-#include "grid/DatePresetBar.h"
-#include "masterdata/SelectionDialog.h"
-#include "reports/ReportTemplate.h"
-#include "text/Formats.h"
+#include "core/app/Session.h"
+#include "core/app/StationSettings.h"
+#include "core/data/Database.h"
+#include "core/text/Formats.h"
+#include "gui/frontdesk/SalesLookupWindow.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DatePresetBar.h"
+#include "gui/records/SelectionDialog.h"
+#include "gui/templates/ReportTemplate.h"
 
 #include <QAction>
 #include <QComboBox>

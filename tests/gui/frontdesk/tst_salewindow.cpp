@@ -2,15 +2,15 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "app/Session.h"
-#include "app/StationSettings.h"
-#include "controls/LabeledEdit.h"
-#include "controls/MoneyEdit.h"
-#include "data/Database.h"
-#include "frontdesk/CheckoutDialog.h"
-#include "frontdesk/HeldBillsDialog.h"
-#include "frontdesk/SaleWindow.h"
-#include "grid/DataGrid.h"
+#include "core/app/Session.h"
+#include "core/app/StationSettings.h"
+#include "core/data/Database.h"
+#include "gui/controls/LabeledEdit.h"
+#include "gui/controls/MoneyEdit.h"
+#include "gui/frontdesk/CheckoutDialog.h"
+#include "gui/frontdesk/HeldBillsDialog.h"
+#include "gui/frontdesk/SaleWindow.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QLineEdit>
 #include <QTableView>

@@ -1,9 +1,9 @@
 #include "ScriptedPrompt.h"
-#include "grid/DataGrid.h"
-#include "grid/DataGridFooter.h"
-#include "grid/DataGridHeader.h"
-#include "grid/GridModel.h"
-#include "grid/LineTable.h"
+#include "core/grid/GridModel.h"
+#include "core/grid/LineTable.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DataGridFooter.h"
+#include "gui/grid/DataGridHeader.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

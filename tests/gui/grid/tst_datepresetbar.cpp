@@ -1,4 +1,4 @@
-#include "grid/DatePresetBar.h"
+#include "gui/grid/DatePresetBar.h"
 
 #include <QComboBox>
 #include <QDateEdit>

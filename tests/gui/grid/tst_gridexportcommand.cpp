@@ -1,7 +1,7 @@
 #include "ScriptedPrompt.h"
-#include "grid/DataGrid.h"
-#include "grid/DataGridHeader.h"
-#include "grid/GridExportCommand.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DataGridHeader.h"
+#include "gui/grid/GridExportCommand.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "ScriptedPrompt.h"
-#include "base/AppError.h"
-#include "grid/DataGrid.h"
-#include "grid/GridPrinter.h"
+#include "core/base/AppError.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridPrinter.h"
 
 #include <QDialog>
 #include <QImage>

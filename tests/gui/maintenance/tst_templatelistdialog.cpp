@@ -1,10 +1,10 @@
 #include "Controls.h"
 #include "ScriptedPrompt.h"
 
-#include "maintenance/TemplateDesigner.h"
-#include "maintenance/TemplateListDialog.h"
-#include "reports/PrintTemplate.h"
-#include "reports/ReportTemplate.h"
+#include "gui/maintenance/TemplateDesigner.h"
+#include "gui/maintenance/TemplateListDialog.h"
+#include "gui/templates/PrintTemplate.h"
+#include "gui/templates/ReportTemplate.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

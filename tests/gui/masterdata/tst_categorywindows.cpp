@@ -2,13 +2,13 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "app/Session.h"
-#include "controls/NumberEdit.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "masterdata/GoodsCategories.h"
-#include "masterdata/GoodsCategoryEditor.h"
-#include "masterdata/GoodsCategoryListWindow.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/masterdata/GoodsCategories.h"
+#include "gui/controls/NumberEdit.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/GoodsCategoryEditor.h"
+#include "gui/masterdata/GoodsCategoryListWindow.h"
 
 #include <QLineEdit>
 #include <QToolButton>

@@ -2,11 +2,11 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "controls/NumberEdit.h"
-#include "data/Database.h"
-#include "masterdata/PriceAdjustmentDialog.h"
-#include "masterdata/SalePriceNames.h"
-#include "masterdata/SalePriceNamesDialog.h"
+#include "core/data/Database.h"
+#include "core/masterdata/SalePriceNames.h"
+#include "gui/controls/NumberEdit.h"
+#include "gui/masterdata/PriceAdjustmentDialog.h"
+#include "gui/records/SalePriceNamesDialog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "app/Session.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "masterdata/SupplierEditor.h"
-#include "masterdata/SupplierListWindow.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/SupplierListWindow.h"
+#include "gui/records/SupplierEditor.h"
 
 #include <QDateEdit>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
-#include "app/Session.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "masterdata/TypeEditor.h"
-#include "masterdata/TypeListWindow.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/TypeEditor.h"
+#include "gui/masterdata/TypeListWindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
