@@ -37,10 +37,7 @@ int run(QApplication &app, bool cashierStation)
         LoginDialog login;
         if (Prompt::current().exec(login) == QDialog::Accepted) {
             if (cashierStation) {
-                if (mainWindow.isAvailable(u"pos"_s))
-                    mainWindow.runCommand(u"pos"_s);
-                else
-                    Prompt::error(nullptr, u"本版本尚未提供前台POS销售窗口！"_s);
+                mainWindow.runCommand(u"pos"_s);
                 mainWindow.close();
             } else {
                 mainWindow.show();

@@ -32,9 +32,9 @@ const QStringList &Session::rights()
     return state().rights;
 }
 
-bool Session::hasRight(int right)
+bool Session::hasRight(Right right)
 {
-    return state().rights.contains(QString::number(right));
+    return state().rights.contains(rightKey(right));
 }
 
 void Session::login(const QString &id, const QString &name, const QStringList &rights)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/Right.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,7 @@ public:
     static const QString &operatorId();
     static const QString &operatorName();
     static const QStringList &rights();
-    static bool hasRight(int right);
+    static bool hasRight(Right right);
 
     static void login(const QString &id, const QString &name, const QStringList &rights);
     static void reset();

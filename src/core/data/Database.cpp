@@ -112,8 +112,10 @@ void Database::close()
 {
     if (!m_db.isOpen())
         return;
-    if (m_inTransaction)
-        commit();
+    if (m_inTransaction) {
+        qWarning("a transaction was still open when the connection closed; rolled back");
+        rollback();
+    }
     m_db.close();
 }
 
@@ -206,8 +208,6 @@ int Database::execute(const QString &sql, const QVariantList &params)
 void Database::begin()
 {
     ensureOpen();
-    if (m_inTransaction)
-        commit();
     runPlain(m_dialect.beginStatement());
     m_inTransaction = true;
 }

@@ -37,7 +37,8 @@ public:
     // missing unless mustExist is set or the access is ReadOnly. Raises DbError
     // or AppError on failure.
     void open(bool mustExist = false);
-    // Closes the connection; an open transaction is committed first.
+    // Closes the connection. A transaction still open is rolled back, with a
+    // warning in the log: only a committed unit of work is ever kept.
     void close();
     bool isOpen() const;
 
@@ -64,12 +65,8 @@ public:
     // Runs a statement that returns no rows; yields the number of rows it touched.
     int execute(const QString &sql, const QVariantList &params = {});
 
-    // Transactions never nest: beginning one commits the one still open.
-    void begin();
-    // A commit the database refuses, or turns into a rollback, raises DbError;
-    // the transaction is over either way and nothing of it was kept.
-    void commit();
-    void rollback();
+    // Transactions are begun, committed and rolled back by a DbTransaction
+    // only, so that none is ever left open or committed half done.
     bool inTransaction() const { return m_inTransaction; }
 
     // Names of the tables in the database, in lower case.
@@ -83,6 +80,14 @@ public:
     static void setShared(Database *db);
 
 private:
+    friend class DbTransaction;
+
+    void begin();
+    // A commit the database refuses, or turns into a rollback, raises DbError;
+    // the transaction is over either way and nothing of it was kept.
+    void commit();
+    void rollback();
+
     void ensureOpen();
     QSqlQuery runStatement(const QString &sql, const QVariantList &params);
     void runPlain(const QString &sql);

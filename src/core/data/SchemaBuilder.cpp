@@ -42,53 +42,85 @@ QString SchemaBuilder::createIndexSql(const IndexDef &index)
 const QList<RightSeed> &SchemaBuilder::rights()
 {
     static const QList<RightSeed> all{
-        {100, u"日常业务"_s, 0},           {101, u"前台POS销售"_s, 100},
-        {102, u"采购入库"_s, 100},         {103, u"采购退货"_s, 100},
-        {104, u"库存盘点"_s, 100},         {105, u"其它库存变动"_s, 100},
-        {106, u"商品拆分与组装"_s, 100},   {107, u"应收应付款管理"_s, 100},
-        {108, u"销售单查询"_s, 100},       {109, u"其它收入/支出"_s, 100},
-        {110, u"收入支出管理"_s, 100},     {111, u"日常提醒"_s, 100},
-        {112, u"添加提醒"_s, 111},         {113, u"修改提醒"_s, 111},
-        {114, u"删除提醒"_s, 111},         {115, u"销售开单"_s, 100},
-        {116, u"销售退货"_s, 100},         {117, u"采购单查询"_s, 100, 3},
-        {118, u"删除单据"_s, 100, 3},      {119, u"商品促销活动管理"_s, 100, 5},
-        {200, u"报表中心"_s, 0},           {201, u"商品分类销售报表"_s, 200},
-        {202, u"商品销售报表"_s, 200},     {203, u"销售流水报表"_s, 200},
-        {204, u"客户分类报表"_s, 200},     {205, u"客户消费报表"_s, 200},
-        {206, u"付款分类报表"_s, 200},     {207, u"充值流水帐报表"_s, 200},
-        {208, u"采购流水报表"_s, 200},     {209, u"供应商采购报表"_s, 200},
-        {210, u"商品分类采购报表"_s, 200}, {211, u"商品采购报表"_s, 200},
-        {212, u"万能库存报表"_s, 200},     {213, u"其它库存变动报表"_s, 200},
-        {214, u"当前库存报表"_s, 200},     {215, u"营业统计分析"_s, 200},
-        {216, u"销售毛利率报表"_s, 200},   {217, u"营业员销售报表"_s, 200},
-        {219, u"报表导出数据"_s, 200},     {220, u"报表打印单据"_s, 200},
-        {221, u"报表修改单据"_s, 200},     {222, u"报表删除单据"_s, 200},
-        {300, u"基础资料"_s, 0},           {301, u"商品类别"_s, 300},
-        {302, u"商品资料"_s, 300},         {303, u"客户类型"_s, 300},
-        {304, u"客户资料"_s, 300},         {305, u"付款方式"_s, 300},
-        {306, u"供应商资料"_s, 300},       {307, u"收支类型"_s, 300},
-        {308, u"库存变动类型"_s, 300},     {310, u"资料添加"_s, 300},
-        {311, u"资料修改"_s, 300},         {312, u"资料删除"_s, 300},
-        {313, u"资料打印"_s, 300},         {314, u"资料导出"_s, 300},
-        {400, u"系统维护"_s, 0},           {401, u"系统设置"_s, 400},
-        {402, u"操作员设置"_s, 400},       {403, u"报表设计"_s, 400},
-        {404, u"系统日志"_s, 400},         {405, u"数据库备份"_s, 400},
-        {406, u"数据库恢复"_s, 400},       {407, u"数据库清理"_s, 400},
+        {Right::DailyBusiness, u"日常业务"_s, Right::None},
+        {Right::FrontDeskSale, u"前台POS销售"_s, Right::DailyBusiness},
+        {Right::Purchase, u"采购入库"_s, Right::DailyBusiness},
+        {Right::PurchaseReturn, u"采购退货"_s, Right::DailyBusiness},
+        {Right::Stocktaking, u"库存盘点"_s, Right::DailyBusiness},
+        {Right::OtherStockChange, u"其它库存变动"_s, Right::DailyBusiness},
+        {Right::SplitAssembly, u"商品拆分与组装"_s, Right::DailyBusiness},
+        {Right::Debts, u"应收应付款管理"_s, Right::DailyBusiness},
+        {Right::SalesLookup, u"销售单查询"_s, Right::DailyBusiness},
+        {Right::OtherCharges, u"其它收入/支出"_s, Right::DailyBusiness},
+        {Right::InOutLedger, u"收入支出管理"_s, Right::DailyBusiness},
+        {Right::Reminders, u"日常提醒"_s, Right::DailyBusiness},
+        {Right::AddReminder, u"添加提醒"_s, Right::Reminders},
+        {Right::EditReminder, u"修改提醒"_s, Right::Reminders},
+        {Right::DeleteReminder, u"删除提醒"_s, Right::Reminders},
+        {Right::Wholesale, u"销售开单"_s, Right::DailyBusiness},
+        {Right::WholesaleReturn, u"销售退货"_s, Right::DailyBusiness},
+        {Right::PurchaseLookup, u"采购单查询"_s, Right::DailyBusiness, 3},
+        {Right::DeleteDocument, u"删除单据"_s, Right::DailyBusiness, 3},
+        {Right::Promotions, u"商品促销活动管理"_s, Right::DailyBusiness, 5},
+        {Right::Reports, u"报表中心"_s, Right::None},
+        {Right::CategorySalesReport, u"商品分类销售报表"_s, Right::Reports},
+        {Right::GoodsSalesReport, u"商品销售报表"_s, Right::Reports},
+        {Right::SalesLedgerReport, u"销售流水报表"_s, Right::Reports},
+        {Right::ClientCategoryReport, u"客户分类报表"_s, Right::Reports},
+        {Right::ClientSpendingReport, u"客户消费报表"_s, Right::Reports},
+        {Right::PayModeReport, u"付款分类报表"_s, Right::Reports},
+        {Right::TopUpLedger, u"充值流水帐报表"_s, Right::Reports},
+        {Right::PurchaseLedgerReport, u"采购流水报表"_s, Right::Reports},
+        {Right::SupplierPurchaseReport, u"供应商采购报表"_s, Right::Reports},
+        {Right::CategoryPurchaseReport, u"商品分类采购报表"_s, Right::Reports},
+        {Right::GoodsPurchaseReport, u"商品采购报表"_s, Right::Reports},
+        {Right::StockSummaryReport, u"万能库存报表"_s, Right::Reports},
+        {Right::OtherStockReport, u"其它库存变动报表"_s, Right::Reports},
+        {Right::CurrentStockReport, u"当前库存报表"_s, Right::Reports},
+        {Right::BusinessSummary, u"营业统计分析"_s, Right::Reports},
+        {Right::MarginReport, u"销售毛利率报表"_s, Right::Reports},
+        {Right::OperatorSalesReport, u"营业员销售报表"_s, Right::Reports},
+        {Right::ReportExport, u"报表导出数据"_s, Right::Reports},
+        {Right::ReportPrint, u"报表打印单据"_s, Right::Reports},
+        {Right::ReportEditDocument, u"报表修改单据"_s, Right::Reports},
+        {Right::ReportDeleteDocument, u"报表删除单据"_s, Right::Reports},
+        {Right::MasterData, u"基础资料"_s, Right::None},
+        {Right::GoodsCategories, u"商品类别"_s, Right::MasterData},
+        {Right::Goods, u"商品资料"_s, Right::MasterData},
+        {Right::ClientTypes, u"客户类型"_s, Right::MasterData},
+        {Right::Clients, u"客户资料"_s, Right::MasterData},
+        {Right::PayModes, u"付款方式"_s, Right::MasterData},
+        {Right::Suppliers, u"供应商资料"_s, Right::MasterData},
+        {Right::InOutTypes, u"收支类型"_s, Right::MasterData},
+        {Right::StockChangeTypes, u"库存变动类型"_s, Right::MasterData},
+        {Right::AddRecord, u"资料添加"_s, Right::MasterData},
+        {Right::EditRecord, u"资料修改"_s, Right::MasterData},
+        {Right::DeleteRecord, u"资料删除"_s, Right::MasterData},
+        {Right::PrintRecords, u"资料打印"_s, Right::MasterData},
+        {Right::ExportRecords, u"资料导出"_s, Right::MasterData},
+        {Right::System, u"系统维护"_s, Right::None},
+        {Right::Settings, u"系统设置"_s, Right::System},
+        {Right::Operators, u"操作员设置"_s, Right::System},
+        {Right::ReportDesign, u"报表设计"_s, Right::System},
+        {Right::SysLog, u"系统日志"_s, Right::System},
+        {Right::Backup, u"数据库备份"_s, Right::System},
+        {Right::Restore, u"数据库恢复"_s, Right::System},
+        {Right::DatabaseCleanup, u"数据库清理"_s, Right::System},
     };
     return all;
 }
 
-void SchemaBuilder::insertRight(Database &db, int id)
+void SchemaBuilder::insertRight(Database &db, Right id)
 {
     for (const RightSeed &right : rights()) {
         if (right.id == id) {
             db.execute(
                 u"insert into rightsinfo(rightid,rightname,parentid) values(:rid,:rn,:pid)"_s,
-                {right.id, right.name, right.parentId});
+                {rightId(right.id), right.name, rightId(right.parentId)});
             return;
         }
     }
-    throw AppError(u"没有编号为 %1 的权限"_s.arg(id));
+    throw AppError(u"没有编号为 %1 的权限"_s.arg(rightId(id)));
 }
 
 void SchemaBuilder::createIndex(Database &db, const IndexDef &index)
@@ -157,7 +189,7 @@ void SchemaBuilder::seed(Database &db, int version)
         if (right.sinceVersion > version)
             continue;
         insertRight(db, right.id);
-        rows.append({QString::number(right.id), right.name, QString::number(right.parentId)});
+        rows.append({rightKey(right.id), right.name, rightKey(right.parentId)});
     }
     // The administrator holds every right, in tree order.
     db.execute(u"insert into workerinfo(workerid,workername,tel,mobile,cardcode,remark,isoper,"

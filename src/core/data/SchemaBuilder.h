@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/Right.h"
 #include "core/data/SchemaDefinition.h"
 
 #include <QStringList>
@@ -10,9 +11,9 @@ class Database;
 
 struct RightSeed
 {
-    int id;
+    Right id;
     QString name;
-    int parentId;
+    Right parentId;
     int sinceVersion = 1;
 };
 
@@ -41,7 +42,7 @@ public:
     // The rights tree: groups 100, 200, 300, 400 and every right under them.
     static const QList<RightSeed> &rights();
     // Adds the right with that id to the rights tree.
-    static void insertRight(Database &db, int id);
+    static void insertRight(Database &db, Right id);
 
     // What a database lacks against the definition of its version: missing
     // tables and columns, each named in one line. Empty when it is complete.

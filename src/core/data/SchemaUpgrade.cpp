@@ -82,8 +82,8 @@ const std::function<void(Database &)> Steps[] = {
         setVersion(db, 2);
     },
     [](Database &db) {
-        SchemaBuilder::insertRight(db, 117);
-        SchemaBuilder::insertRight(db, 118);
+        SchemaBuilder::insertRight(db, Right::PurchaseLookup);
+        SchemaBuilder::insertRight(db, Right::DeleteDocument);
         setVersion(db, 3);
     },
     [](Database &db) {
@@ -94,7 +94,7 @@ const std::function<void(Database &)> Steps[] = {
     [](Database &db) {
         createTable(db, u"goodsactionlog"_s);
         setVersion(db, 5);
-        SchemaBuilder::insertRight(db, 119);
+        SchemaBuilder::insertRight(db, Right::Promotions);
         // The administrator receives the new right; others through the rights window.
         db.execute(
             u"update workerinfo set rights=coalesce(rights,'') || :rg where workerid=:opid"_s,
@@ -155,7 +155,6 @@ SchemaUpgrade::Result SchemaUpgrade::run(Database &db)
             break;
         result.toVersion = reached;
     }
-    db.commit();
     return result;
 }
 

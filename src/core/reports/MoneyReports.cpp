@@ -24,6 +24,7 @@ ReportDescription MoneyReports::topUps()
     d.caption = u"充值流水帐"_s;
     d.searchLabel = u"模糊查询："_s;
     d.searchName = u"lbledt1"_s;
+    d.searchPlace = ReportDescription::SearchPlace::WithFilters;
     d.searchRun = ReportDescription::SearchRun::Never;
     d.runsAtOpening = true;
     d.appliesRights = false;

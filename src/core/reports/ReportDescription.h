@@ -50,6 +50,13 @@ struct ReportDescription
         Never     // read at the next run only
     };
 
+    // Where the search box stands.
+    enum class SearchPlace
+    {
+        AboveGrid,   // a row of its own over the grid
+        WithFilters, // beside the period and the other filters
+    };
+
     QString objectName; // the window's objectName
     QString caption;
 
@@ -71,6 +78,7 @@ struct ReportDescription
     QString searchLabel; // empty: no search box
     QString searchName = QStringLiteral("LabeledEdit1");
     SearchRun searchRun = SearchRun::OnChange;
+    SearchPlace searchPlace = SearchPlace::AboveGrid;
 
     // "删除单据" (right 222): the document of the current row goes.
     bool deletesDocuments = false;

@@ -6,11 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-RecordSetPtr ReportLookups::goodsCategories(Database &db)
-{
-    return db.query(u"select categoryid,category from goods_category order by categoryid"_s);
-}
-
 RecordSetPtr ReportLookups::operators(Database &db)
 {
     return db.query(

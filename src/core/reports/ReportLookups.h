@@ -13,15 +13,12 @@ class Database;
 class ReportLookups
 {
 public:
-    // categoryid, category of every goods category.
-    static RecordSetPtr goodsCategories(Database &db);
     // workerid, workername of the operators that sell.
     static RecordSetPtr operators(Database &db);
     // The clients (clientid, clientname) or suppliers (Supplierid as
     // clientid, Supplier as clientname) whose id, name or short code (and,
     // for suppliers, contact or phone) hold the typed text.
-    static RecordSetPtr parties(Database &db, ReportDescription::Party party,
-                                const QString &typed);
+    static RecordSetPtr parties(Database &db, ReportDescription::Party party, const QString &typed);
 };
 
 } // namespace smpos

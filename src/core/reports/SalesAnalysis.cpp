@@ -265,6 +265,7 @@ ReportDescription SalesAnalysis::parties(Trade trade)
     d.caption = sales ? u"客户消费报表"_s : u"供应商采购报表"_s;
     d.searchLabel = u"查找内容："_s;
     d.searchName = u"txtfind"_s;
+    d.searchPlace = ReportDescription::SearchPlace::WithFilters;
     d.searchRun = ReportDescription::SearchRun::Never;
     d.columns =
         totalsColumns({{u"clientid"_s, sales ? u"客户编号"_s : u"供货商编号"_s},

@@ -13,8 +13,8 @@ const char *const Property = "requiredRight";
 
 void applyTo(QObject *object)
 {
-    const int right = RequiredRight::of(object);
-    if (right <= 0)
+    const Right right = RequiredRight::of(object);
+    if (right == Right::None)
         return;
     const bool granted = Session::hasRight(right);
     if (auto *widget = qobject_cast<QWidget *>(object))
@@ -24,14 +24,14 @@ void applyTo(QObject *object)
 }
 } // namespace
 
-int RequiredRight::of(const QObject *object)
+Right RequiredRight::of(const QObject *object)
 {
-    return object->property(Property).toInt();
+    return static_cast<Right>(object->property(Property).toInt());
 }
 
-void RequiredRight::set(QObject *object, int right)
+void RequiredRight::set(QObject *object, Right right)
 {
-    object->setProperty(Property, right);
+    object->setProperty(Property, rightId(right));
 }
 
 void RequiredRight::apply(QObject *root)

@@ -50,7 +50,7 @@ double NumberEdit::value() const
     const QString t = text().trimmed();
     bool ok = false;
     switch (m_valueType) {
-    case vtFloat: {
+    case ValueType::Float: {
         QString plain = t;
         plain.replace(NumberFormat::decimalSeparator(), u"."_s);
         QLocale c = QLocale::c();
@@ -58,11 +58,11 @@ double NumberEdit::value() const
         const double v = c.toDouble(plain, &ok);
         return ok && std::isfinite(v) ? v : 0.0;
     }
-    case vtHex: {
+    case ValueType::Hex: {
         const qint64 v = t.toLongLong(&ok, 16);
         return ok ? double(v) : std::round(minValue());
     }
-    case vtInteger:
+    case ValueType::Integer:
         break;
     }
     const qint64 v = t.toLongLong(&ok, 10);
@@ -92,15 +92,15 @@ double NumberEdit::checkValue(double value) const
 QString NumberEdit::textFor(double value) const
 {
     switch (m_valueType) {
-    case vtFloat:
+    case ValueType::Float:
         return NumberFormat::fixed(value, decimals());
-    case vtHex: {
+    case ValueType::Hex: {
         const qint64 n = roundToInt64(value);
         const quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
         const QString digits = QString::number(magnitude, 16).toUpper();
         return n < 0 ? u"-"_s + digits : digits;
     }
-    case vtInteger:
+    case ValueType::Integer:
         break;
     }
     return NumberFormat::fixed(value, 0);
@@ -118,7 +118,7 @@ void NumberEdit::setValueType(ValueType type)
 
 void NumberEdit::setIncrement(double increment)
 {
-    if (m_valueType != vtFloat) {
+    if (m_valueType != ValueType::Float) {
         increment = std::round(increment);
         if (increment == 0)
             increment = 1;
@@ -128,7 +128,7 @@ void NumberEdit::setIncrement(double increment)
 
 void NumberEdit::decimalsChanged()
 {
-    if (m_valueType == vtFloat)
+    if (m_valueType == ValueType::Float)
         setValue(value());
 }
 
@@ -162,15 +162,15 @@ bool NumberEdit::accepts(QChar c) const
     if (hasSelectedText())
         rest.remove(selectionStart(), selectedText().size());
     switch (m_valueType) {
-    case vtFloat:
+    case ValueType::Float:
         if (QString(c) == NumberFormat::decimalSeparator())
             return !rest.contains(NumberFormat::decimalSeparator());
         if (c == u'e' || c == u'E')
             return !rest.contains(u'e', Qt::CaseInsensitive);
         return false;
-    case vtHex:
+    case ValueType::Hex:
         return (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-    case vtInteger:
+    case ValueType::Integer:
         break;
     }
     return false;
@@ -178,7 +178,7 @@ bool NumberEdit::accepts(QChar c) const
 
 bool NumberEdit::typeIntoFullDecimals(QChar c)
 {
-    if (m_valueType != vtFloat || hasSelectedText() || isReadOnly())
+    if (m_valueType != ValueType::Float || hasSelectedText() || isReadOnly())
         return false;
     const QString t = text();
     const qsizetype separator = t.indexOf(NumberFormat::decimalSeparator());
@@ -233,7 +233,7 @@ void NumberEdit::focusOutEvent(QFocusEvent *event)
         return;
     const double current = value();
     bool rewrite = checkValue(current) != current;
-    if (m_valueType == vtFloat) {
+    if (m_valueType == ValueType::Float) {
         const QString t = text();
         const qsizetype separator = t.indexOf(NumberFormat::decimalSeparator());
         rewrite = rewrite || (separator >= 0 && digitsAfter(t, separator) > decimals());

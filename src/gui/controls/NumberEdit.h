@@ -16,17 +16,17 @@ class NumberEdit : public NumberEditBase
     Q_PROPERTY(bool editorEnabled READ editorEnabled WRITE setEditorEnabled)
 
 public:
-    enum ValueType
+    enum class ValueType
     {
-        vtInteger,
-        vtFloat,
-        vtHex
+        Integer,
+        Float,
+        Hex
     };
     Q_ENUM(ValueType)
 
     explicit NumberEdit(QWidget *parent = nullptr);
 
-    // A text that is not a number reads as 0 (as MinValue, rounded, in vtHex).
+    // A text that is not a number reads as 0 (as MinValue, rounded, in ValueType::Hex).
     double value() const override;
     // Brings the value into the range first; `changed` fires when the range
     // altered it, even if the text stays the same.
@@ -36,7 +36,7 @@ public:
     ValueType valueType() const { return m_valueType; }
     void setValueType(ValueType type);
 
-    // The step of the arrow keys; whole (and never 0) for vtInteger and vtHex.
+    // The step of the arrow keys; whole (and never 0) for whole and hex values.
     double increment() const { return m_increment; }
     void setIncrement(double increment);
 
@@ -66,7 +66,7 @@ private:
     // there; false when the key is left to the usual rules.
     bool typeIntoFullDecimals(QChar c);
 
-    ValueType m_valueType = vtInteger;
+    ValueType m_valueType = ValueType::Integer;
     double m_increment = 1;
     bool m_arrowKeys = true;
     bool m_editorEnabled = true;

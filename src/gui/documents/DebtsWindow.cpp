@@ -5,6 +5,7 @@
 #include "core/data/Database.h"
 #include "gui/base/Prompt.h"
 #include "gui/base/RequiredRight.h"
+#include "gui/controls/ToolRow.h"
 #include "gui/documents/DebtSettlementDialog.h"
 #include "gui/documents/SettlementLogWindow.h"
 #include "gui/documents/SettlementRecordDialog.h"
@@ -45,31 +46,15 @@ DebtsWindow::DebtsWindow(QWidget *parent)
     setWindowTitle(u"应收应付管理"_s);
 
     auto *bar = new QHBoxLayout;
-    const auto button = [this, bar](const QString &name, const QString &caption,
-                                    void (DebtsWindow::*handler)()) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(name);
-        b->setText(caption);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setMinimumWidth(72);
-        bar->addWidget(b);
-        connect(b, &QToolButton::clicked, this,
-                [this, handler] { Prompt::guard(this, [this, handler] { (this->*handler)(); }); });
-        return b;
-    };
-    m_settleButton = button(u"ToolButton1"_s, u"应收款冲减"_s, &DebtsWindow::settleDocument);
-    button(u"ToolButton2"_s, u"汇总冲减"_s, &DebtsWindow::settleTotal);
-    button(u"ToolButton3"_s, u"查看冲减记录"_s, &DebtsWindow::showSettlements);
-    button(u"ToolButton4"_s, u"查看历史冲减"_s, &DebtsWindow::showLog);
-    button(u"ToolButton5"_s, u"打印数据"_s, &DebtsWindow::printList);
-    button(u"ToolButton6"_s, u"导出数据"_s, &DebtsWindow::exportList);
-    auto *close = new QToolButton(this);
-    close->setObjectName(u"ToolButton7"_s);
-    close->setText(u"返回系统"_s);
-    close->setMinimumWidth(72);
-    bar->addWidget(close);
-    bar->addStretch(1);
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    ToolRow tools(this, bar);
+    m_settleButton = tools.add(u"ToolButton1"_s, u"应收款冲减"_s, [this] { settleDocument(); });
+    tools.add(u"ToolButton2"_s, u"汇总冲减"_s, [this] { settleTotal(); });
+    tools.add(u"ToolButton3"_s, u"查看冲减记录"_s, [this] { showSettlements(); });
+    tools.add(u"ToolButton4"_s, u"查看历史冲减"_s, [this] { showLog(); });
+    tools.add(u"ToolButton5"_s, u"打印数据"_s, [this] { printList(); });
+    tools.add(u"ToolButton6"_s, u"导出数据"_s, [this] { exportList(); });
+    tools.addClose(u"ToolButton7"_s);
+    tools.addStretch();
 
     m_pages->setObjectName(u"PageControl1"_s);
     m_pages->addTab(buildPage(Side::Receivable), u"应收款记录"_s);

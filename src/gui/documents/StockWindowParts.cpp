@@ -66,7 +66,7 @@ NumberEdit *quantityEdit(const QString &objectName, int decimals, QWidget *paren
 {
     auto *edit = new NumberEdit(parent);
     edit->setObjectName(objectName);
-    edit->setValueType(NumberEdit::vtFloat);
+    edit->setValueType(NumberEdit::ValueType::Float);
     edit->setDecimals(decimals);
     edit->setArrowKeys(false);
     return edit;

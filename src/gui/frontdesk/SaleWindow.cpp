@@ -7,21 +7,23 @@
 #include "core/frontdesk/CustomerDisplay.h"
 #include "core/frontdesk/HeldBills.h"
 #include "core/text/ClockText.h"
+#include "gui/base/CommandRegistry.h"
 #include "gui/base/Prompt.h"
 #include "gui/bills/LineEditDialog.h"
 #include "gui/controls/LabeledEdit.h"
 #include "gui/controls/MoneyEdit.h"
 #include "gui/controls/NumberEdit.h"
+#include "gui/controls/ToolRow.h"
 #include "gui/frontdesk/CheckoutDialog.h"
 #include "gui/frontdesk/HeldBillsDialog.h"
 #include "gui/grid/DataGrid.h"
-#include "gui/members/PointsExchangeWindow.h"
 #include "gui/records/ClientEditor.h"
 #include "gui/records/ClientSelectionDialog.h"
 #include "gui/records/GoodsSelectionDialog.h"
 #include "gui/records/TopUpDialog.h"
 #include "gui/session/LockScreenDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -236,49 +238,67 @@ SaleWindow::SaleWindow(const QString &programFolder, QWidget *parent)
 
 SaleWindow::~SaleWindow() = default;
 
-QToolButton *SaleWindow::addTool(QWidget *bar, const QString &caption, const QString &objectName,
-                                 void (SaleWindow::*handler)())
+QAction *SaleWindow::addCommand(const QString &caption, const QKeySequence &key,
+                                void (SaleWindow::*handler)())
 {
-    auto *button = new QToolButton(bar);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFocusPolicy(Qt::NoFocus);
-    bar->layout()->addWidget(button);
-    if (handler)
-        connect(button, &QToolButton::clicked, this,
-                [this, handler] { Prompt::guard(this, [this, handler] { (this->*handler)(); }); });
-    return button;
+    auto *action = new QAction(caption, this);
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Prompt::guard(this, [this, handler] { (this->*handler)(); }); });
+    addAction(action);
+    return action;
 }
 
 void SaleWindow::buildToolbar(QWidget *bar)
 {
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    const auto separator = [&] {
-        auto *line = new QFrame(bar);
-        line->setFrameShape(QFrame::VLine);
-        line->setFrameShadow(QFrame::Sunken);
-        row->addWidget(line);
-        return line;
+    // The buttons leave the focus in the goods box; the narrow screen wants
+    // them no wider than their captions.
+    ToolRow tools(this, row, 0);
+    tools.setButtonsTakeFocus(false);
+    const auto command = [&](const QString &objectName, const QString &caption,
+                             const QKeySequence &key, void (SaleWindow::*handler)()) {
+        return tools.add(objectName, addCommand(caption, key, handler));
     };
-    m_hiddenWhenNarrow << addTool(bar, u"操作帮助[F1]"_s, u"ToolButton1"_s, &SaleWindow::showHelp)
-                       << separator();
-    addTool(bar, u"锁屏[F12]"_s, u"ToolButton2"_s, &SaleWindow::lockScreen);
-    addTool(bar, u"挂单[F8]"_s, u"ToolButton12"_s, &SaleWindow::holdBill);
-    addTool(bar, u"取单[F9]"_s, u"ToolButton13"_s, &SaleWindow::recallBill);
-    separator();
-    addTool(bar, u"收款[F7]"_s, u"ToolButton3"_s, &SaleWindow::pay);
-    addTool(bar, u"退货[F10]"_s, u"ToolButton9"_s, &SaleWindow::takeBack);
-    addTool(bar, u"打开钱箱[F3]"_s, u"ToolButton4"_s, &SaleWindow::openDrawer);
-    m_hiddenWhenNarrow << separator();
-    m_hiddenWhenNarrow << addTool(bar, u"积分兑换"_s, u"ToolButton8"_s, &SaleWindow::exchangePoints)
-                       << addTool(bar, u"操作员交班"_s, u"ToolButton7"_s, &SaleWindow::relogin)
-                       << addTool(bar, u"添加客户"_s, u"ToolButton16"_s, &SaleWindow::addClient);
-    m_hiddenWhenNarrow << addTool(bar, u"客户充值"_s, u"ToolButton18"_s, &SaleWindow::topUp)
-                       << separator();
-    addTool(bar, u"退出系统"_s, u"ToolButton11"_s, &SaleWindow::leave);
-    row->addStretch(1);
+    const QKeySequence none;
+    m_hiddenWhenNarrow << command(u"ToolButton1"_s, u"操作帮助[F1]"_s, Qt::Key_F1,
+                                  &SaleWindow::showHelp)
+                       << tools.addSeparator();
+    command(u"ToolButton2"_s, u"锁屏[F12]"_s, Qt::Key_F12, &SaleWindow::lockScreen);
+    command(u"ToolButton12"_s, u"挂单[F8]"_s, Qt::Key_F8, &SaleWindow::holdBill);
+    command(u"ToolButton13"_s, u"取单[F9]"_s, Qt::Key_F9, &SaleWindow::recallBill);
+    tools.addSeparator();
+    command(u"ToolButton3"_s, u"收款[F7]"_s, Qt::Key_F7, &SaleWindow::pay);
+    command(u"ToolButton9"_s, u"退货[F10]"_s, Qt::Key_F10, &SaleWindow::takeBack);
+    command(u"ToolButton4"_s, u"打开钱箱[F3]"_s, Qt::Key_F3, &SaleWindow::openDrawer);
+    m_hiddenWhenNarrow << tools.addSeparator();
+    QToolButton *exchange =
+        command(u"ToolButton8"_s, u"积分兑换"_s, none, &SaleWindow::exchangePoints);
+    // The member services' window comes from the program that opened the till.
+    exchange->defaultAction()->setEnabled(CommandRegistry::contains(PointsExchangeCommand));
+    m_hiddenWhenNarrow << exchange
+                       << command(u"ToolButton7"_s, u"操作员交班"_s, none, &SaleWindow::relogin)
+                       << command(u"ToolButton16"_s, u"添加客户"_s, none, &SaleWindow::addClient);
+    m_hiddenWhenNarrow << command(u"ToolButton18"_s, u"客户充值"_s, none, &SaleWindow::topUp)
+                       << tools.addSeparator();
+    command(u"ToolButton11"_s, u"退出系统"_s, none, &SaleWindow::leave);
+    tools.addStretch();
+
+    // Keys without a button of their own.
+    addCommand(u"会员编号"_s, Qt::Key_F4, &SaleWindow::focusMemberSearch);
+    addCommand(u"商品查找"_s, Qt::Key_F5, &SaleWindow::focusGoodsSearch);
+    addCommand(u"修改"_s, Qt::Key_F11, &SaleWindow::editLine);
+}
+
+void SaleWindow::focusMemberSearch()
+{
+    m_memberSearch->setFocus();
+}
+
+void SaleWindow::focusGoodsSearch()
+{
+    m_goodsSearch->setFocus();
 }
 
 void SaleWindow::showEvent(QShowEvent *event)
@@ -351,30 +371,20 @@ bool SaleWindow::handleKey(QKeyEvent *key)
         Prompt::guard(this, [this, handler] { (this->*handler)(); });
         return true;
     };
+    // A function key runs its command. The shortcut runs it first while the
+    // window is active; this serves the keys that reach the window otherwise.
+    if (const QKeySequence pressed(key->key());
+        key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35) {
+        for (QAction *action : actions()) {
+            if (action->shortcut() == pressed) {
+                if (action->isEnabled())
+                    action->trigger();
+                return true;
+            }
+        }
+    }
     QWidget *focus = QApplication::focusWidget();
     switch (key->key()) {
-    case Qt::Key_F1:
-        return run(&SaleWindow::showHelp);
-    case Qt::Key_F3:
-        return run(&SaleWindow::openDrawer);
-    case Qt::Key_F4:
-        m_memberSearch->setFocus();
-        return true;
-    case Qt::Key_F5:
-        m_goodsSearch->setFocus();
-        return true;
-    case Qt::Key_F7:
-        return run(&SaleWindow::pay);
-    case Qt::Key_F8:
-        return run(&SaleWindow::holdBill);
-    case Qt::Key_F9:
-        return run(&SaleWindow::recallBill);
-    case Qt::Key_F10:
-        return run(&SaleWindow::takeBack);
-    case Qt::Key_F11:
-        return run(&SaleWindow::editLine);
-    case Qt::Key_F12:
-        return run(&SaleWindow::lockScreen);
     case Qt::Key_Escape:
         return run(&SaleWindow::cancelBill);
     case Qt::Key_Delete:
@@ -678,8 +688,7 @@ void SaleWindow::addClient()
 
 void SaleWindow::exchangePoints()
 {
-    PointsExchangeWindow exchange(this);
-    Prompt::current().exec(exchange);
+    CommandRegistry::run(PointsExchangeCommand, this);
 }
 
 void SaleWindow::topUp()

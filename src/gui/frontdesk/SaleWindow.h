@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class QAction;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -27,6 +29,9 @@ class SaleWindow : public QDialog
     Q_OBJECT
 
 public:
+    // The program's command that "积分兑换" runs.
+    static inline const QString PointsExchangeCommand = QStringLiteral("pointsExchange");
+
     explicit SaleWindow(const QString &programFolder, QWidget *parent = nullptr);
     ~SaleWindow() override;
 
@@ -71,12 +76,16 @@ private:
     void searchGoods();
     // The checkout dialog over the bill; resets the bill when it saved.
     void runCheckout(bool isReturn);
-    QToolButton *addTool(QWidget *bar, const QString &caption, const QString &objectName,
-                         void (SaleWindow::*handler)());
+    // A command of the window with its key, run guarded.
+    QAction *addCommand(const QString &caption, const QKeySequence &key,
+                        void (SaleWindow::*handler)());
+    void focusMemberSearch();
+    void focusGoodsSearch();
     void showHelp();
     void lockScreen();
     void addClient();
-    // "积分兑换" and "客户充值": the member services' windows, modal.
+    // "积分兑换" and "客户充值": the member services' windows, modal. The
+    // points exchange is the program's command of that id.
     void exchangePoints();
     void topUp();
     void relogin();

@@ -8,11 +8,12 @@
 #include "core/text/Formats.h"
 #include "gui/base/Prompt.h"
 #include "gui/base/RequiredRight.h"
-#include "gui/controls/TextToolButton.h"
+#include "gui/controls/ToolRow.h"
 #include "gui/frontdesk/ReceiptPrinter.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/DatePresetBar.h"
 #include "gui/grid/GridExportCommand.h"
+#include "gui/grid/RowColourDelegate.h"
 #include "gui/records/ClientSelectionDialog.h"
 #include "gui/records/SupplierSelectionDialog.h"
 
@@ -30,7 +31,6 @@
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,28 +45,6 @@ const QString DataSet = u"frxDB_pos"_s;
 const QString ListTemplate = u"salestockrpt"_s;
 const QString DocumentTemplate = u"salestockoutrpt"_s;
 const QString Money = u"￥0.00"_s;
-
-// Returns stand out from the other rows in a pink the shop knows them by.
-class ReturnRowDelegate : public QStyledItemDelegate
-{
-public:
-    ReturnRowDelegate(int typeColumn, QObject *parent)
-        : QStyledItemDelegate(parent), m_typeColumn(typeColumn)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const QString type = index.siblingAtColumn(m_typeColumn).data(Qt::EditRole).toString();
-        option->backgroundBrush =
-            type.contains(u'退') ? QColor(0xFA, 0xA2, 0xED) : QColor(Qt::white);
-    }
-
-private:
-    int m_typeColumn;
-};
 
 // Every field of the grid's query, its rows in the order the grid shows them.
 TemplateData shownRows(const DataGrid &grid)
@@ -111,7 +89,11 @@ SalesLookupWindow::SalesLookupWindow(Kind kind, QWidget *parent)
         {u"workername"_s, u"操作员"_s, {}, {}, true, 80},
     });
     m_documents->view()->setItemDelegate(
-        new ReturnRowDelegate(m_documents->columnOf(u"transtype"_s), m_documents->view()));
+        // Returns stand out from the other rows in a pink the shop knows them by.
+        new RowColourDelegate(
+            m_documents->columnOf(u"transtype"_s),
+            [](const QVariant &type) { return type.toString().contains(u'退'); },
+            QColor(0xFA, 0xA2, 0xED), m_documents->view()));
 
     m_lines->setObjectName(u"DBGridEh1"_s);
     m_lines->setColumns({
@@ -146,7 +128,7 @@ SalesLookupWindow::SalesLookupWindow(Kind kind, QWidget *parent)
     // The popup of the document list.
     auto *removeAction = new QAction(u"删除单据"_s, m_documents->view());
     removeAction->setObjectName(u"N1"_s);
-    RequiredRight::set(removeAction, 118);
+    RequiredRight::set(removeAction, Right::DeleteDocument);
     m_documents->view()->addAction(removeAction);
     m_documents->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(removeAction, &QAction::triggered, this, &SalesLookupWindow::removeDocument);
@@ -167,11 +149,11 @@ SalesLookupWindow::~SalesLookupWindow() = default;
 void SalesLookupWindow::buildToolbar(QVBoxLayout *layout)
 {
     auto *bar = new QHBoxLayout;
-    m_deleteButton = textToolButton(u"BtnDelete"_s, u"删除"_s, this);
-    RequiredRight::set(m_deleteButton, 222);
-    connect(m_deleteButton, &QToolButton::clicked, this, &SalesLookupWindow::removeDocument);
+    ToolRow tools(this, bar);
+    m_deleteButton = tools.add(
+        u"BtnDelete"_s, u"删除"_s, [this] { removeDocument(); }, Right::ReportDeleteDocument);
 
-    QToolButton *print = textToolButton(u"BtnPrint"_s, u"打印"_s, this);
+    QToolButton *print = tools.add(u"BtnPrint"_s, u"打印"_s, {});
     auto *menu = new QMenu(print);
     menu->setObjectName(u"PopupMenu2"_s);
     const auto item = [this, menu](const QString &name, const QString &caption,
@@ -187,17 +169,9 @@ void SalesLookupWindow::buildToolbar(QVBoxLayout *layout)
     print->setMenu(menu);
     print->setPopupMode(QToolButton::InstantPopup);
 
-    QToolButton *exportButton = textToolButton(u"BtnExport"_s, u"导出EXCEL"_s, this);
-    exportButton->setToolTip(u"导出列表"_s);
-    connect(exportButton, &QToolButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { exportList(); }); });
-
-    QToolButton *close = textToolButton(u"BtnClose"_s, u"返回系统"_s, this);
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
-
-    for (QToolButton *button : {m_deleteButton, print, exportButton, close})
-        bar->addWidget(button);
-    bar->addStretch(1);
+    tools.add(u"BtnExport"_s, u"导出EXCEL"_s, [this] { exportList(); })->setToolTip(u"导出列表"_s);
+    tools.addClose(u"BtnClose"_s);
+    tools.addStretch();
     layout->addLayout(bar);
 }
 

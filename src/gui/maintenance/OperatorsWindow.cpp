@@ -5,7 +5,7 @@
 #include "core/data/Rights.h"
 #include "gui/base/Prompt.h"
 #include "gui/controls/CheckTree.h"
-#include "gui/controls/TextToolButton.h"
+#include "gui/controls/ToolRow.h"
 #include "gui/maintenance/OperatorEditDialog.h"
 
 #include <QGroupBox>
@@ -21,11 +21,7 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 OperatorsWindow::OperatorsWindow(QWidget *parent)
-    : BaseForm(parent), m_add(textToolButton(u"ToolButton1"_s, u"添加"_s, this)),
-      m_edit(textToolButton(u"ToolButton4"_s, u"修改"_s, this)),
-      m_delete(textToolButton(u"ToolButton2"_s, u"删除"_s, this)),
-      m_toggleActive(textToolButton(u"ToolButton3"_s, u"停用"_s, this)),
-      m_close(textToolButton(u"ToolButton5"_s, u"返回系统"_s, this)), m_grid(new QTableView(this)),
+    : BaseForm(parent), m_grid(new QTableView(this)),
       m_rightsGroup(new QGroupBox(u"操作员权限"_s, this)), m_rights(new CheckTree(m_rightsGroup)),
       m_model(new QStandardItemModel(0, 5, this))
 {
@@ -46,9 +42,13 @@ OperatorsWindow::OperatorsWindow(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *toolbar = new QHBoxLayout;
-    for (QToolButton *button : {m_add, m_edit, m_delete, m_toggleActive, m_close})
-        toolbar->addWidget(button);
-    toolbar->addStretch(1);
+    ToolRow tools(this, toolbar);
+    tools.add(u"ToolButton1"_s, u"添加"_s, [this] { addOperator(); });
+    tools.add(u"ToolButton4"_s, u"修改"_s, [this] { editOperator(); });
+    tools.add(u"ToolButton2"_s, u"删除"_s, [this] { deleteOperator(); });
+    m_toggleActive = tools.add(u"ToolButton3"_s, u"停用"_s, [this] { toggleActive(); });
+    tools.addClose(u"ToolButton5"_s);
+    tools.addStretch();
     layout->addLayout(toolbar);
     auto *body = new QHBoxLayout;
     body->addWidget(m_grid, 3);
@@ -58,15 +58,6 @@ OperatorsWindow::OperatorsWindow(QWidget *parent)
     layout->addLayout(body, 1);
     resize(900, 560);
 
-    connect(m_add, &QToolButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { addOperator(); }); });
-    connect(m_edit, &QToolButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { editOperator(); }); });
-    connect(m_delete, &QToolButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { deleteOperator(); }); });
-    connect(m_toggleActive, &QToolButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { toggleActive(); }); });
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &OperatorsWindow::syncEnableButton);
 

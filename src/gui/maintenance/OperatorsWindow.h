@@ -32,11 +32,7 @@ public:
     QString selectedName() const;
 
 private:
-    QToolButton *m_add;          // 添加
-    QToolButton *m_edit;         // 修改
-    QToolButton *m_delete;       // 删除
-    QToolButton *m_toggleActive; // 停用 / 启用
-    QToolButton *m_close;        // 返回系统
+    QToolButton *m_toggleActive = nullptr; // 停用 / 启用
     QTableView *m_grid;
     QGroupBox *m_rightsGroup;
     CheckTree *m_rights;

@@ -27,7 +27,7 @@ NumberEdit *dayEdit(const QString &objectName, int last, QWidget *parent)
 {
     auto *edit = new NumberEdit(parent);
     edit->setObjectName(objectName);
-    edit->setValueType(NumberEdit::vtInteger);
+    edit->setValueType(NumberEdit::ValueType::Integer);
     edit->setRange(1, last);
     edit->setValue(1);
     edit->setFixedWidth(60);

@@ -45,21 +45,30 @@ RemindersWindow::RemindersWindow(QWidget *parent)
     : ListWindow({u"TRemindMngFrm"_s, u"日常提醒"_s, u"id"_s, columns()}, parent),
       m_searchText(new LabeledEdit(u"查询（内容或结果）："_s, this))
 {
-    addTool(u"ToolButton1"_s, u"添加提醒"_s, 112, [this] { addRow(); });
-    addTool(u"ToolButton2"_s, u"修改提醒"_s, 113, [this] {
-        if (const QString key = currentKey(); !key.isEmpty())
-            editRow(key);
-    });
-    addTool(u"ToolButton3"_s, u"删除提醒"_s, 114, [this] {
-        if (const QString key = currentKey(); !key.isEmpty())
-            removeRow(key);
-    });
-    addTool(u"ToolButton5"_s, u"导出数据"_s, 219, [this] {
-        GridExportCommand::run(*grid(), this,
-                               QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s));
-    });
-    QToolButton *close = addTool(u"ToolButton7"_s, u"返回系统"_s, 0, {});
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    tools().add(
+        u"ToolButton1"_s, u"添加提醒"_s, [this] { addRow(); }, Right::AddReminder);
+    tools().add(
+        u"ToolButton2"_s, u"修改提醒"_s,
+        [this] {
+            if (const QString key = currentKey(); !key.isEmpty())
+                editRow(key);
+        },
+        Right::EditReminder);
+    tools().add(
+        u"ToolButton3"_s, u"删除提醒"_s,
+        [this] {
+            if (const QString key = currentKey(); !key.isEmpty())
+                removeRow(key);
+        },
+        Right::DeleteReminder);
+    tools().add(
+        u"ToolButton5"_s, u"导出数据"_s,
+        [this] {
+            GridExportCommand::run(*grid(), this,
+                                   QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s));
+        },
+        Right::ReportExport);
+    tools().addClose(u"ToolButton7"_s);
 
     m_searchText->setObjectName(u"VelLabeledEdit1"_s);
     m_searchText->lineEdit()->setMinimumWidth(200);

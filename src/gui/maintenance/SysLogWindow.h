@@ -1,37 +1,30 @@
 #pragma once
 
-#include "gui/base/BaseForm.h"
+#include "gui/reporting/ReportWindow.h"
 
 class QComboBox;
 
 namespace smpos {
 
-class DataGrid;
-class DatePresetBar;
-
 // "系统日志": the log rows of a period and an operator, newest first;
 // exported as the grid stands, or all emptied after a question, leaving the
 // row that records it. Whoever may open it may use every button.
-class SysLogWindow : public BaseForm
+class SysLogWindow : public ReportWindow
 {
     Q_OBJECT
 
 public:
     explicit SysLogWindow(QWidget *parent = nullptr);
 
-    DatePresetBar *dateBar() const { return m_dates; }
     QComboBox *operatorBox() const { return m_operators; }
-    DataGrid *grid() const { return m_grid; }
 
-    // "查询", "导出数据", "清空日志".
+    // "查询" and "清空日志"; "导出数据" is the report window's.
     void query();
-    void exportGrid();
+    void runQuery() override;
     void clearLog();
 
 private:
-    DatePresetBar *m_dates;
     QComboBox *m_operators; // ComboBox4: the operator's id as item data, "" for 全部
-    DataGrid *m_grid;
 };
 
 } // namespace smpos

@@ -1,7 +1,6 @@
 #include "gui/masterdata/ClientListWindow.h"
 
 #include "core/data/Database.h"
-#include "core/masterdata/ClientTypes.h"
 #include "core/masterdata/Clients.h"
 #include "core/masterdata/SalePriceNames.h"
 #include "gui/grid/DataGrid.h"
@@ -58,9 +57,10 @@ ClientListWindow::ClientListWindow(const QString &programFolder, QWidget *parent
     for (Tool tool :
          {Tool::Add, Tool::Edit, Tool::Delete, Tool::Refresh, Tool::Export, Tool::Print})
         addTool(tool);
-    addTool(u"BtnTopUp"_s, u"会员充值"_s, 0, [this] { topUp(); });
-    addTool(u"BtnLevels"_s, u"会员级别设置"_s, 0, [this] { showLevels(); });
-    addTool(u"BtnClearPoints"_s, u"积分清零"_s, 407, [this] { clearPoints(); });
+    tools().add(u"BtnTopUp"_s, u"会员充值"_s, [this] { topUp(); });
+    tools().add(u"BtnLevels"_s, u"会员级别设置"_s, [this] { showLevels(); });
+    tools().add(
+        u"BtnClearPoints"_s, u"积分清零"_s, [this] { clearPoints(); }, Right::DatabaseCleanup);
     addTool(Tool::Close);
     start();
 }
@@ -72,10 +72,7 @@ RecordSetPtr ClientListWindow::rows(const QString &text)
 
 QList<CategoryTree::Node> ClientListWindow::categories()
 {
-    QList<CategoryTree::Node> nodes;
-    for (const ClientTypes::Type &type : ClientTypes(Database::shared()).all())
-        nodes.append({type.id, type.name});
-    return nodes;
+    return CategoryTree::clientTypes();
 }
 
 // A type lists its clients whatever the search box holds.

@@ -17,7 +17,7 @@ namespace {
 NumberEdit *boundEdit()
 {
     auto *edit = new NumberEdit;
-    edit->setValueType(NumberEdit::vtFloat);
+    edit->setValueType(NumberEdit::ValueType::Float);
     return edit;
 }
 } // namespace

@@ -1,7 +1,6 @@
 #include "gui/masterdata/GoodsListWindow.h"
 
 #include "core/data/Database.h"
-#include "core/masterdata/GoodsCategories.h"
 #include "core/masterdata/SalePriceNames.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/masterdata/PriceAdjustmentDialog.h"
@@ -34,7 +33,7 @@ GoodsListWindow::GoodsListWindow(const QString &programFolder, QWidget *parent)
     for (Tool tool :
          {Tool::Add, Tool::Edit, Tool::Delete, Tool::Refresh, Tool::Export, Tool::Print})
         addTool(tool);
-    addTool(u"BtnPriceAdjust"_s, u"商品调价"_s, 0, [this] { adjustPrices(); });
+    tools().add(u"BtnPriceAdjust"_s, u"商品调价"_s, [this] { adjustPrices(); });
     addTool(Tool::Close);
     start();
     grid()->restoreLayout(layoutFile(m_programFolder));
@@ -94,10 +93,7 @@ RecordSetPtr GoodsListWindow::rows(const QString &text)
 
 QList<CategoryTree::Node> GoodsListWindow::categories()
 {
-    QList<CategoryTree::Node> nodes;
-    for (const GoodsCategories::Category &category : GoodsCategories(Database::shared()).all())
-        nodes.append({category.id, category.name});
-    return nodes;
+    return CategoryTree::goodsCategories();
 }
 
 RecordSetPtr GoodsListWindow::rowsOfCategory(const QString &id)

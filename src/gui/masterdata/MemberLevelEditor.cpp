@@ -22,9 +22,9 @@ MemberLevelEditor::MemberLevelEditor(EditMode mode, const QString &levelId, QWid
     auto *form = new QFormLayout;
     m_name = addInput(form, u"Edit1"_s, u"级别名称："_s, new QLineEdit);
     m_discount = addInput(form, u"VelNumEdit1"_s, u"折    扣："_s, new NumberEdit);
-    m_discount->setValueType(NumberEdit::vtFloat);
+    m_discount->setValueType(NumberEdit::ValueType::Float);
     m_points = addInput(form, u"VelNumEdit2"_s, u"升级积分："_s, new NumberEdit);
-    m_points->setValueType(NumberEdit::vtInteger);
+    m_points->setValueType(NumberEdit::ValueType::Integer);
     m_discount->setValue(1);
     setFocusFor(MemberLevels::Field::Name, m_name);
     setFocusFor(MemberLevels::Field::Discount, m_discount);

@@ -32,7 +32,7 @@ PriceAdjustmentDialog::PriceAdjustmentDialog(const QString &programFolder, QWidg
     auto *amount = new QGroupBox(u"调价额度"_s, this);
     auto *amountRow = new QHBoxLayout(amount);
     m_percent->setObjectName(u"VelNumEdit1"_s);
-    m_percent->setValueType(NumberEdit::vtFloat);
+    m_percent->setValueType(NumberEdit::ValueType::Float);
     // Three places, so that a percentage such as 12.345 can be typed; the
     // factor is rounded to two places anyway.
     m_percent->setDecimals(3);

@@ -19,7 +19,7 @@ namespace {
 NumberEdit *countEdit()
 {
     auto *edit = new NumberEdit;
-    edit->setValueType(NumberEdit::vtInteger);
+    edit->setValueType(NumberEdit::ValueType::Integer);
     return edit;
 }
 } // namespace

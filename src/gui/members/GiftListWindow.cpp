@@ -16,8 +16,12 @@ GiftListWindow::GiftListWindow(QWidget *parent)
     : ListWindow({u"TChgGoodsMngFrm"_s,
                   u"兑换商品设置"_s,
                   u"goodsid"_s,
-                  {{u"goodsid"_s, u"商品编号"_s, {}, GridColumn::Footer::count(u"共有：0种商品"_s),
-                    true, 120},
+                  {{u"goodsid"_s,
+                    u"商品编号"_s,
+                    {},
+                    GridColumn::Footer::count(u"共有：0种商品"_s),
+                    true,
+                    120},
                    {u"goodsname"_s, u"商品名称"_s, {}, {}, true, 200},
                    {u"barcode"_s, u"商品条码"_s, {}, {}, true, 130},
                    {u"unit"_s, u"单位"_s, {}, {}, true, 60},
@@ -28,7 +32,7 @@ GiftListWindow::GiftListWindow(QWidget *parent)
 {
     for (Tool tool : {Tool::Add, Tool::Edit, Tool::Delete})
         addTool(tool);
-    addTool(u"BtnExport"_s, u"导出EXCEL"_s, 0, [this] {
+    tools().add(u"BtnExport"_s, u"导出EXCEL"_s, [this] {
         GridExportCommand::run(*grid(), this,
                                QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s));
     });

@@ -1,7 +1,6 @@
 #include "gui/members/LabelPrintWindow.h"
 
 #include "core/data/Database.h"
-#include "core/masterdata/GoodsCategories.h"
 #include "core/masterdata/SalePriceNames.h"
 #include "core/members/LabelGoods.h"
 #include "gui/base/Prompt.h"
@@ -28,8 +27,8 @@ namespace smpos {
 namespace {
 const QString DataSet = u"frxDBD_bar"_s;
 const QString Template = u"barcoderpt"_s;
-const QStringList Fields{u"issel"_s, u"goodsid"_s, u"goodsname"_s,
-                         u"barcode"_s, u"isstop"_s, u"price"_s};
+const QStringList Fields{u"issel"_s,   u"goodsid"_s, u"goodsname"_s,
+                         u"barcode"_s, u"isstop"_s,  u"price"_s};
 // The template's two variables.
 const QString CodeVariable = u"编码或条码"_s;
 const QString NameVariable = u"商品名称"_s;
@@ -82,7 +81,12 @@ LabelPrintWindow::LabelPrintWindow(const QString &programFolder, QWidget *parent
     stopped.checkBox = true;
     m_grid->setColumns({
         tick,
-        {u"goodsid"_s, u"商品编号"_s, {}, GridColumn::Footer::fixed(u"共有品种："_s), true, 110,
+        {u"goodsid"_s,
+         u"商品编号"_s,
+         {},
+         GridColumn::Footer::fixed(u"共有品种："_s),
+         true,
+         110,
          false},
         {u"goodsname"_s, u"商品品名"_s, {}, GridColumn::Footer::count(u"0"_s), true, 200, false},
         {u"barcode"_s, u"商品条码"_s, {}, {}, true, 130, false},
@@ -120,9 +124,8 @@ LabelPrintWindow::LabelPrintWindow(const QString &programFolder, QWidget *parent
     layout->addLayout(buttonRow({printButton, cancel}));
     resize(900, 600);
 
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        Prompt::guard(this, [this, text] { search(text); });
-    });
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString &text) { Prompt::guard(this, [this, text] { search(text); }); });
     connect(m_price, &QComboBox::currentIndexChanged, this, [this] {
         Prompt::guard(this, [this] {
             // A new price starts a new list of every goods item.
@@ -131,18 +134,14 @@ LabelPrintWindow::LabelPrintWindow(const QString &programFolder, QWidget *parent
             search(QString());
         });
     });
-    connect(m_tree, &CategoryTree::chosen, this, [this](const QString &id) {
-        Prompt::guard(this, [this, id] { showCategory(id); });
-    });
+    connect(m_tree, &CategoryTree::chosen, this,
+            [this](const QString &id) { Prompt::guard(this, [this, id] { showCategory(id); }); });
     connect(printButton, &QPushButton::clicked, this,
             [this] { Prompt::guard(this, [this] { print(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Prompt::guard(this, [this] {
-        QList<CategoryTree::Node> nodes;
-        for (const GoodsCategories::Category &category : GoodsCategories(Database::shared()).all())
-            nodes.append({category.id, category.name});
-        m_tree->setCategories(nodes);
+        m_tree->setCategories(CategoryTree::goodsCategories());
         search(QString());
     });
 }

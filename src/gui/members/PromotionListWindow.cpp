@@ -3,8 +3,8 @@
 #include "core/data/Database.h"
 #include "core/members/Promotions.h"
 #include "gui/base/Prompt.h"
-#include "gui/base/RequiredRight.h"
 #include "gui/controls/LabeledEdit.h"
+#include "gui/controls/ToolRow.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/GridExportCommand.h"
 #include "gui/members/PromotionEditor.h"
@@ -35,31 +35,15 @@ PromotionListWindow::PromotionListWindow(QWidget *parent)
     setObjectName(u"TGoodsAxtionMngFrm"_s);
     setWindowTitle(u"商品促销活动管理"_s);
 
+    // The list applies no rights: whoever opens it may use every tool.
     auto *tools = new QHBoxLayout;
-    const auto tool = [this, tools](const QString &name, const QString &caption, int right,
-                                    void (PromotionListWindow::*handler)()) {
-        auto *button = new QToolButton(this);
-        button->setObjectName(name);
-        button->setText(caption);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setMinimumWidth(64);
-        RequiredRight::set(button, right);
-        connect(button, &QToolButton::clicked, this,
-                [this, handler] { Prompt::guard(this, [this, handler] { (this->*handler)(); }); });
-        tools->addWidget(button);
-        return button;
-    };
-    tool(u"BtnAdd"_s, u"添加"_s, 301, &PromotionListWindow::addPromotion);
-    tool(u"BtnEdit"_s, u"修改"_s, 302, &PromotionListWindow::editPromotion);
-    tool(u"BtnDelete"_s, u"删除"_s, 303, &PromotionListWindow::removePromotion);
-    tool(u"BtnExport"_s, u"导出EXCEL"_s, 316, &PromotionListWindow::exportGrid);
-    auto *close = new QToolButton(this);
-    close->setObjectName(u"BtnClose"_s);
-    close->setText(u"返回系统"_s);
-    close->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    tools->addWidget(close);
-    tools->addStretch(1);
+    ToolRow row(this, tools, 64);
+    row.add(u"BtnAdd"_s, u"添加"_s, [this] { addPromotion(); });
+    row.add(u"BtnEdit"_s, u"修改"_s, [this] { editPromotion(); });
+    row.add(u"BtnDelete"_s, u"删除"_s, [this] { removePromotion(); });
+    row.add(u"BtnExport"_s, u"导出EXCEL"_s, [this] { exportGrid(); });
+    row.addClose(u"BtnClose"_s);
+    row.addStretch();
 
     m_search->setObjectName(u"VelLabeledEdit1"_s);
     auto *hint = new QLabel(u"（查找内容为商品编号、条码、简码）"_s, this);
@@ -155,8 +139,7 @@ void PromotionListWindow::removePromotion()
 
 void PromotionListWindow::exportGrid()
 {
-    GridExportCommand::run(*m_grid, this,
-                           QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s));
+    GridExportCommand::run(*m_grid, this, QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s));
 }
 
 } // namespace smpos

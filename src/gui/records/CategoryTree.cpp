@@ -1,5 +1,9 @@
 #include "gui/records/CategoryTree.h"
 
+#include "core/data/Database.h"
+#include "core/masterdata/ClientTypes.h"
+#include "core/masterdata/GoodsCategories.h"
+
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QSplitter>
@@ -29,6 +33,22 @@ CategoryTree *CategoryTree::besideGrid(QWidget *grid, QBoxLayout *layout)
     split->setSizes({170, 700});
     layout->addWidget(split, 1);
     return tree;
+}
+
+QList<CategoryTree::Node> CategoryTree::goodsCategories()
+{
+    QList<Node> nodes;
+    for (const GoodsCategories::Category &category : GoodsCategories(Database::shared()).all())
+        nodes.append({category.id, category.name});
+    return nodes;
+}
+
+QList<CategoryTree::Node> CategoryTree::clientTypes()
+{
+    QList<Node> nodes;
+    for (const ClientTypes::Type &type : ClientTypes(Database::shared()).all())
+        nodes.append({type.id, type.name});
+    return nodes;
 }
 
 void CategoryTree::setCategories(const QList<Node> &nodes)

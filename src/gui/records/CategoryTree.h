@@ -22,6 +22,10 @@ public:
         QString name;
     };
 
+    // The shop's goods categories and client types, as the trees show them.
+    static QList<Node> goodsCategories();
+    static QList<Node> clientTypes();
+
     explicit CategoryTree(QWidget *parent = nullptr);
 
     // A new tree left of the grid in a splitter that the layout takes; the

@@ -47,13 +47,13 @@ ClientEditor::ClientEditor(EditMode mode, const QString &clientId, const QString
     m_joined->setCalendarPopup(true);
     m_joined->setDisplayFormat(u"yyyy-MM-dd"_s);
     m_discount = addInput(form, u"VelNumEdit1"_s, u"享受折扣："_s, new NumberEdit);
-    m_discount->setValueType(NumberEdit::vtFloat);
+    m_discount->setValueType(NumberEdit::ValueType::Float);
     m_discount->setRange(0, 1);
     m_salePrice = addInput(form, u"ComboBox2"_s, u"使用售价："_s, new QComboBox);
     m_memberMode = addInput(form, u"ComboBox3"_s, u"会员模式："_s, new QComboBox);
     m_level = addInput(form, u"ComboBox4"_s, u"会员级别："_s, new QComboBox);
     m_points = addInput(form, u"VelNumEdit2"_s, u"当前积分："_s, new NumberEdit);
-    m_points->setValueType(NumberEdit::vtInteger);
+    m_points->setValueType(NumberEdit::ValueType::Integer);
     m_balance = addInput(form, u"ATCurrencyEdit1"_s, u"当前余额："_s, new MoneyEdit);
     m_balance->setReadOnly(true);
     m_balance->setDisableFocus(true);

@@ -1,7 +1,6 @@
 #include "gui/records/ClientSelectionDialog.h"
 
 #include "core/data/Database.h"
-#include "core/masterdata/ClientTypes.h"
 #include "core/masterdata/SalePriceNames.h"
 #include "core/masterdata/SelectionQueries.h"
 #include "gui/grid/DataGrid.h"
@@ -72,10 +71,7 @@ RecordSetPtr ClientSelectionDialog::rows(const QString &text)
 
 QList<CategoryTree::Node> ClientSelectionDialog::categories()
 {
-    QList<CategoryTree::Node> nodes;
-    for (const ClientTypes::Type &type : ClientTypes(Database::shared()).all())
-        nodes.append({type.id, type.name});
-    return nodes;
+    return CategoryTree::clientTypes();
 }
 
 RecordSetPtr ClientSelectionDialog::rowsOfCategory(const QString &id)

@@ -43,7 +43,7 @@ GoodsEditor::GoodsEditor(EditMode mode, const QString &goodsId, const QString &p
     m_maxCount = addInput(left, u"VelNumEdit1"_s, u"库存上限："_s, new NumberEdit);
     m_minCount = addInput(left, u"VelNumEdit2"_s, u"库存下限："_s, new NumberEdit);
     for (NumberEdit *bound : {m_maxCount, m_minCount})
-        bound->setValueType(NumberEdit::vtFloat);
+        bound->setValueType(NumberEdit::ValueType::Float);
 
     // The sale prices carry the shop's own names.
     const QStringList captions =

@@ -2,7 +2,6 @@
 
 #include "core/app/StationSettings.h"
 #include "core/data/Database.h"
-#include "core/masterdata/GoodsCategories.h"
 #include "core/masterdata/SelectionQueries.h"
 
 #include <QCheckBox>
@@ -41,10 +40,7 @@ RecordSetPtr GoodsSelectionDialog::rows(const QString &text)
 
 QList<CategoryTree::Node> GoodsSelectionDialog::categories()
 {
-    QList<CategoryTree::Node> nodes;
-    for (const GoodsCategories::Category &category : GoodsCategories(Database::shared()).all())
-        nodes.append({category.id, category.name});
-    return nodes;
+    return CategoryTree::goodsCategories();
 }
 
 RecordSetPtr GoodsSelectionDialog::rowsOfCategory(const QString &id)

@@ -20,8 +20,8 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 ListWindow::ListWindow(const Shape &shape, QWidget *parent)
-    : BaseForm(parent), m_keyField(shape.keyField), m_tools(new QHBoxLayout),
-      m_grid(new DataGrid(this))
+    : BaseForm(parent), m_keyField(shape.keyField), m_toolLayout(new QHBoxLayout),
+      m_tools(this, m_toolLayout, 64), m_grid(new DataGrid(this))
 {
     setObjectName(shape.objectName);
     setWindowTitle(shape.caption);
@@ -33,7 +33,7 @@ ListWindow::ListWindow(const Shape &shape, QWidget *parent)
     });
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(m_tools);
+    layout->addLayout(m_toolLayout);
     if (!shape.searchHint.isEmpty()) {
         m_filters = new QHBoxLayout;
         auto *caption = new QLabel(u"万能模糊查询："_s, this);
@@ -71,49 +71,41 @@ QToolButton *ListWindow::addTool(Tool tool)
 {
     switch (tool) {
     case Tool::Add:
-        return addTool(u"BtnAdd"_s, u"添加"_s, 310, [this] { addRow(); });
+        return m_tools.add(
+            u"BtnAdd"_s, u"添加"_s, [this] { addRow(); }, Right::AddRecord);
     case Tool::Edit:
-        return addTool(u"BtnEdit"_s, u"修改"_s, 311, [this] {
-            if (const QString key = currentKey(); !key.isEmpty())
-                editRow(key);
-        });
+        return m_tools.add(
+            u"BtnEdit"_s, u"修改"_s,
+            [this] {
+                if (const QString key = currentKey(); !key.isEmpty())
+                    editRow(key);
+            },
+            Right::EditRecord);
     case Tool::Delete:
-        return addTool(u"BtnDelete"_s, u"删除"_s, 312, [this] {
-            if (const QString key = currentKey(); !key.isEmpty())
-                removeRow(key);
-        });
+        return m_tools.add(
+            u"BtnDelete"_s, u"删除"_s,
+            [this] {
+                if (const QString key = currentKey(); !key.isEmpty())
+                    removeRow(key);
+            },
+            Right::DeleteRecord);
     case Tool::Refresh:
-        return addTool(u"BtnRefresh"_s, u"刷新"_s, 0, [this] { search(QString()); });
+        return m_tools.add(u"BtnRefresh"_s, u"刷新"_s, [this] { search(QString()); });
     case Tool::Export:
-        return addTool(u"BtnExport"_s, u"导出"_s, 314, [this] {
-            GridExportCommand::run(*m_grid, this,
-                                   QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s));
-        });
+        return m_tools.add(
+            u"BtnExport"_s, u"导出"_s,
+            [this] {
+                GridExportCommand::run(*m_grid, this,
+                                       QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s));
+            },
+            Right::ExportRecords);
     case Tool::Print:
-        return addTool(u"BtnPrint"_s, u"打印"_s, 313, [this] { print(); });
-    case Tool::Close: {
-        QToolButton *close = addTool(u"BtnClose"_s, u"返回系统"_s, 0, {});
-        connect(close, &QToolButton::clicked, this, &QDialog::reject);
-        return close;
-    }
+        return m_tools.add(
+            u"BtnPrint"_s, u"打印"_s, [this] { print(); }, Right::PrintRecords);
+    case Tool::Close:
+        return m_tools.addClose(u"BtnClose"_s);
     }
     return nullptr;
-}
-
-QToolButton *ListWindow::addTool(const QString &objectName, const QString &caption, int right,
-                                 const std::function<void()> &handler)
-{
-    auto *button = new QToolButton(this);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(64);
-    RequiredRight::set(button, right);
-    if (handler)
-        connect(button, &QToolButton::clicked, this,
-                [this, handler] { Prompt::guard(this, handler); });
-    m_tools->addWidget(button);
-    return button;
 }
 
 void ListWindow::addFilter(QWidget *label, QWidget *control)
@@ -126,7 +118,7 @@ void ListWindow::addFilter(QWidget *label, QWidget *control)
 
 void ListWindow::start(bool applyRights)
 {
-    m_tools->addStretch(1);
+    m_tools.addStretch();
     if (m_tree)
         m_tree->setCategories(categories());
     search(QString());

@@ -6,6 +6,7 @@
 #include "core/grid/GridColumn.h"
 #include "gui/base/BaseForm.h"
 #include "gui/base/Prompt.h"
+#include "gui/controls/ToolRow.h"
 #include "gui/records/CategoryTree.h"
 
 #include <functional>
@@ -79,10 +80,8 @@ protected:
     ListWindow(const Shape &shape, QWidget *parent);
 
     QToolButton *addTool(Tool tool);
-    // A window's own tool; right 0 needs none. The handler runs guarded: a
-    // database error is shown and ends it.
-    QToolButton *addTool(const QString &objectName, const QString &caption, int right,
-                         const std::function<void()> &handler);
+    // The toolbar, for a window's own tools.
+    ToolRow &tools() { return m_tools; }
     // A control of the window's own beside the search box, such as a status filter.
     void addFilter(QWidget *label, QWidget *control);
 
@@ -121,7 +120,8 @@ private:
     void onSearchEdited();
 
     QString m_keyField;
-    QHBoxLayout *m_tools;
+    QHBoxLayout *m_toolLayout;
+    ToolRow m_tools;
     QHBoxLayout *m_filters = nullptr;
     CategoryTree *m_tree = nullptr;
     QLineEdit *m_searchBox = nullptr;

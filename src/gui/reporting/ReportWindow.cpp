@@ -20,25 +20,22 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 ReportWindow::ReportWindow(QWidget *parent)
-    : BaseForm(parent), m_toolbar(new QHBoxLayout), m_filters(new QHBoxLayout),
-      m_body(new QVBoxLayout), m_dates(new DatePresetBar(this)), m_period(new QGroupBox(this)),
-      m_periodLabel(new QLabel(u"日期："_s, m_period)), m_run(new QPushButton(u"汇总"_s, this)),
-      m_grid(new DataGrid(this)), m_export(nullptr), m_print(nullptr), m_close(nullptr)
+    : BaseForm(parent), m_toolbar(new QHBoxLayout), m_tools(this, m_toolbar),
+      m_filters(new QHBoxLayout), m_body(new QVBoxLayout), m_dates(new DatePresetBar(this)),
+      m_period(new QGroupBox(this)), m_periodLabel(new QLabel(u"日期："_s, m_period)),
+      m_run(new QPushButton(u"汇总"_s, this)), m_grid(new DataGrid(this))
 {
-    m_export = addToolButton(u"ToolButton5"_s, u"导出数据"_s);
-    RequiredRight::set(m_export, 219);
-    m_print = addToolButton(u"ToolButton6"_s, u"打印单据"_s);
-    RequiredRight::set(m_print, 220);
-    m_close = addToolButton(u"ToolButton7"_s, u"返回系统"_s);
-    m_toolbar->addStretch(1);
-    connect(m_export, &QToolButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { exportGrid(); }); });
-    connect(m_print, &QToolButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { printGrid(); }); });
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    m_export = m_tools.add(
+        u"ToolButton5"_s, u"导出数据"_s, [this] { exportGrid(); }, Right::ReportExport);
+    m_print = m_tools.add(
+        u"ToolButton6"_s, u"打印单据"_s, [this] { printGrid(); }, Right::ReportPrint);
+    m_tools.addClose(u"ToolButton7"_s);
+    m_tools.addStretch();
 
     m_period->setObjectName(u"GroupBox1"_s);
-    auto *row = new QHBoxLayout(m_period);
+    auto *rows = new QVBoxLayout(m_period);
+    auto *row = new QHBoxLayout;
+    rows->addLayout(row);
     row->addWidget(m_periodLabel);
     row->addWidget(m_dates);
     m_run->setObjectName(u"BitBtn1"_s);
@@ -59,16 +56,13 @@ ReportWindow::ReportWindow(QWidget *parent)
     resize(900, 600);
 }
 
-QToolButton *ReportWindow::addToolButton(const QString &objectName, const QString &caption)
+QHBoxLayout *ReportWindow::secondFilterRow()
 {
-    auto *button = new QToolButton(this);
-    button->setObjectName(objectName);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumWidth(72);
-    // Before "返回系统" and the stretch once those exist.
-    m_toolbar->insertWidget(m_close ? m_toolbar->indexOf(m_close) : m_toolbar->count(), button);
-    return button;
+    if (!m_secondFilters) {
+        m_secondFilters = new QHBoxLayout;
+        static_cast<QVBoxLayout *>(m_period->layout())->addLayout(m_secondFilters);
+    }
+    return m_secondFilters;
 }
 
 void ReportWindow::setPeriodVisible(bool visible)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/base/BaseForm.h"
+#include "gui/controls/ToolRow.h"
 
 class QGroupBox;
 class QHBoxLayout;
@@ -47,10 +48,13 @@ public:
     virtual void printGrid();
 
 protected:
-    // A toolbar button after the common ones, "返回系统" staying last.
-    QToolButton *addToolButton(const QString &objectName, const QString &caption);
+    // The toolbar: a window's own tools come after the common ones, "返回系统"
+    // staying last.
+    ToolRow &tools() { return m_tools; }
     // Room for the window's filters, right of "汇总".
     QHBoxLayout *filterRow() const { return m_filters; }
+    // A second row of filters under the period, made on first use.
+    QHBoxLayout *secondFilterRow();
     // The window's body: the main grid, and whatever a window adds under it.
     QVBoxLayout *body() const { return m_body; }
     // The page header's lines of a grid print.
@@ -63,7 +67,9 @@ protected:
 
 private:
     QHBoxLayout *m_toolbar;
+    ToolRow m_tools;
     QHBoxLayout *m_filters;
+    QHBoxLayout *m_secondFilters = nullptr;
     QVBoxLayout *m_body;
     DatePresetBar *m_dates;
     QGroupBox *m_period;
@@ -72,7 +78,6 @@ private:
     DataGrid *m_grid;
     QToolButton *m_export;
     QToolButton *m_print;
-    QToolButton *m_close;
     QStringList m_printHeader;
 };
 

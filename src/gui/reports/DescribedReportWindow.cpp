@@ -38,10 +38,9 @@ DescribedReportWindow::DescribedReportWindow(ReportDescription report, QWidget *
 
     setPeriodVisible(m_report.dates);
     if (m_report.deletesDocuments) {
-        QToolButton *remove = addToolButton(u"ToolButton2"_s, u"删除单据"_s);
-        RequiredRight::set(remove, 222);
-        connect(remove, &QToolButton::clicked, this,
-                [this] { Prompt::guard(this, [this] { removeDocument(); }); });
+        tools().add(
+            u"ToolButton2"_s, u"删除单据"_s, [this] { removeDocument(); },
+            Right::ReportDeleteDocument);
     }
     if (m_report.party != ReportDescription::Party::None)
         addParty();
@@ -132,20 +131,19 @@ void DescribedReportWindow::addSearch()
     case ReportDescription::SearchRun::Never:
         break;
     }
-    if (m_report.searchName == u"LabeledEdit1"_s) {
+    switch (m_report.searchPlace) {
+    case ReportDescription::SearchPlace::AboveGrid:
         body()->insertWidget(0, m_search);
-    } else {
+        break;
+    case ReportDescription::SearchPlace::WithFilters:
         filterRow()->addWidget(m_search);
+        break;
     }
 }
 
 void DescribedReportWindow::fillTree()
 {
-    QList<CategoryTree::Node> nodes;
-    auto rows = ReportLookups::goodsCategories(Database::shared());
-    for (; rows && !rows->eof(); rows->next())
-        nodes.append({rows->text(u"categoryid"_s), rows->text(u"category"_s)});
-    m_tree->setCategories(nodes);
+    m_tree->setCategories(CategoryTree::goodsCategories());
 }
 
 void DescribedReportWindow::open()

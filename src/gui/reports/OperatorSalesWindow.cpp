@@ -7,15 +7,15 @@
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/DatePresetBar.h"
 #include "gui/grid/GridExportCommand.h"
+#include "gui/grid/RowColourDelegate.h"
 #include "gui/templates/PrintTemplate.h"
 
-#include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTableView>
-#include <QToolButton>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -53,28 +53,6 @@ const QString Layout = uR"(<report version="1">
 </report>
 )"_s;
 
-// What his customers left unpaid stands out from the money taken.
-class UnpaidRowDelegate : public QStyledItemDelegate
-{
-public:
-    UnpaidRowDelegate(int modeColumn, QObject *parent)
-        : QStyledItemDelegate(parent), m_modeColumn(modeColumn)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const QString mode = index.siblingAtColumn(m_modeColumn).data(Qt::EditRole).toString();
-        option->backgroundBrush = mode == SalesAnalysis::unpaidMode() ? QColor(153, 255, 255)
-                                                                      : QColor(Qt::white);
-    }
-
-private:
-    int m_modeColumn;
-};
-
 } // namespace
 
 OperatorSalesWindow::OperatorSalesWindow(QWidget *parent)
@@ -93,8 +71,11 @@ OperatorSalesWindow::OperatorSalesWindow(QWidget *parent)
         {u"paymode"_s, u"付款方式"_s},
         {u"paymoney"_s, u"金额"_s, u"￥0.00"_s, GridColumn::Footer::sum()},
     });
-    m_details->view()->setItemDelegate(
-        new UnpaidRowDelegate(m_details->columnOf(u"paymode"_s), m_details->view()));
+    // What his customers left unpaid stands out from the money taken.
+    m_details->view()->setItemDelegate(new RowColourDelegate(
+        m_details->columnOf(u"paymode"_s),
+        [](const QVariant &mode) { return mode.toString() == SalesAnalysis::unpaidMode(); },
+        QColor(153, 255, 255), m_details->view()));
     auto *details = new QVBoxLayout(m_detailBox);
     details->addWidget(m_details);
     body()->addWidget(m_detailBox, 1);
@@ -125,10 +106,10 @@ void OperatorSalesWindow::showDetail()
         return;
     const QString name = grid()->currentValue(u"workername"_s).toString();
     m_detailBox->setTitle(u"营业员【"_s + name + u"】销售明细"_s);
-    m_details->setRecordSet(SalesAnalysis::operatorDetail(
-                                grid()->currentValue(u"workerid"_s).toString(),
-                                dateBar()->startDate(), dateBar()->endDate())
-                                .run(Database::shared()));
+    m_details->setRecordSet(
+        SalesAnalysis::operatorDetail(grid()->currentValue(u"workerid"_s).toString(),
+                                      dateBar()->startDate(), dateBar()->endDate())
+            .run(Database::shared()));
 }
 
 void OperatorSalesWindow::exportGrid()
@@ -141,8 +122,7 @@ PrintTemplate OperatorSalesWindow::detailPrintout() const
 {
     PrintTemplate report(ReportTemplate::parse(Layout, u"营业员销售报表"_s));
     const RecordSet *rows = m_details->recordSet();
-    report.setData(rows ? TemplateData::fromRecordSet(Alias, *rows)
-                        : TemplateData(Alias, {}, {}));
+    report.setData(rows ? TemplateData::fromRecordSet(Alias, *rows) : TemplateData(Alias, {}, {}));
     TemplateVariables v;
     v.set(u"报表名称"_s, u"营业员销售报表"_s);
     v.set(u"开始日期"_s, Formats::date(dateBar()->startDate()));

@@ -3,8 +3,6 @@
 #include <QHash>
 #include <QMainWindow>
 
-#include <functional>
-
 class QAction;
 class QLabel;
 class QStackedWidget;
@@ -17,9 +15,9 @@ class NavigationFrame;
 
 // The main window: a launcher. The left bar switches between four pages of
 // image buttons, the menu repeats almost every command, and the status bar
-// shows the clock with the lunar date and the logged-in operator. Every
-// command opens its window modally. Commands whose windows the program does
-// not have yet stay disabled whatever the operator's rights.
+// shows the clock with the lunar date and the logged-in operator. Each
+// command is one action, shared by its menu item, its launcher button and its
+// key; every command opens its window modally.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -28,22 +26,23 @@ public:
     explicit MainWindow(const QString &programFolder, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Runs a command by its key ("settings", "operators", ...), as its button
-    // or menu item would.
+    QString programFolder() const { return m_programFolder; }
+
+    // Runs a command by its id ("settings", "operators", ...), whatever the
+    // rights; its menu item, launcher button and key run it through action().
     void runCommand(const QString &command);
-    bool isAvailable(const QString &command) const;
+    QAction *action(const QString &command) const;
 
     // Logs in again; the sale window passes itself and stays shown.
     void relogin(QWidget *sender = nullptr);
 
-    // Applies the operator's rights to every button and menu item.
+    // Applies the operator's rights to every command.
     void applyRights();
 
     // Brings a page of the left bar to the front (1..4).
     void showPage(int page);
     QWidget *currentPage() const;
 
-    QAction *menuItem(const QString &caption) const;
     QLabel *statusPanel(int index) const;
 
     // Every second: the clock text of the status bar.
@@ -66,11 +65,11 @@ private:
     void backupOnExit(const QString &chosenFolder);
 
     QString m_programFolder;
-    QHash<QString, std::function<void()>> m_handlers;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QString> m_buttonCaptions;
     QList<QToolButton *> m_leftButtons;
     QStackedWidget *m_pages = nullptr;
     QList<NavigationFrame *> m_frames;
-    QList<QAction *> m_menuItems;
     QList<QLabel *> m_panels;
     QTimer *m_clock = nullptr;
     bool m_activated = false;

@@ -1,8 +1,8 @@
 #include "gui/shell/NavigationFrame.h"
 
-#include "gui/base/RequiredRight.h"
 #include "gui/shell/BadgeIcon.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -14,8 +14,6 @@ namespace smpos {
 
 namespace {
 constexpr int Columns = 4;
-const char *const CommandProperty = "command";
-
 } // namespace
 
 NavigationFrame::NavigationFrame(const QString &objectName, const QString &title,
@@ -39,11 +37,11 @@ NavigationFrame::NavigationFrame(const QString &objectName, const QString &title
     int index = 0;
     for (const Button &b : buttons) {
         QToolButton *button = imageButton(this, b.objectName, b.caption, colour, 48);
-        RequiredRight::set(button, b.right);
         button->setMinimumSize(132, 96);
-        setCommand(button, b.command);
-        connect(button, &QToolButton::clicked, this,
-                [this, command = b.command] { emit commandRequested(command); });
+        button->setEnabled(b.action->isEnabled());
+        connect(b.action, &QAction::changed, button,
+                [button, action = b.action] { button->setEnabled(action->isEnabled()); });
+        connect(button, &QToolButton::clicked, b.action, &QAction::trigger);
         grid->addWidget(button, index / Columns, index % Columns);
         ++index;
     }
@@ -68,16 +66,6 @@ QToolButton *NavigationFrame::imageButton(QWidget *parent, const QString &object
 QString NavigationFrame::hoverStyle()
 {
     return u"QToolButton:hover { color: #c8a000; }"_s;
-}
-
-QString NavigationFrame::commandOf(const QObject *object)
-{
-    return object->property(CommandProperty).toString();
-}
-
-void NavigationFrame::setCommand(QObject *object, const QString &command)
-{
-    object->setProperty(CommandProperty, command);
 }
 
 } // namespace smpos

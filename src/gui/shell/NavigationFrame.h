@@ -5,12 +5,13 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QToolButton;
 
 namespace smpos {
 
 // One page of the main window's launcher: a grid of large image buttons, each
-// carrying the right that guards it and the command it runs.
+// running a command's action and enabled with it.
 class NavigationFrame : public QWidget
 {
     Q_OBJECT
@@ -20,8 +21,7 @@ public:
     {
         QString objectName; // e.g. "fcImageBtn1"
         QString caption;
-        int right;
-        QString command;
+        QAction *action;
     };
 
     NavigationFrame(const QString &objectName, const QString &title, const QColor &colour,
@@ -34,13 +34,6 @@ public:
                                     const QString &caption, const QColor &colour, int iconSize);
     // Captions that light up yellow under the mouse.
     static QString hoverStyle();
-
-    // The command a button or menu item runs (empty when none).
-    static QString commandOf(const QObject *object);
-    static void setCommand(QObject *object, const QString &command);
-
-signals:
-    void commandRequested(const QString &command);
 
 private:
     QString m_title;

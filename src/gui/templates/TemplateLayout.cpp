@@ -115,148 +115,196 @@ TemplateLayout::TemplateLayout(ReportTemplate report, TemplateData data,
     build();
 }
 
-void TemplateLayout::build()
+// Cuts the filled template into pages: it walks the bands top to bottom,
+// starting a page with the title (first page only) and the page header, a
+// band that does not fit on a new one, and ending each with its footer.
+class TemplateLayout::Paginator
 {
-    using Type = ReportTemplate::BandType;
-    auto indexOf = [this](Type type) {
+public:
+    explicit Paginator(TemplateLayout &layout)
+        : m_layout(layout), m_report(layout.m_report), m_pages(layout.m_pages),
+          m_roll(m_report.isRoll()), m_margins(m_report.margins()),
+          m_paperHeight(m_report.pageSize().height())
+    {
+        using Type = ReportTemplate::BandType;
+        m_title = indexOf(Type::Title);
+        m_header = indexOf(Type::PageHeader);
+        m_dataBand = indexOf(Type::Data);
+        m_summary = indexOf(Type::Summary);
+        m_footer = indexOf(Type::PageFooter);
+        const double footerHeight = m_footer >= 0 ? m_report.bands()[m_footer].height : 0;
+        m_bottom = m_roll ? std::numeric_limits<double>::max()
+                          : m_paperHeight - m_margins.bottom() - footerHeight;
+        m_y = m_margins.top();
+        m_bodyTop = m_y;
+    }
+
+    // Lays out every band; returns where the content ends (a roll's height).
+    double run()
+    {
+        startPage();
+        if (m_dataBand >= 0 && m_layout.m_data.isAlias(m_report.bands()[m_dataBand].alias))
+            placeRows();
+        if (m_summary >= 0)
+            flow(m_summary);
+        finishPage();
+        return m_y;
+    }
+
+private:
+    int indexOf(ReportTemplate::BandType type) const
+    {
         const QList<ReportTemplate::Band> &bands = m_report.bands();
         for (int i = 0; i < bands.size(); ++i) {
             if (bands[i].type == type)
                 return i;
         }
         return -1;
-    };
-    const int title = indexOf(Type::Title);
-    const int header = indexOf(Type::PageHeader);
-    const int dataBand = indexOf(Type::Data);
-    const int summary = indexOf(Type::Summary);
-    const int footer = indexOf(Type::PageFooter);
-
-    const bool roll = m_report.isRoll();
-    const QMarginsF margins = m_report.margins();
-    const double paperHeight = m_report.pageSize().height();
-    const double footerHeight = footer >= 0 ? m_report.bands()[footer].height : 0;
-    const double bottom =
-        roll ? std::numeric_limits<double>::max() : paperHeight - margins.bottom() - footerHeight;
-
-    Context context;
-    double y = margins.top();
-    double bodyTop = y;
-    double titleHeight = 0;
+    }
 
     // Puts a band's items on the page at y. Of a band that runs past the
     // body, what starts below it is left off and the rest is cut there.
-    auto settle = [&](QList<Item> &items, double height, double x = 0) {
+    void settle(QList<Item> &items, double height, double x = 0)
+    {
         for (Item &item : items)
-            item.origin = QPointF(margins.left() + x, y);
-        if (y + height > bottom + Epsilon) {
+            item.origin = QPointF(m_margins.left() + x, m_y);
+        if (m_y + height > m_bottom + Epsilon) {
             QList<Item> shown;
             for (Item &item : items) {
-                const QRectF box = boxOf(item);
-                if (box.top() >= bottom - Epsilon)
+                const QRectF box = m_layout.boxOf(item);
+                if (box.top() >= m_bottom - Epsilon)
                     continue;
-                if (box.bottom() > bottom + Epsilon)
-                    item.clipBottom = bottom;
+                if (box.bottom() > m_bottom + Epsilon)
+                    item.clipBottom = m_bottom;
                 shown << item;
             }
             items = shown;
         }
         m_pages.last().items << items;
-        y += height;
-    };
-    auto place = [&](int band) {
+        m_y += height;
+    }
+
+    double place(int band)
+    {
         double height = 0;
-        QList<Item> items = placeBand(band, context, height);
+        QList<Item> items = m_layout.placeBand(band, m_context, height);
         settle(items, height);
         return height;
-    };
-    auto startPage = [&] {
+    }
+
+    void startPage()
+    {
         m_pages.append(Page());
-        context.page = static_cast<int>(m_pages.size());
-        y = margins.top();
-        const int savedRow = std::exchange(context.row, -1);
-        if (context.page == 1 && title >= 0)
-            titleHeight = place(title);
-        if (header >= 0)
-            place(header);
-        context.row = savedRow;
-        bodyTop = y;
-    };
-    auto finishPage = [&] {
-        if (footer < 0)
+        m_context.page = static_cast<int>(m_pages.size());
+        m_y = m_margins.top();
+        const int savedRow = std::exchange(m_context.row, -1);
+        if (m_context.page == 1 && m_title >= 0)
+            m_titleHeight = place(m_title);
+        if (m_header >= 0)
+            place(m_header);
+        m_context.row = savedRow;
+        m_bodyTop = m_y;
+    }
+
+    void finishPage()
+    {
+        if (m_footer < 0)
             return;
-        const int savedRow = std::exchange(context.row, -1);
+        const int savedRow = std::exchange(m_context.row, -1);
         double height = 0;
-        QList<Item> items = placeBand(footer, context, height);
-        const double top = roll ? y : paperHeight - margins.bottom() - height;
+        QList<Item> items = m_layout.placeBand(m_footer, m_context, height);
+        const double top = m_roll ? m_y : m_paperHeight - m_margins.bottom() - height;
         for (Item &item : items)
-            item.origin = QPointF(margins.left(), top);
+            item.origin = QPointF(m_margins.left(), top);
         m_pages.last().items << items;
-        if (roll)
-            y += height;
-        context.row = savedRow;
-    };
+        if (m_roll)
+            m_y += height;
+        m_context.row = savedRow;
+    }
+
     // A band that does not fit goes to a new page, unless it already stands
     // where a new page would start it: then it would fit nowhere, and is cut
     // at the bottom of this page instead of leaving one blank.
-    auto placeFitting = [&](int band, double &height) {
-        QList<Item> items = placeBand(band, context, height);
-        const double freshTop = bodyTop - (context.page == 1 ? titleHeight : 0);
-        if (y + height > bottom + Epsilon && y > freshTop + Epsilon) {
+    QList<Item> placeFitting(int band, double &height)
+    {
+        QList<Item> items = m_layout.placeBand(band, m_context, height);
+        const double freshTop = m_bodyTop - (m_context.page == 1 ? m_titleHeight : 0);
+        if (m_y + height > m_bottom + Epsilon && m_y > freshTop + Epsilon) {
             finishPage();
             startPage();
-            items = placeBand(band, context, height);
+            items = m_layout.placeBand(band, m_context, height);
         }
         return items;
-    };
-    auto flow = [&](int band) {
+    }
+
+    void flow(int band)
+    {
         double height = 0;
         QList<Item> items = placeFitting(band, height);
         settle(items, height);
-    };
+    }
 
-    startPage();
-    if (dataBand >= 0 && m_data.isAlias(m_report.bands()[dataBand].alias)) {
-        const ReportTemplate::Band &data = m_report.bands()[dataBand];
+    // The data band once per row; labels across a sheet: the first of a row
+    // decides whether the row fits the page, and the row is as tall as its
+    // tallest label.
+    void placeRows()
+    {
+        const ReportTemplate::Band &data = m_report.bands()[m_dataBand];
         const int across = std::max(1, data.columns);
         const double columnWidth =
             data.columnWidth > 0
                 ? data.columnWidth
-                : (m_report.pageSize().width() - margins.left() - margins.right()) / across;
-        // Labels across a sheet: the first of a row decides whether the row
-        // fits the page; the row is as tall as its tallest label.
-        double rowTop = y;
+                : (m_report.pageSize().width() - m_margins.left() - m_margins.right()) / across;
+        double rowTop = m_y;
         double rowHeight = 0;
-        for (int row = 0; row < m_data.rowCount(); ++row) {
-            context.row = row;
+        for (int row = 0; row < m_layout.m_data.rowCount(); ++row) {
+            m_context.row = row;
             if (across == 1) {
-                flow(dataBand);
+                flow(m_dataBand);
                 continue;
             }
             const int column = row % across;
             double height = 0;
             QList<Item> items;
             if (column == 0) {
-                items = placeFitting(dataBand, height);
-                rowTop = y;
+                items = placeFitting(m_dataBand, height);
+                rowTop = m_y;
                 rowHeight = height;
             } else {
-                items = placeBand(dataBand, context, height);
+                items = m_layout.placeBand(m_dataBand, m_context, height);
                 rowHeight = std::max(rowHeight, height);
             }
-            y = rowTop;
+            m_y = rowTop;
             settle(items, height, column * columnWidth);
-            y = rowTop + rowHeight;
+            m_y = rowTop + rowHeight;
         }
-        context.row = -1;
+        m_context.row = -1;
     }
-    if (summary >= 0)
-        flow(summary);
-    finishPage();
 
+    TemplateLayout &m_layout;
+    const ReportTemplate &m_report;
+    QList<Page> &m_pages;
+    const bool m_roll;
+    const QMarginsF m_margins;
+    const double m_paperHeight;
+    int m_title = -1;
+    int m_header = -1;
+    int m_dataBand = -1;
+    int m_summary = -1;
+    int m_footer = -1;
+    double m_bottom = 0;
+    Context m_context;
+    double m_y = 0;
+    double m_bodyTop = 0;
+    double m_titleHeight = 0;
+};
+
+void TemplateLayout::build()
+{
+    const double end = Paginator(*this).run();
     m_pageSize = m_report.pageSize();
-    if (roll)
-        m_pageSize.setHeight(y + margins.bottom());
+    if (m_report.isRoll())
+        m_pageSize.setHeight(end + m_report.margins().bottom());
 
     const QString pages = QString::number(m_pages.size());
     for (Page &page : m_pages) {

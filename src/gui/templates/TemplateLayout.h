@@ -73,6 +73,7 @@ public:
 
 private:
     struct Context;
+    class Paginator;
 
     void build();
     QList<Item> placeBand(int band, const Context &context, double &height) const;

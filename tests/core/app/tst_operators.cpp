@@ -182,7 +182,7 @@ private slots:
         TestShop shop;
         QVERIFY(!Operators(shop.db()).login({u"000"_s, u"系统管理员"_s}, QString()));
         QCOMPARE(Session::operatorId(), u"000"_s);
-        QVERIFY(Session::hasRight(401));
+        QVERIFY(Session::hasRight(Right::Settings));
     }
 
     void loginRefusals()

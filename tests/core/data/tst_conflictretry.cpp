@@ -100,19 +100,18 @@ private slots:
         QVERIFY(!db.query(u"select eventtype from syslog"_s));
     }
 
-    // Work that leaves its transaction open cannot be run again whole.
+    // Work inside a transaction that is still open cannot be run again whole.
     void workInAnOpenTransactionIsNotRunAgain()
     {
         TestShop shop;
         Database &db = shop.db();
+        DbTransaction outer(db);
         int runs = 0;
         QVERIFY_THROWS_EXCEPTION(DbError, ConflictRetry::run(db, [&] {
                                      ++runs;
-                                     db.begin();
                                      throw DbError(u"deadlock"_s, u"update"_s, u"40P01"_s);
                                  }));
         QCOMPARE(runs, 1);
-        db.rollback();
     }
 };
 

@@ -138,20 +138,6 @@ private slots:
         QCOMPARE(shop.db().execute(u"delete from paymodeinfo where pmid='none'"_s), 0);
     }
 
-    void beginCommitsTheOpenTransaction()
-    {
-        TestShop shop;
-        Database &db = shop.db();
-        db.begin();
-        addLog(db, u"first"_s);
-        db.begin(); // commits "first"
-        addLog(db, u"second"_s);
-        db.rollback(); // takes back only "second"
-        QVERIFY(!db.inTransaction());
-        QVERIFY(db.query(u"select * from syslog where eventtype='first'"_s));
-        QVERIFY(!db.query(u"select * from syslog where eventtype='second'"_s));
-    }
-
     void guardRollsBackUnlessCommitted()
     {
         TestShop shop;
@@ -225,26 +211,25 @@ private slots:
         } // given up without a commit
         QVERIFY(!db.inTransaction());
         QCOMPARE(syslogRows(db), 0);
-
-        // Nor inside a plain transaction.
-        db.begin();
-        addLog(db, u"plain"_s);
-        QVERIFY_THROWS_EXCEPTION(AppError, [&db] { DbTransaction inner(db); }());
-        QCOMPARE(syslogRows(other), 0);
-        db.rollback();
-        QCOMPARE(syslogRows(db), 0);
     }
 
-    void closingCommitsAndTheHelperReopens()
+    // A unit of work cut off by a closing connection is never half kept.
+    void closingRollsBackAndTheHelperReopens()
     {
         TestShop shop;
         Database &db = shop.db();
-        db.begin();
-        addLog(db, u"half written"_s);
-        db.close();
-        QVERIFY(!db.isOpen());
-        QCOMPARE(syslogRows(db), 1); // reopened by the helper; the row was committed
-        QVERIFY(db.isOpen());
+        {
+            DbTransaction work(db);
+            addLog(db, u"half written"_s);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"rolled back"_s));
+            db.close();
+            QVERIFY(!db.isOpen());
+            QVERIFY(!db.inTransaction());
+            QCOMPARE(syslogRows(db), 0); // reopened by the helper; the row is gone
+            QVERIFY(db.isOpen());
+            work.commit(); // nothing left to commit
+        }
+        QCOMPARE(syslogRows(db), 0);
     }
 
     void secondConnectionSeesCommittedRowsOnly()
@@ -252,10 +237,10 @@ private slots:
         TestShop shop;
         Database other(shop.settings());
         other.open(true);
-        shop.db().begin();
+        DbTransaction work(shop.db());
         addLog(shop.db(), u"pending"_s);
         QCOMPARE(syslogRows(other), 0);
-        shop.db().commit();
+        work.commit();
         QCOMPARE(syslogRows(other), 1);
     }
 
@@ -273,9 +258,10 @@ private slots:
         reader.open();
         QCOMPARE(syslogRows(reader), 1);
         QVERIFY_THROWS_EXCEPTION(DbError, addLog(reader, u"refused"_s));
-        reader.begin();
-        QVERIFY_THROWS_EXCEPTION(DbError, reader.execute(u"delete from syslog"_s));
-        reader.rollback();
+        {
+            DbTransaction work(reader);
+            QVERIFY_THROWS_EXCEPTION(DbError, reader.execute(u"delete from syslog"_s));
+        }
         reader.close();
         QVERIFY_THROWS_EXCEPTION(DbError, reader.execute(u"delete from syslog"_s));
         QCOMPARE(syslogRows(shop.db()), 1);

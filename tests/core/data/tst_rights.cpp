@@ -55,10 +55,10 @@ private slots:
     void sessionHoldsTheRightsList()
     {
         Session::login(u"001"_s, u"收银员"_s, Rights::parse(u"101\r\n102"_s));
-        QVERIFY(Session::hasRight(101));
-        QVERIFY(!Session::hasRight(103));
+        QVERIFY(Session::hasRight(Right::FrontDeskSale));
+        QVERIFY(!Session::hasRight(Right::PurchaseReturn));
         Session::reset();
-        QVERIFY(!Session::hasRight(101));
+        QVERIFY(!Session::hasRight(Right::FrontDeskSale));
         QVERIFY(Session::operatorId().isEmpty());
     }
 };

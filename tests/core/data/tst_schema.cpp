@@ -4,6 +4,7 @@
 #include "core/base/AppError.h"
 #include "core/base/Password.h"
 #include "core/data/DayTotals.h"
+#include "core/data/DbTransaction.h"
 #include "core/data/Rights.h"
 #include "core/data/SchemaBuilder.h"
 #include "core/data/SchemaUpgrade.h"
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include <latch>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -149,11 +151,12 @@ private:
     // transaction around some of them.
     static void runScript(Database &db, const QStringList &statements)
     {
+        std::optional<DbTransaction> work;
         for (const QString &sql : statements) {
             if (sql == u"begin"_s)
-                db.begin();
+                work.emplace(db);
             else if (sql == u"rollback"_s)
-                db.rollback();
+                work.reset();
             else
                 db.execute(sql);
         }

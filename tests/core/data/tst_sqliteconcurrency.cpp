@@ -1,6 +1,7 @@
 #include "TestShop.h"
 
 #include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
 
 #include <QtTest>
 
@@ -29,11 +30,11 @@ private slots:
         std::jthread firstTill([&settings, &locked] {
             Database db(settings);
             db.open(true);
-            db.begin();
+            DbTransaction work(db);
             db.execute(u"insert into syslog(eventtype,operid) values('first','001')"_s);
             locked.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            db.commit();
+            work.commit();
         });
         lockedSignal.wait();
 
@@ -41,10 +42,10 @@ private slots:
         // already see the first till's row, or the write would be based on a
         // stale snapshot.
         Database &db = shop.db();
-        db.begin();
+        DbTransaction work(db);
         const int seen = db.query(u"select count(*) as n from syslog"_s)->integer(u"n"_s);
         db.execute(u"insert into syslog(eventtype,operid) values('second','002')"_s);
-        db.commit();
+        work.commit();
         firstTill.join();
 
         QCOMPARE(seen, 1);

@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/data/Database.h"
+#include "core/data/DbTransaction.h"
 #include "core/data/StockTotals.h"
 #include "core/frontdesk/Checkout.h"
 #include "core/frontdesk/SaleBill.h"
@@ -164,7 +165,7 @@ private slots:
                 watcher.open(true);
                 // The save is to find the deadlock, not this session.
                 session.execute(u"set deadlock_timeout = '10s'"_s);
-                session.begin();
+                DbTransaction work(session);
                 session.execute(u"update goods_stock set num=num+1 where goodsid='G2'"_s);
                 holdsLast.count_down();
                 const auto saveWaits = [&] {
@@ -178,7 +179,7 @@ private slots:
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
                 session.execute(u"update goods_stock set num=num+1 where goodsid='G1'"_s);
-                session.commit();
+                work.commit();
             } catch (const AppError &e) {
                 otherFailure = e.message();
                 holdsLast.count_down();

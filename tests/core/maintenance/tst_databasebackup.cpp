@@ -1,6 +1,7 @@
 #include "TestShop.h"
 
 #include "core/base/AppError.h"
+#include "core/data/DbTransaction.h"
 #include "core/data/ShopDatabase.h"
 #include "core/maintenance/DatabaseBackup.h"
 
@@ -203,12 +204,13 @@ private slots:
     {
         TestShop shop;
         addCategory(shop.db(), u"1"_s, u"饮料"_s);
-        shop.db().begin();
-        addCategory(shop.db(), u"2"_s, u"未提交"_s);
         QTemporaryDir target;
         const QString file = target.filePath(u"copy.dbbak"_s);
-        DatabaseBackup::copyTo(shop.settings(), file);
-        shop.db().rollback();
+        {
+            DbTransaction pending(shop.db());
+            addCategory(shop.db(), u"2"_s, u"未提交"_s);
+            DatabaseBackup::copyTo(shop.settings(), file);
+        }
         QCOMPARE(categoriesIn(file, shop.settings()), QStringList{u"饮料"_s});
     }
 

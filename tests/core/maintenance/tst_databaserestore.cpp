@@ -1,6 +1,7 @@
 #include "TestShop.h"
 
 #include "core/base/AppError.h"
+#include "core/data/DbTransaction.h"
 #include "core/data/SchemaDefinition.h"
 #include "core/data/SchemaUpgrade.h"
 #include "core/maintenance/DatabaseBackup.h"
@@ -135,14 +136,14 @@ private slots:
         }
         case Fault::Damaged: {
             // Enough rows for the data to lie well past the archive's head.
-            shop.db().begin();
+            DbTransaction rows(shop.db());
             for (int i = 0; i < 400; ++i) {
                 shop.db().execute(u"insert into goodsinfo(goodsid,goodsname,remark) "
                                   "values(:id,:name,:remark)"_s,
                                   {u"G%1"_s.arg(i, 5, 10, QChar(u'0')), u"商品%1"_s.arg(i),
                                    QString(200, QChar(u'a' + i % 26))});
             }
-            shop.db().commit();
+            rows.commit();
             DatabaseBackup::copyTo(shop.settings(), file);
             QFile backup(file);
             QVERIFY(backup.open(QIODevice::ReadWrite));

@@ -281,21 +281,21 @@ private slots:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("rows");
 
-        QTest::newRow("goods sales") << GoodsSalesReport::describe(Trade::Sales)
-                                     << QStringList{u"goodsid"_s, u"cnum"_s, u"cmoney"_s}
-                                     << u"a1:5:50|B2:1:10"_s;
+        QTest::newRow("goods sales")
+            << GoodsSalesReport::describe(Trade::Sales)
+            << QStringList{u"goodsid"_s, u"cnum"_s, u"cmoney"_s} << u"a1:5:50|B2:1:10"_s;
         QTest::newRow("margin") << SalesAnalysis::margin()
                                 << QStringList{u"goodsid"_s, u"snum"_s, u"smoney"_s}
                                 << u"a1:5:50|B2:1:10"_s;
-        QTest::newRow("movement summary") << StockReports::movementSummary()
-                                          << QStringList{u"goodsid"_s, u"xs"_s, u"qm"_s}
-                                          << u"a1:5:-5|B2:1:-1"_s;
-        QTest::newRow("current stock") << StockReports::currentStock()
-                                       << QStringList{u"goodsid"_s, u"sumnum"_s}
-                                       << u"a1:-5|B2:-1"_s;
-        QTest::newRow("stock warning") << StockReports::warning()
-                                       << QStringList{u"goodsid"_s, u"sumnum"_s}
-                                       << u"a1:-5|B2:-1"_s;
+        QTest::newRow("movement summary")
+            << StockReports::movementSummary() << QStringList{u"goodsid"_s, u"xs"_s, u"qm"_s}
+            << u"a1:5:-5|B2:1:-1"_s;
+        QTest::newRow("current stock")
+            << StockReports::currentStock() << QStringList{u"goodsid"_s, u"sumnum"_s}
+            << u"a1:-5|B2:-1"_s;
+        QTest::newRow("stock warning")
+            << StockReports::warning() << QStringList{u"goodsid"_s, u"sumnum"_s}
+            << u"a1:-5|B2:-1"_s;
     }
 
     void goodsIdsMatchWhateverTheirCase()
@@ -711,8 +711,6 @@ private slots:
 
     void lookups()
     {
-        QCOMPARE(digest(ReportLookups::goodsCategories(db()).get(), {u"categoryid"_s}),
-                 u"01|02|03"_s);
         QCOMPARE(digest(ReportLookups::operators(db()).get(), {u"workerid"_s}),
                  u"000|001|002|003"_s);
         QCOMPARE(

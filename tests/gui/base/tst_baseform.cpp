@@ -85,12 +85,12 @@ private slots:
         QFETCH(bool, menuEnabled);
         QWidget window;
         auto *sale = new QPushButton(u"前台POS销售"_s, &window);
-        RequiredRight::set(sale, 101);
+        RequiredRight::set(sale, Right::FrontDeskSale);
         auto *plain = new QPushButton(u"修改密码"_s, &window);
         plain->setEnabled(false); // a control that requires no right is never touched
         auto *menu = new QMenu(&window);
         QAction *item = menu->addAction(u"前台POS销售"_s);
-        RequiredRight::set(item, 101);
+        RequiredRight::set(item, Right::FrontDeskSale);
 
         Session::login(u"001"_s, u"收银员"_s, rights);
         RequiredRight::apply(&window);

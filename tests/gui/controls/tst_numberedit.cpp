@@ -24,7 +24,7 @@ private slots:
     {
         NumberEdit edit;
         QCOMPARE(edit.text(), u"0"_s);
-        QCOMPARE(edit.valueType(), NumberEdit::vtInteger);
+        QCOMPARE(edit.valueType(), NumberEdit::ValueType::Integer);
         QCOMPARE(edit.decimals(), 2);
         QCOMPARE(edit.increment(), 1.0);
         QVERIFY(edit.arrowKeys());
@@ -39,15 +39,19 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("readBack");
-        QTest::newRow("integer rounds") << NumberEdit::vtInteger << 2 << 2.5 << u"3"_s << 3.0;
+        QTest::newRow("integer rounds")
+            << NumberEdit::ValueType::Integer << 2 << 2.5 << u"3"_s << 3.0;
         QTest::newRow("integer rounds negative")
-            << NumberEdit::vtInteger << 2 << -2.5 << u"-3"_s << -3.0;
-        QTest::newRow("float pads") << NumberEdit::vtFloat << 3 << 1.5 << u"1.500"_s << 1.5;
+            << NumberEdit::ValueType::Integer << 2 << -2.5 << u"-3"_s << -3.0;
+        QTest::newRow("float pads")
+            << NumberEdit::ValueType::Float << 3 << 1.5 << u"1.500"_s << 1.5;
         QTest::newRow("float rounds decimally")
-            << NumberEdit::vtFloat << 2 << 3 * 1.15 << u"3.45"_s << 3.45;
-        QTest::newRow("float without decimals") << NumberEdit::vtFloat << 0 << 2.4 << u"2"_s << 2.0;
-        QTest::newRow("hex") << NumberEdit::vtHex << 2 << 255.0 << u"FF"_s << 255.0;
-        QTest::newRow("hex negative") << NumberEdit::vtHex << 2 << -255.0 << u"-FF"_s << -255.0;
+            << NumberEdit::ValueType::Float << 2 << 3 * 1.15 << u"3.45"_s << 3.45;
+        QTest::newRow("float without decimals")
+            << NumberEdit::ValueType::Float << 0 << 2.4 << u"2"_s << 2.0;
+        QTest::newRow("hex") << NumberEdit::ValueType::Hex << 2 << 255.0 << u"FF"_s << 255.0;
+        QTest::newRow("hex negative")
+            << NumberEdit::ValueType::Hex << 2 << -255.0 << u"-FF"_s << -255.0;
     }
 
     void writesValue()
@@ -71,15 +75,18 @@ private slots:
         QTest::addColumn<double>("minValue");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
-        QTest::newRow("float exponent") << NumberEdit::vtFloat << 0.0 << u"1e2"_s << 100.0;
-        QTest::newRow("float not a number is 0") << NumberEdit::vtFloat << 5.0 << u"abc"_s << 0.0;
+        QTest::newRow("float exponent") << NumberEdit::ValueType::Float << 0.0 << u"1e2"_s << 100.0;
+        QTest::newRow("float not a number is 0")
+            << NumberEdit::ValueType::Float << 5.0 << u"abc"_s << 0.0;
         QTest::newRow("integer with decimals is 0")
-            << NumberEdit::vtInteger << 5.0 << u"1.5"_s << 0.0;
-        QTest::newRow("integer empty is 0") << NumberEdit::vtInteger << 5.0 << QString() << 0.0;
-        QTest::newRow("hex") << NumberEdit::vtHex << 0.0 << u"1f"_s << 31.0;
+            << NumberEdit::ValueType::Integer << 5.0 << u"1.5"_s << 0.0;
+        QTest::newRow("integer empty is 0")
+            << NumberEdit::ValueType::Integer << 5.0 << QString() << 0.0;
+        QTest::newRow("hex") << NumberEdit::ValueType::Hex << 0.0 << u"1f"_s << 31.0;
         QTest::newRow("hex not a number is the rounded minimum")
-            << NumberEdit::vtHex << 3.6 << u"xyz"_s << 4.0;
-        QTest::newRow("hex empty is the minimum") << NumberEdit::vtHex << 2.0 << QString() << 2.0;
+            << NumberEdit::ValueType::Hex << 3.6 << u"xyz"_s << 4.0;
+        QTest::newRow("hex empty is the minimum")
+            << NumberEdit::ValueType::Hex << 2.0 << QString() << 2.0;
     }
 
     void readsText()
@@ -137,9 +144,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("cursorAfter");
         QTest::addColumn<int>("beeps");
-        const auto i = NumberEdit::vtInteger;
-        const auto f = NumberEdit::vtFloat;
-        const auto h = NumberEdit::vtHex;
+        const auto i = NumberEdit::ValueType::Integer;
+        const auto f = NumberEdit::ValueType::Float;
+        const auto h = NumberEdit::ValueType::Hex;
         QTest::newRow("integer signs and digits")
             << i << u""_s << 0 << u"-5+"_s << u"-5+"_s << 3 << 0;
         QTest::newRow("integer refuses a letter")
@@ -272,15 +279,15 @@ private slots:
         QTest::addColumn<int>("bottoms");
         QTest::addColumn<int>("beeps");
         QTest::addColumn<bool>("modified");
-        const auto i = NumberEdit::vtInteger;
+        const auto i = NumberEdit::ValueType::Integer;
         const int up = Qt::Key_Up;
         const int down = Qt::Key_Down;
         QTest::newRow("up") << i << 1.0 << 0.0 << false << true << 5.0 << up << u"6"_s << 1 << 1
                             << 0 << 0 << true;
         QTest::newRow("down") << i << 1.0 << 0.0 << false << true << 5.0 << down << u"4"_s << 1 << 0
                               << 1 << 0 << true;
-        QTest::newRow("float step") << NumberEdit::vtFloat << 0.5 << 0.0 << false << true << 1.0
-                                    << up << u"1.50"_s << 1 << 1 << 0 << 0 << true;
+        QTest::newRow("float step") << NumberEdit::ValueType::Float << 0.5 << 0.0 << false << true
+                                    << 1.0 << up << u"1.50"_s << 1 << 1 << 0 << 0 << true;
         QTest::newRow("up at the top of the range") << i << 1.0 << 28.0 << false << true << 28.0
                                                     << up << u"28"_s << 1 << 1 << 0 << 0 << false;
         QTest::newRow("read-only only beeps")
@@ -328,10 +335,10 @@ private slots:
         QTest::addColumn<NumberEdit::ValueType>("type");
         QTest::addColumn<double>("given");
         QTest::addColumn<double>("increment");
-        QTest::newRow("integer rounds") << NumberEdit::vtInteger << 2.6 << 3.0;
-        QTest::newRow("integer never 0") << NumberEdit::vtInteger << 0.4 << 1.0;
-        QTest::newRow("hex never 0") << NumberEdit::vtHex << 0.2 << 1.0;
-        QTest::newRow("float as given") << NumberEdit::vtFloat << 0.25 << 0.25;
+        QTest::newRow("integer rounds") << NumberEdit::ValueType::Integer << 2.6 << 3.0;
+        QTest::newRow("integer never 0") << NumberEdit::ValueType::Integer << 0.4 << 1.0;
+        QTest::newRow("hex never 0") << NumberEdit::ValueType::Hex << 0.2 << 1.0;
+        QTest::newRow("float as given") << NumberEdit::ValueType::Float << 0.25 << 0.25;
     }
 
     void incrementIsWholeForWholeTypes()
@@ -353,13 +360,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("changes");
         QTest::newRow("above the range")
-            << NumberEdit::vtInteger << 28.0 << u"31"_s << u"28"_s << 1;
+            << NumberEdit::ValueType::Integer << 28.0 << u"31"_s << u"28"_s << 1;
         QTest::newRow("inside the range")
-            << NumberEdit::vtInteger << 28.0 << u"15"_s << u"15"_s << 0;
+            << NumberEdit::ValueType::Integer << 28.0 << u"15"_s << u"15"_s << 0;
         QTest::newRow("too many decimals")
-            << NumberEdit::vtFloat << 0.0 << u"1.234"_s << u"1.23"_s << 1;
+            << NumberEdit::ValueType::Float << 0.0 << u"1.234"_s << u"1.23"_s << 1;
         QTest::newRow("fewer decimals kept")
-            << NumberEdit::vtFloat << 0.0 << u"1.2"_s << u"1.2"_s << 0;
+            << NumberEdit::ValueType::Float << 0.0 << u"1.2"_s << u"1.2"_s << 0;
     }
 
     void leavingRewritesTheText()

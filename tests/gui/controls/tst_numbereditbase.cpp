@@ -64,7 +64,7 @@ private slots:
     {
         BaseForm form;
         auto *number = new NumberEdit(&form);
-        number->setValueType(NumberEdit::vtFloat);
+        number->setValueType(NumberEdit::ValueType::Float);
         number->setValue(3.5);
         auto *money = new MoneyEdit(&form);
         money->setValue(12.5);

@@ -5,6 +5,7 @@
 #include "core/app/Session.h"
 #include "core/app/StationSettings.h"
 #include "core/data/Database.h"
+#include "gui/base/CommandRegistry.h"
 #include "gui/controls/LabeledEdit.h"
 #include "gui/controls/MoneyEdit.h"
 #include "gui/frontdesk/CheckoutDialog.h"
@@ -76,6 +77,28 @@ class TestSaleWindow : public QObject
     }
 
 private slots:
+    // "积分兑换" runs the program's command over the sale window; a till
+    // opened without it has the button off.
+    void pointsExchangeRunsTheProgramsCommand()
+    {
+        Shop s;
+        {
+            SaleWindow alone(s.shop.folder());
+            QVERIFY(!control<QToolButton>(alone, u"ToolButton8"_s)->isEnabled());
+        }
+        QWidget *openedOver = nullptr;
+        CommandRegistry::add(SaleWindow::PointsExchangeCommand,
+                             [&](QWidget *parent) { openedOver = parent; });
+        SaleWindow sale(s.shop.folder());
+        showActive(sale);
+        auto *exchange = control<QToolButton>(sale, u"ToolButton8"_s);
+        QVERIFY(exchange->isEnabled());
+        QCOMPARE(exchange->text(), u"积分兑换"_s);
+        QTest::mouseClick(exchange, Qt::LeftButton);
+        CommandRegistry::clear();
+        QCOMPARE(openedOver, &sale);
+    }
+
     void opensOnTheWalkInClient()
     {
         Shop s;

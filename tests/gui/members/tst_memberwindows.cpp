@@ -11,6 +11,7 @@
 #include "gui/controls/MoneyEdit.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/masterdata/ClientListWindow.h"
+#include "gui/members/ExchangeHistoryWindow.h"
 #include "gui/members/LabelPrintWindow.h"
 #include "gui/members/PointsExchangeWindow.h"
 #include "gui/records/TopUpDialog.h"
@@ -21,8 +22,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -105,8 +107,7 @@ private slots:
         QCOMPARE(topUp.result(), int(QDialog::Accepted));
         QCOMPARE(DataRoutines::storedValueBalance(s.shop.db(), u"SV01"_s), 250.0);
         QCOMPARE(s.number(u"select integral as n from clientinfo where clientid='SV01'"_s), 101.0);
-        QCOMPARE(s.text(u"select levelid as t from clientinfo where clientid='SV01'"_s),
-                 u"MV02"_s);
+        QCOMPARE(s.text(u"select levelid as t from clientinfo where clientid='SV01'"_s), u"MV02"_s);
     }
 
     // The client list's "会员充值" opens the top-up while it lists a client,
@@ -137,7 +138,8 @@ private slots:
         QTest::addColumn<QString>("member");
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("message");
-        QTest::newRow("discount mode") << u"DM01"_s << 100.0 << u"此会员为折扣模式，不能进行充值！"_s;
+        QTest::newRow("discount mode")
+            << u"DM01"_s << 100.0 << u"此会员为折扣模式，不能进行充值！"_s;
         QTest::newRow("unknown") << u"XX99"_s << 100.0 << u"没有此会员信息！"_s;
         QTest::newRow("no amount") << u"SV01"_s << 0.0 << u"请填写充值金额！"_s;
     }
@@ -177,6 +179,48 @@ private slots:
         QCOMPARE(s.number(u"select curnum as n from changegoodsinfo where goodsid='G60'"_s), 4.0);
         QCOMPARE(s.number(u"select count(*) as n from changegoodslog"_s), 1.0);
         QCOMPARE(exchange.exchangeGrid()->rowCount(), 0);
+    }
+
+    // The exchange history finds today's exchange by the member's short
+    // code, not by another member's; no rights guard its tools.
+    void exchangeHistoryFindsByMember_data()
+    {
+        QTest::addColumn<int>("mode"); // the radio button's number
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all") << 1 << QString() << 1;
+        QTest::newRow("the member's code") << 2 << u"ls"_s << 1;
+        QTest::newRow("another member") << 2 << u"WXM"_s << 0;
+        QTest::newRow("the gift's number") << 3 << u"G60"_s << 1;
+        QTest::newRow("another gift") << 3 << u"G50"_s << 0;
+    }
+
+    void exchangeHistoryFindsByMember()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        Shop s;
+        // The history names the operator from the operators' list.
+        Session::login(u"000"_s, u"系统管理员"_s, {});
+        {
+            PointsExchangeWindow exchange;
+            enter(control<QLineEdit>(exchange, u"edtFindMem"_s), u"DM01"_s);
+            chooseGift(exchange.giftGrid(), u"G60"_s);
+            exchange.addGift();
+            control<QPushButton>(exchange, u"BitBtn1"_s)->click();
+        }
+        ExchangeHistoryWindow history;
+        history.show();
+        QCOMPARE(history.grid()->rowCount(), 1); // today's, at opening
+        QVERIFY(control<QToolButton>(history, u"ToolButton5"_s)->isEnabled());
+        control<QRadioButton>(history, u"RadioButton%1"_s.arg(mode))->click();
+        auto *text = control<QLineEdit>(history, u"Edit1"_s);
+        QTest::keyClicks(text, typed);
+        control<QPushButton>(history, u"BitBtn1"_s)->click();
+        QCOMPARE(history.grid()->rowCount(), rows);
+        if (rows == 1)
+            QCOMPARE(history.grid()->recordSet()->text(u"mname"_s), u"李四"_s);
     }
 
     // Nothing ticked prints nothing; ticked rows become labels with the

@@ -55,10 +55,22 @@ private:
     {
         QStringList rights;
         for (const RightSeed &r : SchemaBuilder::rights()) {
-            if (!missing.contains(QString::number(r.id)))
-                rights << QString::number(r.id);
+            if (!missing.contains(rightKey(r.id)))
+                rights << rightKey(r.id);
         }
         return rights;
+    }
+
+    // The titles of what the window asked or showed, but for the backup's
+    // wait window, which shows only while the copy runs.
+    static QStringList asked(const ScriptedPrompt &prompt)
+    {
+        QStringList titles;
+        for (const ScriptedPrompt::Shown &shown : prompt.shown) {
+            if (shown.kind != u"dialog"_s || shown.text != u"WaitDialog"_s)
+                titles << shown.title;
+        }
+        return titles;
     }
 
     static QToolButton *pageButton(MainWindow &window, const QString &frame, const QString &button)
@@ -102,26 +114,63 @@ private slots:
         QVERIFY(sale);
         QCOMPARE(sale->text(), u"前台POS销售"_s);
         QVERIFY(!sale->isEnabled());
-        QVERIFY(!window.menuItem(u"前台POS销售"_s)->isEnabled());
+        QAction *saleAction = window.action(u"pos"_s);
+        QCOMPARE(saleAction->text(), u"前台POS销售"_s);
+        QVERIFY(!saleAction->isEnabled());
 
         QToolButton *settings = pageButton(window, u"SysSetFrame1"_s, u"fcImageBtn1"_s);
         QCOMPARE(settings->isEnabled(), settingsEnabled);
-        QCOMPARE(window.menuItem(u"系统设置"_s)->isEnabled(), settingsEnabled);
-        // Unguarded commands stay on; commands without their window stay off.
+        QCOMPARE(window.action(u"settings"_s)->isEnabled(), settingsEnabled);
+        // Unguarded commands stay on.
         QVERIFY(pageButton(window, u"SysSetFrame1"_s, u"fcImageBtn5"_s)->isEnabled());
-        QVERIFY(window.menuItem(u"关于软件"_s)->isEnabled());
-        for (QToolButton *button : window.findChildren<QToolButton *>()) {
-            const QString command = NavigationFrame::commandOf(button);
-            if (!command.isEmpty() && !window.isAvailable(command))
-                QVERIFY2(!button->isEnabled(), qPrintable(command));
-        }
-        for (QAction *item : window.findChildren<QAction *>()) {
-            const QString command = NavigationFrame::commandOf(item);
-            if (!command.isEmpty() && !window.isAvailable(command))
-                QVERIFY2(!item->isEnabled(), qPrintable(command));
-        }
+        QVERIFY(window.action(u"about"_s)->isEnabled());
 
         QCOMPARE(window.statusPanel(2)->text(), u"当前操作员：收银员"_s);
+    }
+
+    // A launcher button is its command's: enabled with it and running it.
+    void launcherButtonsRunTheirCommands_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("title"); // empty: off for the operator
+        QTest::newRow("purchase, without its right")
+            << u"TransFrame1"_s << u"fcImageBtn3"_s << u"purchase"_s << u"采购入库"_s << QString();
+        QTest::newRow("purchase return") << u"TransFrame1"_s << u"fcImageBtn4"_s
+                                         << u"purchaseReturn"_s << u"采购退货"_s << u"采购退货"_s;
+        QTest::newRow("split, its short caption")
+            << u"TransFrame1"_s << u"fcImageBtn12"_s << u"splitAssembly"_s << u"拆分组装"_s
+            << u"拆分与组装"_s;
+        QTest::newRow("report design, without its right")
+            << u"SysSetFrame1"_s << u"fcImageBtn3"_s << u"reportDesign"_s << u"报表设计"_s
+            << QString();
+        QTest::newRow("password, unguarded") << u"SysSetFrame1"_s << u"fcImageBtn5"_s
+                                             << u"password"_s << u"修改密码"_s << u"修改密码"_s;
+    }
+
+    void launcherButtonsRunTheirCommands()
+    {
+        QFETCH(QString, frame);
+        QFETCH(QString, button);
+        QFETCH(QString, command);
+        QFETCH(QString, caption);
+        QFETCH(QString, title);
+        Shop s;
+        Session::login(u"001"_s, u"库管"_s, allRightsBut({u"102"_s, u"403"_s}));
+        MainWindow window(s.shop.folder());
+        window.show();
+        QToolButton *launcher = pageButton(window, frame, button);
+        QVERIFY(launcher);
+        QCOMPARE(launcher->text(), caption);
+        QCOMPARE(launcher->isEnabled(), !title.isEmpty());
+        QCOMPARE(window.action(command)->isEnabled(), !title.isEmpty());
+        if (title.isEmpty())
+            return;
+        QTest::mouseClick(launcher, Qt::LeftButton);
+        QCOMPARE(s.prompt.shown.size(), 1);
+        QCOMPARE(s.prompt.shown.first().title, title);
     }
 
     void functionKeysRunOnlyEnabledItems()
@@ -131,7 +180,7 @@ private slots:
         MainWindow window(s.shop.folder());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(!window.menuItem(u"销售开单"_s)->isEnabled());
+        QVERIFY(!window.action(u"wholesale"_s)->isEnabled());
         QTest::keyClick(&window, Qt::Key_F9);
         QVERIFY(s.prompt.shown.isEmpty());
     }
@@ -255,7 +304,7 @@ private slots:
         Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
         MainWindow window(s.shop.folder());
         window.show();
-        QVERIFY(window.menuItem(u"系统设置"_s)->isEnabled());
+        QVERIFY(window.action(u"settings"_s)->isEnabled());
         s.prompt.dialogs.enqueue([](QDialog &) {
             // Stands for a successful login of an operator without 401.
             Session::login(u"002"_s, u"库管"_s, {u"402"_s});
@@ -263,8 +312,8 @@ private slots:
         });
         window.relogin();
         QCOMPARE(s.prompt.shown.first().title, u"操作员登录"_s);
-        QVERIFY(!window.menuItem(u"系统设置"_s)->isEnabled());
-        QVERIFY(window.menuItem(u"操作员设置"_s)->isEnabled());
+        QVERIFY(!window.action(u"settings"_s)->isEnabled());
+        QVERIFY(window.action(u"operators"_s)->isEnabled());
         QVERIFY(window.isVisible());
         QCOMPARE(window.statusPanel(2)->text(), u"当前操作员：库管"_s);
     }
@@ -302,9 +351,8 @@ private slots:
 
         window.close();
         QCOMPARE(window.isVisible(), !closes);
-        QCOMPARE(s.prompt.shown.size(), dialogResult >= 0 ? 1 : 0);
-        if (dialogResult >= 0)
-            QCOMPARE(s.prompt.shown.first().title, u"退出软件"_s);
+        // Only the exit question asks anything.
+        QCOMPARE(asked(s.prompt), dialogResult >= 0 ? QStringList{u"退出软件"_s} : QStringList());
 
         const QStringList files = backups(backupFolder.path());
         QCOMPARE(files.size(), backedUp ? 1 : 0);
@@ -377,7 +425,7 @@ private slots:
         s.settings.exitAction = 0;
         s.settings.backupFolder.clear();
         window.close();
-        QVERIFY(s.prompt.shown.isEmpty());
+        QVERIFY(asked(s.prompt).isEmpty());
         QCOMPARE(backups(QDir(s.shop.folder()).filePath(u"dbbak"_s)).size(), 1);
     }
 };
