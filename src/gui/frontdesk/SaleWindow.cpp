@@ -517,9 +517,7 @@ void SaleWindow::chooseGoods()
 
 bool SaleWindow::memberIsKnown()
 {
-    const QString id = m_memberSearch->text().trimmed();
-    if (!id.isEmpty() &&
-        Database::shared().query(u"select clientid from clientinfo where clientid=:cid"_s, {id}))
+    if (MemberLookup::isKnown(Database::shared(), m_memberSearch->text()))
         return true;
     Prompt::error(this, HeldBills::unknownMemberMessage());
     backToWalkIn();
