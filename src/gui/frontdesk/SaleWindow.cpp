@@ -556,8 +556,8 @@ void SaleWindow::runCheckout(bool isReturn)
 void SaleWindow::holdBill()
 {
     if (const auto refused = HeldBills::hold(Database::shared(), *m_bill)) {
-        Prompt::error(this, *refused);
-        if (*refused == HeldBills::unknownMemberMessage()) {
+        Prompt::error(this, refused->message);
+        if (refused->focus == HeldBills::Field::Member) {
             backToWalkIn();
             m_memberSearch->setFocus();
         }
@@ -570,7 +570,7 @@ void SaleWindow::holdBill()
 void SaleWindow::recallBill()
 {
     if (const auto refused = HeldBills::checkRecall(*m_bill)) {
-        Prompt::error(this, *refused);
+        Prompt::error(this, refused->message);
         return;
     }
     HeldBillsDialog pick(this);
