@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/data/Database.h"
 #include "core/data/DbTransaction.h"
+#include "core/documents/DocumentWriter.h"
 #include "core/text/Formats.h"
 
 #include <cmath>
@@ -176,8 +177,7 @@ void Debts::writeSettlement(Database &db, Side side, const QString &transcode,
     db.execute(u"insert into dueinfo(duetype,transcode,csid,duedate,arrear,repay,operid) "
                "values(:dt,:tc,:csid,:dd,:arr,:rp,:opid)"_s,
                {dueType(side), transcode, partyId, when, stored, 0.0, operatorId});
-    db.execute(u"insert into trans_money_list(transcode,paymode,paymoney) values(:tc,:mt,:im)"_s,
-               {transcode, u"PM001"_s, stored});
+    DocumentWriter(db, transcode).payment({u"PM001"_s, stored});
     db.execute(u"update transinfo set factmoney=factmoney+:fm,yhmoney=yhmoney+:yh "
                "where transcode=:tc"_s,
                {stored, 0.0, transcode});

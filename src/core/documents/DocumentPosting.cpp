@@ -1,12 +1,11 @@
 #include "core/documents/DocumentPosting.h"
 
-#include "core/base/AppError.h"
-#include "core/data/ConflictRetry.h"
 #include "core/data/DataRoutines.h"
 #include "core/data/Database.h"
 #include "core/data/DbTransaction.h"
 #include "core/data/DocumentNumber.h"
 #include "core/documents/DocumentSigns.h"
+#include "core/documents/DocumentWriter.h"
 #include "core/text/Formats.h"
 
 #include <algorithm>
@@ -18,10 +17,8 @@ namespace smpos {
 
 namespace {
 using Kind = Document::Kind;
-
-// A column the kind does not write stays null, as older documents have it.
-const QVariant NoMoney(QMetaType::fromType<double>());
-const QVariant NoText(QMetaType::fromType<QString>());
+using Field = DocumentPosting::Field;
+using Refusal = DocumentPosting::Refusal;
 
 double signedBy(int sign, double value)
 {
@@ -29,16 +26,17 @@ double signedBy(int sign, double value)
 }
 
 // What does not need the database to be refused.
-std::optional<QString> plainRefusal(const Document &doc)
+std::optional<Refusal> plainRefusal(const Document &doc)
 {
     if (doc.lines.isEmpty() && doc.kind != Kind::Stocktaking)
-        return DocumentPosting::noLinesMessage();
+        return Refusal{DocumentPosting::noLinesMessage(), Field::Lines};
     if (doc.numberTyped && doc.number.trimmed().isEmpty())
-        return DocumentPosting::emptyNumberMessage();
-    if ((doc.kind == Kind::StockIn || doc.kind == Kind::StockOut) && doc.typeName.trimmed().isEmpty())
-        return DocumentPosting::noStockTypeMessage();
+        return Refusal{DocumentPosting::emptyNumberMessage(), Field::Number};
+    if ((doc.kind == Kind::StockIn || doc.kind == Kind::StockOut) &&
+        doc.typeName.trimmed().isEmpty())
+        return Refusal{DocumentPosting::noStockTypeMessage(), Field::StockType};
     if (doc.kind == Kind::Assembly && (!doc.head || doc.head->goodsId.trimmed().isEmpty()))
-        return DocumentPosting::noHeadGoodsMessage();
+        return Refusal{DocumentPosting::noHeadGoodsMessage(), Field::HeadGoods};
     return std::nullopt;
 }
 
@@ -54,12 +52,13 @@ void removeReplaced(Database &db, const Document &doc)
 
 // Each line on its own against the whole stock: the first that leaves more
 // than there is, as its refusal.
-std::optional<QString> stockShortage(Database &db, const Document &doc, const DocumentSigns &signs)
+std::optional<Refusal> stockShortage(Database &db, const Document &doc, const DocumentSigns &signs)
 {
-    const auto shortage = [&](const Document::Line &line) -> std::optional<QString> {
+    const auto shortage = [&](const Document::Line &line) -> std::optional<Refusal> {
         if (DataRoutines::stockSuffices(db, line.goodsId.trimmed(), line.quantity))
             return std::nullopt;
-        return u"【"_s + line.goodsName + u"】库存不足，"_s + signs.shortageEnding;
+        return Refusal{u"【"_s + line.goodsName + u"】库存不足，"_s + signs.shortageEnding,
+                       Field::None};
     };
     switch (signs.stockCheck) {
     case DocumentSigns::StockCheck::None:
@@ -81,11 +80,18 @@ std::optional<QString> stockShortage(Database &db, const Document &doc, const Do
 
 // The refusals that read the database, inside the caller's transaction and
 // after the replaced document is gone.
-std::optional<QString> storedRefusal(Database &db, const Document &doc, const DocumentSigns &signs)
+std::optional<Refusal> storedRefusal(Database &db, const Document &doc, const DocumentSigns &signs)
 {
     if (doc.numberTyped && DataRoutines::documentExists(db, doc.number.trimmed()))
-        return DocumentPosting::numberTakenMessage();
-    return stockShortage(db, doc, signs);
+        return Refusal{DocumentPosting::numberTakenMessage(), Field::Number};
+    if (auto refusal = stockShortage(db, doc, signs))
+        return refusal;
+    // An assembly brings its head goods into stock: they must be a goods item.
+    if (doc.kind == Kind::Assembly &&
+        !db.query(u"select goodsid from goodsinfo where goodsid=:gid"_s,
+                  {doc.head->goodsId.trimmed()}))
+        return Refusal{DocumentPosting::noHeadGoodsMessage(), Field::HeadGoods};
+    return std::nullopt;
 }
 
 // goodscost and goodsprice of a line: purchases keep the reference price as
@@ -105,29 +111,31 @@ std::pair<double, double> linePrices(Kind kind, const Document::Line &line)
     }
 }
 
-void insertLine(Database &db, const QString &number, const Document::Line &line, double cost,
-                double listPrice, double rebate, double quantity, double money)
+DocumentWriter::Line lineOf(const Document::Line &line, double cost, double listPrice,
+                            double rebate, double quantity, double money)
 {
-    db.execute(u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,rebate,reprice,"
-               "num,nmoney) values(:tc,:gid,:gc,:gp,:rb,:rp,:num,:nm)"_s,
-               {number, line.goodsId.trimmed(), cost, listPrice, rebate, line.unitPrice, quantity,
-                money});
+    return {line.goodsId.trimmed(), cost, listPrice, rebate, line.unitPrice, quantity, money};
 }
 
-void write(Database &db, const Document &doc, const DocumentSigns &signs, const QString &number)
+void write(Database &db, const Document &doc, const DocumentSigns &signs, DocumentWriter &writer)
 {
     const double total = doc.total();
     const int m = signs.headerMoney;
     const double paid = std::min(doc.paid, total - doc.discount);
-    db.execute(u"insert into transinfo(transcode,transtype,transdate,csid,workerid,operid,"
-               "transmoney,factmoney,yhmoney,remark,inoutflag) "
-               "values(:tc,:tt,:td,:csid,:wid,:opid,:tm,:fm,:ym,:rm,:ifg)"_s,
-               {number, signs.transType.isEmpty() ? doc.typeName.trimmed() : signs.transType,
-                Formats::dateTime(doc.date), Formats::nonNull(doc.partyId.trimmed()),
-                signs.settles ? QVariant(QString()) : NoText, doc.operatorId,
-                signedBy(m, total), signs.settles ? QVariant(signedBy(m, paid)) : NoMoney,
-                signs.settles ? QVariant(signedBy(m, doc.discount)) : NoMoney,
-                Formats::storedText(doc.remark), signs.inOutFlag});
+    DocumentWriter::Header header;
+    header.type = signs.transType.isEmpty() ? doc.typeName.trimmed() : signs.transType;
+    header.date = doc.date;
+    header.partyId = Formats::nonNull(doc.partyId.trimmed());
+    header.operatorId = doc.operatorId;
+    header.money = signedBy(m, total);
+    if (signs.settles) {
+        header.workerId = QString();
+        header.paid = signedBy(m, paid);
+        header.discount = signedBy(m, doc.discount);
+    }
+    header.remark = doc.remark;
+    header.inOutFlag = signs.inOutFlag;
+    writer.header(header);
 
     const int q = signs.quantity;
     for (const Document::Line &line : doc.lines) {
@@ -150,26 +158,23 @@ void write(Database &db, const Document &doc, const DocumentSigns &signs, const 
         if (doc.kind == Kind::Stocktaking) {
             // A gain and a loss of the same size are worth the same: the
             // money of a count line is never positive at a positive cost.
-            insertLine(db, number, line, cost, listPrice, 1, line.quantity,
-                       line.quantity > 0 ? -line.amount : line.amount);
+            writer.line(lineOf(line, cost, listPrice, 1, line.quantity,
+                               line.quantity > 0 ? -line.amount : line.amount));
         } else {
-            insertLine(db, number, line, cost, listPrice, line.rebate, q * line.quantity,
-                       signs.lineMoney * line.amount);
+            writer.line(lineOf(line, cost, listPrice, line.rebate, q * line.quantity,
+                               signs.lineMoney * line.amount));
         }
     }
 
     if ((doc.kind == Kind::Split || doc.kind == Kind::Assembly) && doc.head) {
         const Document::Line &head = *doc.head;
         // The head goes the other way from the lines.
-        insertLine(db, number, head, head.referencePrice, 0, head.rebate, -q * head.quantity,
-                   -signs.lineMoney * head.amount);
+        writer.line(lineOf(head, head.referencePrice, 0, head.rebate, -q * head.quantity,
+                           -signs.lineMoney * head.amount));
     }
 
-    for (const Document::Payment &payment : doc.payments) {
-        db.execute(u"insert into trans_money_list(transcode,paymode,paymoney) "
-                   "values(:tc,:mt,:im)"_s,
-                   {number, payment.modeId, signedBy(m, payment.amount)});
-    }
+    for (const Document::Payment &payment : doc.payments)
+        writer.payment({payment.modeId, signedBy(m, payment.amount)});
 }
 } // namespace
 
@@ -178,9 +183,9 @@ QString DocumentPosting::proposeNumber(Database &db, Document::Kind kind, const 
     return DocumentNumber::next(db, DocumentSigns::of(kind).numbering, now);
 }
 
-std::optional<QString> DocumentPosting::refusal(Database &db, const Document &doc)
+std::optional<DocumentPosting::Refusal> DocumentPosting::refusal(Database &db, const Document &doc)
 {
-    if (const auto refusal = plainRefusal(doc))
+    if (auto refusal = plainRefusal(doc))
         return refusal;
     // Rolled back when it goes out of scope: the replaced document only
     // seems gone while its units are counted back.
@@ -191,46 +196,19 @@ std::optional<QString> DocumentPosting::refusal(Database &db, const Document &do
 
 QString DocumentPosting::post(Database &db, const Document &doc, const QDateTime &now)
 {
-    if (const auto refusal = plainRefusal(doc))
-        throw AppError(*refusal);
+    if (auto refusal = plainRefusal(doc))
+        throw Refused(std::move(*refusal));
     const DocumentSigns signs = DocumentSigns::of(doc.kind);
 
-    return ConflictRetry::run(db, [&] {
-        for (int attempt = 1;; ++attempt) {
-            QString number = doc.number.trimmed();
-            if (number.isEmpty())
-                number = DocumentNumber::next(db, signs.numbering, now);
-            try {
-                DbTransaction work(db);
-                // First of all its locks, so that tills taking turns over the
-                // number never wait on each other's rows the other way round.
-                DocumentNumber::serialise(db, signs.numbering);
-                removeReplaced(db, doc);
-                if (const auto refusal = storedRefusal(db, doc, signs))
-                    throw AppError(*refusal);
-                // Another till may have saved under the proposed number since
-                // the window showed it; the next free one is taken instead.
-                // The tills take turns here, so a number found free stays free
-                // until the commit.
-                if (!doc.numberTyped && DataRoutines::documentExists(db, number))
-                    number = DocumentNumber::next(db, signs.numbering, now);
-                write(db, doc, signs, number);
-                work.commit();
-                return number;
-            } catch (const DbError &) {
-                // On PostgreSQL another till can commit the number between the
-                // check and the insert; its unique index refuses ours, and a
-                // proposed number is run again as the next free one.
-                // The replaced document is back after the rollback: its
-                // number being there says nothing about another till.
-                if (!doc.numberTyped && attempt < NumberAttempts &&
-                    number.compare(doc.replaces.trimmed(), Qt::CaseInsensitive) != 0 &&
-                    DataRoutines::documentExists(db, number))
-                    continue;
-                throw;
-            }
-        }
-    });
+    DocumentWriter::Steps steps;
+    steps.check = [&] {
+        removeReplaced(db, doc);
+        if (auto refusal = storedRefusal(db, doc, signs))
+            throw Refused(std::move(*refusal));
+    };
+    steps.write = [&](DocumentWriter &writer) { write(db, doc, signs, writer); };
+    return DocumentWriter::save(
+        db, {signs.numbering, doc.number, doc.numberTyped, doc.replaces, now}, steps);
 }
 
 std::optional<Document> DocumentPosting::stored(Database &db, const QString &number)

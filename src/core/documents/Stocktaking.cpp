@@ -28,11 +28,10 @@ StocktakingLines::Line lineOf(const RecordSet &rs)
 
 Stocktaking::Found Stocktaking::find(Database &db, const QString &text)
 {
-    const QString pattern = u'%' + text.trimmed() + u'%';
-    const auto rs = db.query(GoodsWithBook +
-                                 u"where T1.goodsid like :gid or T1.goodsname like :gn or "
-                                 "T1.jianma like :jm or T1.barcode like :bc order by T1.goodsid"_s,
-                             {pattern, pattern, pattern, pattern});
+    const SqlCondition containing = db.dialect().goodsContaining(text.trimmed(), u"T1"_s);
+    const auto rs =
+        db.query(GoodsWithBook + u"where "_s + containing.sql + u" order by T1.goodsid"_s,
+                 containing.values);
     if (!rs)
         return {};
     return {rs->count(), lineOf(*rs)};

@@ -1,12 +1,11 @@
 #include "core/frontdesk/Checkout.h"
 
 #include "core/base/AppError.h"
-#include "core/data/ConflictRetry.h"
 #include "core/data/DataRoutines.h"
 #include "core/data/Database.h"
-#include "core/data/DbTransaction.h"
 #include "core/data/DocumentNumber.h"
 #include "core/documents/BillMath.h"
+#include "core/documents/DocumentWriter.h"
 #include "core/frontdesk/SaleBill.h"
 #include "core/members/LevelAssignment.h"
 #include "core/text/Formats.h"
@@ -152,35 +151,15 @@ Checkout::Saved Checkout::save(Database &db, const Settings &settings, const QSt
 
     const DocumentNumber::Kind numbering =
         m_kind == Kind::Sale ? DocumentNumber::frontDeskSale() : DocumentNumber::frontDeskReturn();
-    // A deadlock with another till over the same stock rows runs the whole save again.
-    return ConflictRetry::run(db, [&] {
-        for (int attempt = 1;; ++attempt) {
-            QString number = DocumentNumber::next(db, numbering, when);
-            if (m_numberProposed)
-                m_numberProposed(number);
-            try {
-                DbTransaction work(db);
-                // Another till may have saved under it since it was proposed;
-                // a number found free once the tills take turns stays free
-                // until the commit.
-                DocumentNumber::serialise(db, numbering);
-                if (DataRoutines::documentExists(db, number))
-                    number = DocumentNumber::next(db, numbering, when);
-                Saved saved;
-                saved.documentNumber = number;
-                write(db, settings, number, operatorId, remark, when, &saved);
-                work.commit();
-                return saved;
-            } catch (const DbError &) {
-                // On PostgreSQL a till can commit the number between the check and
-                // the insert; the unique number refuses the insert, and the whole
-                // save is run again under the next number.
-                if (attempt < NumberAttempts && DataRoutines::documentExists(db, number))
-                    continue;
-                throw;
-            }
-        }
-    });
+    Saved saved;
+    DocumentWriter::Steps steps;
+    steps.proposed = m_numberProposed;
+    steps.write = [&](DocumentWriter &writer) {
+        write(db, settings, writer, operatorId, remark, when, &saved);
+    };
+    // Always the next free number when saving: the cashier never types one.
+    saved.documentNumber = DocumentWriter::save(db, {numbering, {}, false, {}, when}, steps);
+    return saved;
 }
 
 void Checkout::checkStoredValue(Database &db) const
@@ -197,7 +176,7 @@ void Checkout::checkStoredValue(Database &db) const
         throw AppError(shortBalanceMessage(balance));
 }
 
-void Checkout::write(Database &db, const Settings &settings, const QString &number,
+void Checkout::write(Database &db, const Settings &settings, DocumentWriter &writer,
                      const QString &operatorId, const QString &remark, const QDateTime &when,
                      Saved *saved)
 {
@@ -210,12 +189,17 @@ void Checkout::write(Database &db, const Settings &settings, const QString &numb
     const double due = m_billAmount - m_discount;
     const double paid = BillMath::settles(due, m_received, false) ? due : m_received;
 
-    db.execute(u"insert into transinfo(transcode,transtype,transdate,csid,operid,transmoney,"
-               "factmoney,yhmoney,remark,inoutflag) "
-               "values(:tc,:tt,:td,:csid,:opid,:tm,:fm,:ym,:rm,:ifg)"_s,
-               {number, m_kind == Kind::Sale ? u"销售出库"_s : u"销售退货"_s, stamp, member,
-                operatorId, s * m_billAmount, s * paid, m_discount, Formats::storedText(remark),
-                m_kind == Kind::Sale ? -1 : 1});
+    DocumentWriter::Header header;
+    header.type = m_kind == Kind::Sale ? u"销售出库"_s : u"销售退货"_s;
+    header.date = when;
+    header.partyId = member;
+    header.operatorId = operatorId;
+    header.money = s * m_billAmount;
+    header.paid = s * paid;
+    header.discount = m_discount;
+    header.remark = remark;
+    header.inOutFlag = m_kind == Kind::Sale ? -1 : 1;
+    writer.header(header);
 
     if (client.mode == QString::fromUtf8(SaleMember::StoredValueMode) &&
         m_payments.locate(ModeField, storedValueMode()) >= 0) {
@@ -230,12 +214,10 @@ void Checkout::write(Database &db, const Settings &settings, const QString &numb
     double pointsBase = 0;
     for (int row = 0; row < lines.count(); ++row) {
         const double amount = lines.number(row, u"totalmoney"_s);
-        db.execute(u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,rebate,"
-                   "reprice,num,nmoney) values(:tc,:gid,:gc,:gp,:rb,:rp,:num,:nm)"_s,
-                   {number, lines.text(row, u"goodsid"_s), lines.number(row, u"ckprice"_s),
-                    lines.number(row, u"saleprice"_s), lines.number(row, u"rebate"_s),
-                    lines.number(row, u"reprice"_s), -s * lines.number(row, u"salecount"_s),
-                    s * amount});
+        writer.line({lines.text(row, u"goodsid"_s), lines.number(row, u"ckprice"_s),
+                     lines.number(row, u"saleprice"_s), lines.number(row, u"rebate"_s),
+                     lines.number(row, u"reprice"_s), -s * lines.number(row, u"salecount"_s),
+                     s * amount});
         if (!lines.value(row, u"NoIntegral"_s).toBool())
             pointsBase += s * amount;
     }
@@ -255,12 +237,9 @@ void Checkout::write(Database &db, const Settings &settings, const QString &numb
             LevelAssignment::assign(db, member);
     }
 
-    for (int row = 0; row < m_payments.count(); ++row) {
-        db.execute(
-            u"insert into trans_money_list(transcode,paymode,paymoney) "
-            "values(:tc,:mt,:im)"_s,
-            {number, m_payments.text(row, ModeIdField), s * m_payments.number(row, AmountField)});
-    }
+    for (int row = 0; row < m_payments.count(); ++row)
+        writer.payment(
+            {m_payments.text(row, ModeIdField), s * m_payments.number(row, AmountField)});
 
     saved->storedValueBalance = DataRoutines::storedValueBalance(db, member);
 }

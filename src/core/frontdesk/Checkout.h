@@ -14,6 +14,7 @@
 namespace smpos {
 
 class Database;
+class DocumentWriter;
 class SaleBill;
 
 // Takes payment for the bill of the sale window and writes it as one
@@ -85,8 +86,6 @@ public:
 
     // The payment mode a stored-value member pays with.
     static QString storedValueMode() { return QStringLiteral("会员卡"); }
-    // How often a save takes another number after another till took its own.
-    static constexpr int NumberAttempts = 5;
 
     // The bill must outlive the checkout; B is its amount now.
     Checkout(Kind kind, const SaleBill &bill);
@@ -133,10 +132,11 @@ public:
     std::optional<Refusal> refusalToSave(bool credit) const;
 
     // Writes the document, its lines, payments, stored-value spending and
-    // points in one transaction: all of it or nothing. The document number is
-    // taken again inside the transaction when another till took it meanwhile,
-    // and the stored value is checked again there (the member's row locked on
-    // PostgreSQL). Raises AppError with the refusal or the database's text.
+    // points in one transaction through DocumentWriter: all of it or nothing.
+    // The document number is taken again inside the transaction when another
+    // till took it meanwhile, and the stored value is checked again there
+    // (the member's row locked on PostgreSQL). Raises AppError with the
+    // refusal or the database's text.
     Saved save(Database &db, const Settings &settings, const QString &operatorId, bool credit,
                const QString &remark, const QDateTime &when = QDateTime::currentDateTime());
 
@@ -163,7 +163,7 @@ private:
     bool paysFromStoredValue() const;
     double storedValuePayment() const; // the "会员卡" line, 0 without one
     QString memberId() const;
-    void write(Database &db, const Settings &settings, const QString &number,
+    void write(Database &db, const Settings &settings, DocumentWriter &writer,
                const QString &operatorId, const QString &remark, const QDateTime &when,
                Saved *saved);
     void checkStoredValue(Database &db) const;

@@ -4,19 +4,20 @@
 #include "core/data/DbTransaction.h"
 #include "core/data/DocumentNumber.h"
 #include "core/frontdesk/SaleBill.h"
+#include "core/frontdesk/SaleMember.h"
 
 using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-std::optional<QString> HeldBills::hold(Database &db, const SaleBill &bill, const QDateTime &now)
+std::optional<HeldBills::Refusal> HeldBills::hold(Database &db, const SaleBill &bill,
+                                                  const QDateTime &now)
 {
     const QString member = bill.member().id.trimmed();
-    if (member.isEmpty() ||
-        !db.query(u"select clientid from clientinfo where clientid=:cid"_s, {member}))
-        return unknownMemberMessage();
+    if (!MemberLookup::isKnown(db, member))
+        return Refusal{unknownMemberMessage(), Field::Member};
     if (bill.isEmpty())
-        return u"没有要挂单数据！"_s;
+        return Refusal{u"没有要挂单数据！"_s, Field::None};
 
     DbTransaction work(db);
     const QString number = DocumentNumber::next(db, DocumentNumber::heldBill(), now);
@@ -41,11 +42,12 @@ RecordSetPtr HeldBills::list(Database &db)
                     "T1,clientinfo T2 where T1.csid=T2.clientid order by T1.transdate desc"_s);
 }
 
-std::optional<QString> HeldBills::checkRecall(const SaleBill &bill)
+std::optional<HeldBills::Refusal> HeldBills::checkRecall(const SaleBill &bill)
 {
     if (bill.isEmpty())
         return std::nullopt;
-    return u"当前销售列表有未结帐数据，请先结帐或是取消当前数据，不能取单！"_s;
+    return Refusal{u"当前销售列表有未结帐数据，请先结帐或是取消当前数据，不能取单！"_s,
+                   Field::None};
 }
 
 HeldBills::Recalled HeldBills::recall(Database &db, const QString &transcode, SaleBill &bill)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Refusal.h"
 #include "core/data/RecordSet.h"
 
 #include <QDateTime>
@@ -19,10 +20,18 @@ class SaleBill;
 class HeldBills
 {
 public:
-    // Parks the bill under its member; the refusal text when the member is
+    // The input a refusal sends the focus to.
+    enum class Field
+    {
+        None,
+        Member // the member box, back on the walk-in client
+    };
+    using Refusal = smpos::Refusal<Field>;
+
+    // Parks the bill under its member; the refusal when the member is
     // unknown or the bill empty (nothing is written then). The caller empties
     // the bill once the hold succeeded; a failed hold raises and leaves it.
-    static std::optional<QString> hold(Database &db, const SaleBill &bill,
+    static std::optional<Refusal> hold(Database &db, const SaleBill &bill,
                                        const QDateTime &now = QDateTime::currentDateTime());
     static QString unknownMemberMessage()
     {
@@ -34,7 +43,7 @@ public:
     static RecordSetPtr list(Database &db);
 
     // Whether a bill may be recalled into this one: the refusal when it has lines.
-    static std::optional<QString> checkRecall(const SaleBill &bill);
+    static std::optional<Refusal> checkRecall(const SaleBill &bill);
 
     struct Recalled
     {

@@ -61,4 +61,11 @@ QList<SaleMember> MemberLookup::find(Database &db, const QString &text, Match ma
                             {pattern, pattern, pattern, pattern}));
 }
 
+bool MemberLookup::isKnown(Database &db, const QString &id)
+{
+    const QString key = id.trimmed();
+    return !key.isEmpty() &&
+           db.query(u"select clientid from clientinfo where clientid=:cid"_s, {key}) != nullptr;
+}
+
 } // namespace smpos

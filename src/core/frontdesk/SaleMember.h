@@ -53,6 +53,10 @@ public:
     // window to know it must let the cashier choose.
     static QList<SaleMember> find(Database &db, const QString &text, Match match);
 
+    // Whether a client has the number (trimmed), whatever his level: a bill
+    // is checked out or held only under a known member.
+    static bool isKnown(Database &db, const QString &id);
+
     static QString notFoundMessage() { return QStringLiteral("没有此会员信息！"); }
 };
 

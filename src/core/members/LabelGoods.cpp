@@ -19,11 +19,9 @@ QString columns(int priceIndex)
 
 RecordSetPtr LabelGoods::search(Database &db, int priceIndex, const QString &text)
 {
-    const QString pattern = u"%"_s + text.trimmed() + u"%"_s;
-    return db.query(columns(priceIndex) +
-                        u"where goodsid like :gid or goodsname like :gn or barcode like :bc or "
-                        "jianma like :jm order by goodsid"_s,
-                    {pattern, pattern, pattern, pattern});
+    const SqlCondition containing = db.dialect().goodsContaining(text.trimmed());
+    return db.query(columns(priceIndex) + u"where "_s + containing.sql + u" order by goodsid"_s,
+                    containing.values);
 }
 
 RecordSetPtr LabelGoods::ofCategory(Database &db, int priceIndex, const QString &categoryId)

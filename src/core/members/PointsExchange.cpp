@@ -1,6 +1,5 @@
 #include "core/members/PointsExchange.h"
 
-#include "core/base/AppError.h"
 #include "core/data/Database.h"
 #include "core/data/DbTransaction.h"
 #include "core/text/Formats.h"
@@ -43,15 +42,15 @@ QList<PointsExchange::Member> PointsExchange::findMembers(Database &db, const QS
     return found;
 }
 
-std::optional<QString> PointsExchange::add(const Gift &gift)
+std::optional<PointsExchange::Refusal> PointsExchange::add(const Gift &gift)
 {
     if (!m_member)
-        return noMemberMessage();
+        return Refusal{noMemberMessage(), Field::Member};
     // Only an empty counter blocks: the gift's stock is a count kept by hand.
     if (gift.stock == 0)
-        return noStockMessage();
+        return Refusal{noStockMessage(), Field::None};
     if (m_member->points < totalPoints() + gift.points)
-        return tooFewPointsMessage();
+        return Refusal{tooFewPointsMessage(), Field::None};
     m_lines.append({{u"goodsid"_s, gift.id},
                     {u"goodsname"_s, gift.name},
                     {u"unit"_s, gift.unit},
@@ -86,9 +85,9 @@ void PointsExchange::save(Database &db, const QString &operatorId, const QDateTi
     const auto held =
         db.query(u"select integral from clientinfo where clientid=:cid"_s + lock, {memberId});
     if (!held)
-        throw AppError(memberNotFoundMessage());
+        throw Refused({memberNotFoundMessage(), Field::Member});
     if (held->number(u"integral"_s) < total)
-        throw AppError(tooFewPointsMessage());
+        throw Refused({tooFewPointsMessage(), Field::None});
     const QString when = Formats::dateTime(now);
     for (int row = 0; row < m_lines.count(); ++row) {
         const QString giftId = m_lines.text(row, u"goodsid"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Refusal.h"
 #include "core/grid/LineTable.h"
 
 #include <QDateTime>
@@ -37,6 +38,15 @@ public:
         int points = 0; // cintegral
     };
 
+    // The input a refusal sends the focus to.
+    enum class Field
+    {
+        None,
+        Member // the member search box
+    };
+    using Refusal = smpos::Refusal<Field>;
+    using Refused = smpos::Refused<Field>;
+
     PointsExchange();
 
     // The characters the member search box discards as they are typed: what
@@ -51,7 +61,7 @@ public:
     const std::optional<Member> &member() const { return m_member; }
 
     // Adds one line of the gift, or says why not.
-    std::optional<QString> add(const Gift &gift);
+    std::optional<Refusal> add(const Gift &gift);
     void removeLine(int row);
     // The sum of the lines' points.
     int totalPoints() const;
@@ -63,7 +73,7 @@ public:
     // Writes the exchange and starts afresh with no member and no lines.
     // The member's points are read again inside the transaction: points spent
     // meanwhile at another counter refuse the save with "积分不足！" and
-    // nothing is written. Raises AppError.
+    // nothing is written. Raises Refused, or DbError with the database's text.
     void save(Database &db, const QString &operatorId,
               const QDateTime &now = QDateTime::currentDateTime());
     // Drops the member and the lines.

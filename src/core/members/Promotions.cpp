@@ -20,12 +20,11 @@ Promotions::Promotions(Database &db)
 
 RecordSetPtr Promotions::list(const QString &text, bool over, const QDate &today)
 {
-    const QString pattern = u"%"_s + text.trimmed() + u"%"_s;
-    return m_db.query(Columns +
-                          u"and (T1.goodsid like :gid or goodsname like :gn or barcode like :bc "
-                          "or jianma like :jm) and (actionend "_s +
+    // The goods row's number is the promotion's: the join keeps them equal.
+    const SqlCondition containing = m_db.dialect().goodsContaining(text.trimmed(), u"T2"_s);
+    return m_db.query(Columns + u"and "_s + containing.sql + u" and (actionend "_s +
                           (over ? u"<"_s : u">="_s) + u" :ae) order by T1.goodsid,T1.id"_s,
-                      {pattern, pattern, pattern, pattern, Formats::date(today)});
+                      containing.values + QVariantList{Formats::date(today)});
 }
 
 std::optional<Promotions::Record> Promotions::read(int id)
@@ -49,11 +48,10 @@ RecordSetPtr Promotions::findGoods(const QString &text, bool exact)
     const QString key = text.trimmed();
     if (exact)
         return m_db.query(u"select * from goodsinfo where goodsid=:gid"_s, {key});
-    const QString pattern = u"%"_s + key + u"%"_s;
-    return m_db.query(u"select * from goodsinfo where isstop=false and (goodsid like :gid or "
-                      "goodsname like :gn or jianma like :jm or barcode like :bc) "
-                      "order by goodsid"_s,
-                      {pattern, pattern, pattern, pattern});
+    const SqlCondition containing = m_db.dialect().goodsContaining(key);
+    return m_db.query(u"select * from goodsinfo where isstop=false and "_s + containing.sql +
+                          u" order by goodsid"_s,
+                      containing.values);
 }
 
 bool Promotions::isDropped(QChar c)

@@ -488,8 +488,8 @@ void BillWindow::save()
     Database &db = Database::shared();
     Document doc = document();
     if (const auto refusal = DocumentPosting::refusal(db, doc)) {
-        Prompt::error(this, *refusal);
-        if (*refusal == DocumentPosting::numberTakenMessage())
+        Prompt::error(this, refusal->message);
+        if (refusal->focus == DocumentPosting::Field::Number)
             m_number->setFocus();
         return;
     }

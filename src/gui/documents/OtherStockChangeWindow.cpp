@@ -193,9 +193,8 @@ void OtherStockChangeWindow::save()
 
     Database &db = Database::shared();
     if (const auto refusal = DocumentPosting::refusal(db, doc)) {
-        Prompt::error(this, *refusal);
-        if (*refusal == DocumentPosting::numberTakenMessage() ||
-            *refusal == DocumentPosting::emptyNumberMessage())
+        Prompt::error(this, refusal->message);
+        if (refusal->focus == DocumentPosting::Field::Number)
             m_number->setFocus();
         return;
     }

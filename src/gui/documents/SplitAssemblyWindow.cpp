@@ -201,16 +201,11 @@ void SplitAssemblyWindow::save()
     if (head)
         doc.head->goodsId = head->id;
 
-    std::optional<QString> refusal = DocumentPosting::refusal(db, doc);
-    // An assembly brings its head goods into stock: it must be a goods item.
-    if (!refusal && !split && !head)
-        refusal = DocumentPosting::noHeadGoodsMessage();
-    if (refusal) {
-        Prompt::error(this, *refusal);
-        if (*refusal == DocumentPosting::numberTakenMessage() ||
-            *refusal == DocumentPosting::emptyNumberMessage())
+    if (const auto refusal = DocumentPosting::refusal(db, doc)) {
+        Prompt::error(this, refusal->message);
+        if (refusal->focus == DocumentPosting::Field::Number)
             m_number->setFocus();
-        else if (*refusal == DocumentPosting::noHeadGoodsMessage())
+        else if (refusal->focus == DocumentPosting::Field::HeadGoods)
             m_upper->codeEdit()->setFocus();
         return;
     }

@@ -527,9 +527,7 @@ void SaleWindow::chooseGoods()
 
 bool SaleWindow::memberIsKnown()
 {
-    const QString id = m_memberSearch->text().trimmed();
-    if (!id.isEmpty() &&
-        Database::shared().query(u"select clientid from clientinfo where clientid=:cid"_s, {id}))
+    if (MemberLookup::isKnown(Database::shared(), m_memberSearch->text()))
         return true;
     Prompt::error(this, HeldBills::unknownMemberMessage());
     backToWalkIn();
@@ -568,8 +566,8 @@ void SaleWindow::runCheckout(bool isReturn)
 void SaleWindow::holdBill()
 {
     if (const auto refused = HeldBills::hold(Database::shared(), *m_bill)) {
-        Prompt::error(this, *refused);
-        if (*refused == HeldBills::unknownMemberMessage()) {
+        Prompt::error(this, refused->message);
+        if (refused->focus == HeldBills::Field::Member) {
             backToWalkIn();
             m_memberSearch->setFocus();
         }
@@ -582,7 +580,7 @@ void SaleWindow::holdBill()
 void SaleWindow::recallBill()
 {
     if (const auto refused = HeldBills::checkRecall(*m_bill)) {
-        Prompt::error(this, *refused);
+        Prompt::error(this, refused->message);
         return;
     }
     HeldBillsDialog pick(this);

@@ -192,8 +192,8 @@ void PointsExchangeWindow::addGift()
                                     field(u"curnum"_s).toInt(),
                                     field(u"cintegral"_s).toInt()};
     if (const auto refusal = m_exchange.add(gift)) {
-        Prompt::error(this, *refusal);
-        if (*refusal == PointsExchange::noMemberMessage())
+        Prompt::error(this, refusal->message);
+        if (refusal->focus == PointsExchange::Field::Member)
             m_memberSearch->setFocus();
     }
 }

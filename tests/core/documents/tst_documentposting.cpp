@@ -15,7 +15,9 @@ using namespace Qt::StringLiterals;
 using namespace smpos;
 
 using Kind = Document::Kind;
+using Field = DocumentPosting::Field;
 Q_DECLARE_METATYPE(Document::Kind)
+Q_DECLARE_METATYPE(DocumentPosting::Field)
 
 namespace {
 const QDateTime Now(QDate(2026, 3, 15), QTime(14, 30, 20));
@@ -97,7 +99,19 @@ QStringList linesOf(Database &db, const QString &code)
 
 QString refusalOf(Database &db, const Document &doc)
 {
-    return DocumentPosting::refusal(db, doc).value_or(QString());
+    const auto refusal = DocumentPosting::refusal(db, doc);
+    return refusal ? refusal->message : QString();
+}
+
+// What the save refuses inside its transaction, or "saved" when it saved.
+DocumentPosting::Refusal refusedPost(Database &db, const Document &doc)
+{
+    try {
+        DocumentPosting::post(db, doc, Now);
+    } catch (const DocumentPosting::Refused &e) {
+        return e.refusal();
+    }
+    return {u"saved"_s, Field::None};
 }
 } // namespace
 
@@ -296,41 +310,46 @@ private slots:
         QTest::addColumn<QList<double>>("quantities"); // lines of G1
         QTest::addColumn<bool>("beyondStockAllowed");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<Field>("field"); // where the window sends the focus
 
         const QVariant never;
         const QString shortage = u"【商品G1】库存不足，"_s;
         QTest::newRow("purchase return beyond stock")
             << Kind::PurchaseReturn << QVariant(3.0) << QList<double>{5} << false
-            << shortage + u"停止退货！"_s;
+            << shortage + u"停止退货！"_s << Field::None;
         QTest::newRow("return of goods that never moved")
             << Kind::PurchaseReturn << never << QList<double>{1} << false
-            << shortage + u"停止退货！"_s;
+            << shortage + u"停止退货！"_s << Field::None;
         QTest::newRow("two lines each within stock")
-            << Kind::PurchaseReturn << QVariant(5.0) << QList<double>{3, 3} << false << QString();
-        QTest::newRow("the whole stock")
-            << Kind::PurchaseReturn << QVariant(5.0) << QList<double>{5} << false << QString();
+            << Kind::PurchaseReturn << QVariant(5.0) << QList<double>{3, 3} << false << QString()
+            << Field::None;
+        QTest::newRow("the whole stock") << Kind::PurchaseReturn << QVariant(5.0)
+                                         << QList<double>{5} << false << QString() << Field::None;
         QTest::newRow("sale beyond stock")
             << Kind::WholesaleSale << QVariant(4.0) << QList<double>{5} << false
-            << shortage + u"停止销售！"_s;
+            << shortage + u"停止销售！"_s << Field::None;
         QTest::newRow("sale beyond stock, allowed")
-            << Kind::WholesaleSale << QVariant(4.0) << QList<double>{5} << true << QString();
+            << Kind::WholesaleSale << QVariant(4.0) << QList<double>{5} << true << QString()
+            << Field::None;
         QTest::newRow("sale return never checked")
-            << Kind::WholesaleReturn << never << QList<double>{5} << false << QString();
+            << Kind::WholesaleReturn << never << QList<double>{5} << false << QString()
+            << Field::None;
         QTest::newRow("purchase never checked")
-            << Kind::Purchase << never << QList<double>{5} << false << QString();
+            << Kind::Purchase << never << QList<double>{5} << false << QString() << Field::None;
         // Only wholesale sales follow the setting.
         QTest::newRow("outgoing change beyond stock, whatever the setting")
             << Kind::StockOut << QVariant(4.0) << QList<double>{5} << true
-            << shortage + u"停止操作！"_s;
+            << shortage + u"停止操作！"_s << Field::None;
         QTest::newRow("incoming change never checked")
-            << Kind::StockIn << never << QList<double>{5} << false << QString();
+            << Kind::StockIn << never << QList<double>{5} << false << QString() << Field::None;
         QTest::newRow("assembly part beyond stock")
             << Kind::Assembly << QVariant(4.0) << QList<double>{5} << false
-            << shortage + u"不能继续！"_s;
-        QTest::newRow("split head beyond stock") << Kind::Split << never << QList<double>{5}
-                                                 << false << u"【商品HEAD】库存不足，不能继续！"_s;
+            << shortage + u"不能继续！"_s << Field::None;
+        QTest::newRow("split head beyond stock")
+            << Kind::Split << never << QList<double>{5} << false
+            << u"【商品HEAD】库存不足，不能继续！"_s << Field::None;
         QTest::newRow("no lines") << Kind::Purchase << QVariant(5.0) << QList<double>{} << false
-                                  << u"没有要保存的业务数据！"_s;
+                                  << u"没有要保存的业务数据！"_s << Field::Lines;
     }
 
     void refusals()
@@ -340,6 +359,7 @@ private slots:
         QFETCH(QList<double>, quantities);
         QFETCH(bool, beyondStockAllowed);
         QFETCH(QString, refusal);
+        QFETCH(Field, field);
         TestShop shop;
         Database &db = shop.db();
         addGoods(db, u"G1"_s, 10, stock.isValid() ? std::optional(stock.toDouble()) : std::nullopt);
@@ -353,7 +373,10 @@ private slots:
         doc.allowNegativeStock = beyondStockAllowed;
         const double stockBefore = stockOf(db, u"G1"_s);
 
-        QCOMPARE(refusalOf(db, doc), refusal);
+        const auto looked = DocumentPosting::refusal(db, doc);
+        QCOMPARE(looked ? looked->message : QString(), refusal);
+        if (looked)
+            QCOMPARE(looked->focus, field);
         if (refusal.isEmpty()) {
             const QString number = DocumentPosting::post(db, doc, Now);
             QCOMPARE(count(db, u"transinfo"_s), 1);
@@ -365,12 +388,9 @@ private slots:
             QCOMPARE(stockOf(db, u"G1"_s), stockBefore + (out ? -moved : moved));
             QVERIFY(!number.isEmpty());
         } else {
-            try {
-                DocumentPosting::post(db, doc, Now);
-                QFAIL("the document was saved");
-            } catch (const AppError &e) {
-                QCOMPARE(e.message(), refusal);
-            }
+            const DocumentPosting::Refusal refused = refusedPost(db, doc);
+            QCOMPARE(refused.message, refusal);
+            QCOMPARE(refused.focus, field);
             QVERIFY(!db.inTransaction());
             QCOMPARE(count(db, u"transinfo"_s), 0);
             QCOMPARE(stockOf(db, u"G1"_s), stockBefore);
@@ -383,15 +403,20 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("change"); // what is missing
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<Field>("field");
         QTest::newRow("typed number left empty")
-            << Kind::WholesaleSale << u"number"_s << u"单据编号不能为空！"_s;
+            << Kind::WholesaleSale << u"number"_s << u"单据编号不能为空！"_s << Field::Number;
         QTest::newRow("stock change without a type")
-            << Kind::StockIn << u"type"_s << u"请先设置库存变动类型！"_s;
+            << Kind::StockIn << u"type"_s << u"请先设置库存变动类型！"_s << Field::StockType;
         QTest::newRow("assembly without head goods")
-            << Kind::Assembly << u"head"_s << u"请选择商品！"_s;
+            << Kind::Assembly << u"head"_s << u"请选择商品！"_s << Field::HeadGoods;
+        // An assembly brings its head goods into stock: a code that is no
+        // goods item is refused like none at all.
+        QTest::newRow("assembly of goods that do not exist")
+            << Kind::Assembly << u"unknown head"_s << u"请选择商品！"_s << Field::HeadGoods;
         // The message names what the head's name box shows: nothing.
         QTest::newRow("split without head goods")
-            << Kind::Split << u"head"_s << u"【】库存不足，不能继续！"_s;
+            << Kind::Split << u"head"_s << u"【】库存不足，不能继续！"_s << Field::None;
     }
 
     void incompleteDocuments()
@@ -399,6 +424,7 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(QString, change);
         QFETCH(QString, refusal);
+        QFETCH(Field, field);
         TestShop shop;
         Database &db = shop.db();
         addGoods(db, u"G1"_s, 10, 50);
@@ -410,13 +436,20 @@ private slots:
             doc.numberTyped = true;
         } else if (change == u"type"_s) {
             doc.typeName.clear();
+        } else if (change == u"unknown head"_s) {
+            doc.head->goodsId = u"NOPE"_s;
         } else {
             doc.head->goodsId.clear();
             doc.head->goodsName.clear();
         }
 
-        QCOMPARE(refusalOf(db, doc), refusal);
-        QVERIFY_THROWS_EXCEPTION(AppError, DocumentPosting::post(db, doc, Now));
+        const auto looked = DocumentPosting::refusal(db, doc);
+        QVERIFY(looked);
+        QCOMPARE(looked->message, refusal);
+        QCOMPARE(looked->focus, field);
+        const DocumentPosting::Refusal refused = refusedPost(db, doc);
+        QCOMPARE(refused.message, refusal);
+        QCOMPARE(refused.focus, field);
         QCOMPARE(count(db, u"transinfo"_s), 0);
     }
 
@@ -509,12 +542,10 @@ private slots:
 
         if (typed) {
             QCOMPARE(refusalOf(db, mine), u"单据编号已存在，请更换！"_s);
-            try {
-                DocumentPosting::post(db, mine, Now);
-                QFAIL("saved under a taken number");
-            } catch (const AppError &e) {
-                QCOMPARE(e.message(), u"单据编号已存在，请更换！"_s);
-            }
+            QCOMPARE(DocumentPosting::refusal(db, mine)->focus, Field::Number);
+            const DocumentPosting::Refusal refused = refusedPost(db, mine);
+            QCOMPARE(refused.message, u"单据编号已存在，请更换！"_s);
+            QCOMPARE(refused.focus, Field::Number);
             QCOMPARE(count(db, u"transinfo"_s), 1);
         } else {
             QCOMPARE(refusalOf(db, mine), QString());

@@ -383,7 +383,8 @@ private slots:
         const Document doc =
             billOf(split ? Document::Kind::Split : Document::Kind::Assembly, lines, upper);
 
-        QCOMPARE(DocumentPosting::refusal(db, doc).value_or(QString()), refusal);
+        const auto looked = DocumentPosting::refusal(db, doc);
+        QCOMPARE(looked ? looked->message : QString(), refusal);
         if (refusal.isEmpty())
             QVERIFY(!DocumentPosting::post(db, doc).isEmpty());
         else

@@ -163,6 +163,11 @@ private slots:
         QTest::newRow("short code, any case") << u"jmg2"_s << 1 << u"G2"_s;
         QTest::newRow("barcode") << u"69G1"_s << 1 << u"G1"_s;
         QTest::newRow("several") << u"G"_s << 3 << u"G1"_s;
+        QTest::newRow("two letters, any case") << u"g2"_s << 1 << u"G2"_s;
+        QTest::newRow("name part of three") << u"停用饮"_s << 1 << u"G3"_s;
+        // Each column on its own: the end of the name and the short code
+        // after it hold nothing together.
+        QTest::newRow("not across two columns") << u"乐JM"_s << 0 << QString();
         QTest::newRow("none") << u"XYZ"_s << 0 << QString();
         // A pattern character is data, not a wildcard.
         QTest::newRow("quote is plain text") << u"'"_s << 0 << QString();

@@ -10,6 +10,8 @@
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
+Q_DECLARE_METATYPE(smpos::HeldBills::Field)
+
 // Bills parked and recalled at the till.
 class TestHeldBills : public QObject
 {
@@ -109,21 +111,52 @@ private slots:
         QCOMPARE(bill.lines().text(0, u"goodsid"_s), u"G002"_s);
     }
 
+    // Each refusal, the input it sends the focus to, and nothing held.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("action"); // hold, recall
+        QTest::addColumn<QString>("memberId");
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<HeldBills::Field>("field");
+        const QString unknown = u"会员编号不存在，请填选择会员！"_s;
+        QTest::newRow("hold of an empty bill")
+            << u"hold"_s << u"M001"_s << false << u"没有要挂单数据！"_s << HeldBills::Field::None;
+        QTest::newRow("hold for an unknown member")
+            << u"hold"_s << u"NOBODY"_s << true << unknown << HeldBills::Field::Member;
+        QTest::newRow("hold without a member number")
+            << u"hold"_s << u"  "_s << true << unknown << HeldBills::Field::Member;
+        // The member is checked first: an empty bill of a stranger names him.
+        QTest::newRow("empty bill of an unknown member")
+            << u"hold"_s << u"NOBODY"_s << false << unknown << HeldBills::Field::Member;
+        QTest::newRow("recall onto a bill with lines")
+            << u"recall"_s << u"M001"_s << true
+            << u"当前销售列表有未结帐数据，请先结帐或是取消当前数据，不能取单！"_s
+            << HeldBills::Field::None;
+    }
+
     void refusals()
     {
+        QFETCH(QString, action);
+        QFETCH(QString, memberId);
+        QFETCH(bool, lines);
+        QFETCH(QString, message);
+        QFETCH(HeldBills::Field, field);
         TestShop shop;
         Database &db = shop.db();
         fill(db);
         SaleBill bill({});
-        QCOMPARE(HeldBills::hold(db, bill).value_or(QString()), u"没有要挂单数据！"_s);
-        build(db, bill);
-        SaleMember stranger = bill.member();
-        stranger.id = u"NOBODY"_s;
-        bill.setMember(stranger);
-        QCOMPARE(HeldBills::hold(db, bill).value_or(QString()),
-                 u"会员编号不存在，请填选择会员！"_s);
-        QCOMPARE(HeldBills::checkRecall(bill).value_or(QString()),
-                 u"当前销售列表有未结帐数据，请先结帐或是取消当前数据，不能取单！"_s);
+        if (lines)
+            build(db, bill);
+        SaleMember member = bill.member();
+        member.id = memberId;
+        bill.setMember(member);
+
+        const auto refusal =
+            action == u"hold"_s ? HeldBills::hold(db, bill) : HeldBills::checkRecall(bill);
+        QVERIFY(refusal);
+        QCOMPARE(refusal->message, message);
+        QCOMPARE(refusal->focus, field);
         QCOMPARE(count(db, u"transsubinfo"_s), 0);
     }
 

@@ -361,6 +361,28 @@ private slots:
         QVERIFY(!MemberLookup::isDropped(u'1'));
     }
 
+    // A bill is checked out or held only under a client that exists, whatever
+    // became of his level; only his whole number names him.
+    void knownMember_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("card number") << u"M001"_s << true;
+        QTest::newRow("blanks around it") << u" M002 "_s << true;
+        QTest::newRow("any case") << u"m001"_s << true;
+        QTest::newRow("level gone") << u"M003"_s << true;
+        QTest::newRow("part of a number") << u"M00"_s << false;
+        QTest::newRow("a name") << u"张三"_s << false;
+        QTest::newRow("nothing typed") << u"  "_s << false;
+    }
+
+    void knownMember()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, known);
+        QCOMPARE(MemberLookup::isKnown(shop(), typed), known);
+    }
+
     void goodsNeverMovedFailTheStockCheck()
     {
         Database &db = shop();

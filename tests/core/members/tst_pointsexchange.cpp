@@ -11,6 +11,8 @@
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
+Q_DECLARE_METATYPE(smpos::PointsExchange::Field)
+
 namespace {
 // Members 12345 (100 points), 王五 twice by name; gifts G60, G50 (60 and 50
 // points), G00 with no stock left.
@@ -106,22 +108,50 @@ private slots:
         QCOMPARE(PointsExchange::withoutDropped(u"%1+2-3;4=5?"_s), u"12345"_s);
     }
 
+    // A gift is added only for a member, with stock left and points enough
+    // for it and the lines before it; a refusal adds nothing.
+    void addingChecksMemberStockAndPoints_data()
+    {
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<QStringList>("before"); // gifts already on the lines
+        QTest::addColumn<QString>("gift");
+        QTest::addColumn<QString>("message"); // empty: added
+        QTest::addColumn<PointsExchange::Field>("field");
+        QTest::addColumn<int>("points"); // of the lines afterwards
+        using Field = PointsExchange::Field;
+        QTest::newRow("no member yet") << false << QStringList{} << u"G60"_s
+                                       << PointsExchange::noMemberMessage() << Field::Member << 0;
+        QTest::newRow("no stock left") << true << QStringList{} << u"G00"_s
+                                       << PointsExchange::noStockMessage() << Field::None << 0;
+        QTest::newRow("within his points")
+            << true << QStringList{} << u"G60"_s << QString() << Field::None << 60;
+        // 60 + 50 is more than the 100 points he has.
+        QTest::newRow("the lines' points count too")
+            << true << QStringList{u"G60"_s} << u"G50"_s << PointsExchange::tooFewPointsMessage()
+            << Field::None << 60;
+    }
+
     void addingChecksMemberStockAndPoints()
     {
+        QFETCH(bool, member);
+        QFETCH(QStringList, before);
+        QFETCH(QString, gift);
+        QFETCH(QString, message);
+        QFETCH(PointsExchange::Field, field);
+        QFETCH(int, points);
         Database &db = shop();
         PointsExchange exchange;
-        QCOMPARE(exchange.add(giftOf(db, u"G60"_s)).value_or(QString()),
-                 PointsExchange::noMemberMessage());
+        if (member)
+            exchange.setMember(PointsExchange::findMembers(db, u"12345"_s).first());
+        for (const QString &id : std::as_const(before))
+            QVERIFY(!exchange.add(giftOf(db, id)));
 
-        exchange.setMember(PointsExchange::findMembers(db, u"12345"_s).first());
-        QCOMPARE(exchange.add(giftOf(db, u"G00"_s)).value_or(QString()),
-                 PointsExchange::noStockMessage());
-        QVERIFY(!exchange.add(giftOf(db, u"G60"_s)));
-        // 60 + 50 is more than the 100 points he has.
-        QCOMPARE(exchange.add(giftOf(db, u"G50"_s)).value_or(QString()),
-                 PointsExchange::tooFewPointsMessage());
-        QCOMPARE(exchange.lines().count(), 1);
-        QCOMPARE(exchange.totalPoints(), 60);
+        const auto refusal = exchange.add(giftOf(db, gift));
+        QCOMPARE(refusal ? refusal->message : QString(), message);
+        if (refusal)
+            QCOMPARE(refusal->focus, field);
+        QCOMPARE(exchange.lines().count(), before.size() + (message.isEmpty() ? 1 : 0));
+        QCOMPARE(exchange.totalPoints(), points);
     }
 
     void giftTwiceIsTwoLinesAndOneSave()
@@ -167,8 +197,9 @@ private slots:
         try {
             exchange.save(db, u"000"_s);
             QFAIL("points spent twice");
-        } catch (const AppError &e) {
+        } catch (const PointsExchange::Refused &e) {
             QCOMPARE(e.message(), PointsExchange::tooFewPointsMessage());
+            QCOMPARE(e.refusal().focus, PointsExchange::Field::None);
         }
         QVERIFY(!db.query(u"select id from changegoodslog"_s));
         QCOMPARE(number(db, u"select curnum as n from changegoodsinfo where goodsid=:g"_s, u"G60"_s),

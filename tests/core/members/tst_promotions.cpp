@@ -83,6 +83,9 @@ private slots:
         QTest::newRow("short code") << u"kl"_s << 2;
         QTest::newRow("barcode part") << u"4567"_s << 2;
         QTest::newRow("other goods") << u"雪碧"_s << 0;
+        QTest::newRow("goods number, any case") << u"g1"_s << 2;
+        QTest::newRow("name") << u"可乐"_s << 2;
+        QTest::newRow("not across two columns") << u"乐KL"_s << 0;
         QTest::newRow("quote") << u"'"_s << 0;
     }
 
@@ -156,6 +159,10 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::newRow("typed part finds goods in use") << u"可乐"_s << false << 1;
         QTest::newRow("barcode part") << u"ABC"_s << false << 1;
+        QTest::newRow("barcode part, any case") << u"abc-"_s << false << 1;
+        QTest::newRow("short code, any case, in use only") << u"kl"_s << false << 1;
+        QTest::newRow("stopped goods are not found") << u"停用"_s << false << 0;
+        QTest::newRow("not across two columns") << u"乐KL"_s << false << 0;
         QTest::newRow("exact number of a stopped one") << u"G3"_s << true << 1;
         QTest::newRow("exact wants the whole number") << u"G"_s << true << 0;
     }
@@ -178,16 +185,22 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<double>("firstPrice");
-        QTest::newRow("all, price 1") << 0 << QString() << QString()
-                                      << QStringList{u"G1"_s, u"G2"_s, u"G3"_s} << 3.0;
-        QTest::newRow("third price") << 2 << QString() << QString()
-                                     << QStringList{u"G1"_s, u"G2"_s, u"G3"_s} << 2.8;
-        QTest::newRow("category with stopped goods") << 0 << u"C1"_s << QString()
-                                                     << QStringList{u"G1"_s, u"G3"_s} << 3.0;
-        QTest::newRow("category id is only a value") << 0 << u"C1' or '1'='1"_s << QString()
-                                                     << QStringList{} << 0.0;
-        QTest::newRow("search by short code") << 3 << QString() << u"xb"_s
-                                              << QStringList{u"G2"_s} << 2.7;
+        QTest::newRow("all, price 1")
+            << 0 << QString() << QString() << QStringList{u"G1"_s, u"G2"_s, u"G3"_s} << 3.0;
+        QTest::newRow("third price")
+            << 2 << QString() << QString() << QStringList{u"G1"_s, u"G2"_s, u"G3"_s} << 2.8;
+        QTest::newRow("category with stopped goods")
+            << 0 << u"C1"_s << QString() << QStringList{u"G1"_s, u"G3"_s} << 3.0;
+        QTest::newRow("category id is only a value")
+            << 0 << u"C1' or '1'='1"_s << QString() << QStringList{} << 0.0;
+        QTest::newRow("search by short code")
+            << 3 << QString() << u"xb"_s << QStringList{u"G2"_s} << 2.7;
+        QTest::newRow("search by barcode part, stopped goods too")
+            << 0 << QString() << u"690"_s << QStringList{u"G1"_s, u"G3"_s} << 3.0;
+        QTest::newRow("search by short code of four, any case")
+            << 1 << QString() << u"tykl"_s << QStringList{u"G3"_s} << 2.9;
+        QTest::newRow("search not across two columns")
+            << 0 << QString() << u"乐KL"_s << QStringList{} << 0.0;
     }
 
     void labelGoods()
