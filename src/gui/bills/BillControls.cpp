@@ -1,4 +1,4 @@
-#include "gui/documents/StockWindowParts.h"
+#include "gui/bills/BillControls.h"
 
 #include "gui/base/Prompt.h"
 #include "gui/controls/MoneyEdit.h"
@@ -7,13 +7,14 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
-namespace smpos::StockWindowParts {
+namespace smpos::BillControls {
 
 QHBoxLayout *toolBar(QDialog *window, const QList<Tool> &tools)
 {
@@ -91,4 +92,12 @@ void showOnly(QWidget *edit)
     edit->setPalette(palette);
 }
 
-} // namespace smpos::StockWindowParts
+bool isEnter(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace smpos::BillControls
