@@ -8,9 +8,10 @@ set(ranks
   base 0
   controls 1 grid 1
   templates 2
-  records 3 reporting 3 bills 3 session 3
-  documents 4 frontdesk 4 maintenance 4 masterdata 4 members 4 reports 4
-  shell 5)
+  records 3 reporting 3 session 3
+  bills 4
+  documents 5 frontdesk 5 maintenance 5 masterdata 5 members 5 reports 5
+  shell 6)
 
 set(rank_of_folders "")
 list(LENGTH ranks count)

@@ -1,5 +1,7 @@
 #include "core/data/SqlDialect.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace smpos {
@@ -162,11 +164,29 @@ bool searchesAsOneText(const QString &text)
            !text.contains(SearchSeparator);
 }
 
-QString joinedGoodsColumns(const QString &alias)
+// The searched columns in the order of the index's text.
+QStringList goodsColumns(SqlDialect::GoodsColumns columns)
+{
+    if (columns == SqlDialect::GoodsColumns::NoShortCode)
+        return {u"goodsid"_s, u"goodsname"_s, u"barcode"_s};
+    return {u"goodsid"_s, u"goodsname"_s, u"jianma"_s, u"barcode"_s};
+}
+
+QString parameterOf(const QString &column)
+{
+    static const QHash<QString, QString> names{{u"goodsid"_s, u":gid"_s},
+                                               {u"goodsname"_s, u":gn"_s},
+                                               {u"jianma"_s, u":jm"_s},
+                                               {u"barcode"_s, u":bc"_s}};
+    return names.value(column);
+}
+
+QString joinedGoodsColumns(const QString &alias,
+                           SqlDialect::GoodsColumns columns = SqlDialect::GoodsColumns::All)
 {
     const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
     QStringList parts;
-    for (const QString &column : {u"goodsid"_s, u"goodsname"_s, u"jianma"_s, u"barcode"_s})
+    for (const QString &column : goodsColumns(columns))
         parts << u"coalesce(%1%2::text,'')"_s.arg(prefix, column);
     return parts.join(u"||chr(1)||"_s);
 }
@@ -206,7 +226,8 @@ QString SqlDialect::firstRows(const QString &select, int count) const
     return u"with found as materialized (%1) select * from found limit %2"_s.arg(select).arg(count);
 }
 
-SqlCondition SqlDialect::goodsContaining(const QString &text, const QString &alias) const
+SqlCondition SqlDialect::goodsContaining(const QString &text, const QString &alias,
+                                         GoodsColumns columns) const
 {
     const QString pattern = u'%' + text + u'%';
     if (m_engine == Engine::PostgreSQL && searchesAsOneText(text)) {
@@ -221,16 +242,29 @@ SqlCondition SqlDialect::goodsContaining(const QString &text, const QString &ali
                 params << u":gv%1"_s.arg(params.size() + 1);
                 condition.values << u'%' + v + u'%';
             }
-            condition.sql =
-                u"%1 like any(array[%2])"_s.arg(joinedGoodsColumns(alias), params.join(u','));
+            condition.sql = u"%1 like any(array[%2])"_s.arg(joinedGoodsColumns(alias, columns),
+                                                            params.join(u','));
             return condition;
         }
-        return {goodsSearchText(alias) + u" like lower(:gtext)"_s, {pattern}};
+        SqlCondition condition{goodsSearchText(alias) + u" like lower(:gtext)"_s, {pattern}};
+        // The index's text holds the short code too: of the rows it finds,
+        // those that hold the text only there are left out.
+        if (columns != GoodsColumns::All) {
+            condition.sql +=
+                u" and lower(%1) like lower(:gcols)"_s.arg(joinedGoodsColumns(alias, columns));
+            condition.values << pattern;
+        }
+        return condition;
     }
     const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
-    return {u"(%1goodsid like :gid or %1goodsname like :gn or %1jianma like :jm or "
-            "%1barcode like :bc)"_s.arg(prefix),
-            {pattern, pattern, pattern, pattern}};
+    QStringList parts;
+    SqlCondition condition;
+    for (const QString &column : goodsColumns(columns)) {
+        parts << u"%1%2 like %3"_s.arg(prefix, column, parameterOf(column));
+        condition.values << pattern;
+    }
+    condition.sql = u'(' + parts.join(u" or "_s) + u')';
+    return condition;
 }
 
 } // namespace smpos

@@ -77,12 +77,21 @@ public:
     // ends; empty where the transaction's begin already does (SQLite).
     QString lockTableStatement(const QString &table) const;
 
+    // The goods columns a text search looks in.
+    enum class GoodsColumns
+    {
+        All,         // number, name, short code and barcode
+        NoShortCode, // number, name and barcode, as the back-office bills search
+    };
+
     // Goods whose number, name, short code or barcode holds the text, without
     // regard to case; the columns of the goodsinfo row named alias (or of
     // goodsinfo itself when it is empty). PostgreSQL's citext LIKE reads every
     // row four times over, so there the four columns are searched as one
-    // lower-cased text served by a trigram index (goodsSearchText()).
-    SqlCondition goodsContaining(const QString &text, const QString &alias = {}) const;
+    // lower-cased text served by a trigram index (goodsSearchText()); a
+    // search without the short code still finds its candidates through it.
+    SqlCondition goodsContaining(const QString &text, const QString &alias = {},
+                                 GoodsColumns columns = GoodsColumns::All) const;
     // That one text: the four columns lower-cased, apart by a character no
     // search holds, so that a match never runs from one column into the next.
     static QString goodsSearchText(const QString &alias = {});

@@ -1,95 +1,42 @@
 #include "core/documents/BillEntry.h"
 
-#include "core/data/Database.h"
 #include "core/grid/LineTable.h"
-#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-namespace {
-const QString Columns = u"select goodsid,goodsname,unit,spec,barcode,inprice,costprice,"
-                        "saleprice1,saleprice2,saleprice3,saleprice4 from goodsinfo "_s;
-
-QList<BillEntry::Goods> goodsOf(RecordSetPtr rs)
+QStringList BillEntry::fields()
 {
-    QList<BillEntry::Goods> found;
-    for (; rs && !rs->eof(); rs->next()) {
-        BillEntry::Goods g;
-        g.id = rs->text(u"goodsid"_s);
-        g.name = Formats::nonNull(rs->text(u"goodsname"_s));
-        g.unit = Formats::nonNull(rs->text(u"unit"_s));
-        g.spec = Formats::nonNull(rs->text(u"spec"_s));
-        g.barcode = Formats::nonNull(rs->text(u"barcode"_s));
-        g.inPrice = rs->number(u"inprice"_s);
-        g.costPrice = rs->number(u"costprice"_s);
-        for (int i = 0; i < 4; ++i)
-            g.salePrices[i] = rs->number(u"saleprice%1"_s.arg(i + 1));
-        found.append(g);
-    }
-    return found;
-}
-} // namespace
-
-QList<BillEntry::Goods> BillEntry::find(Database &db, const QString &text, Match match)
-{
-    const QString key = text.trimmed();
-    if (match == Match::Chosen)
-        return goodsOf(db.query(Columns + u"where goodsid=:gid and isstop=false"_s, {key}));
-    const QString pattern = u"%"_s + key + u"%"_s;
-    return goodsOf(db.query(Columns + u"where (goodsid like :gid or barcode like :bc or "
-                                      "goodsname like :gn) and isstop=false limit 2"_s,
-                            {pattern, pattern, pattern}));
+    return {u"goodsid"_s, u"goodsname"_s, u"unit"_s,      u"ckprice"_s,
+            u"rebate"_s,  u"saleprice"_s, u"salecount"_s, u"totalmoney"_s};
 }
 
-BillEntry::Prices BillEntry::followChange(Prices prices, Changed changed)
+int BillEntry::add(LineTable &lines, const Line &line, bool merge)
 {
-    if (prices.referencePrice != 0)
-        return StockBill::followChange(prices, changed);
-    switch (changed) {
-    case Changed::UnitPrice:
-        prices.amount = prices.unitPrice * prices.quantity;
-        return prices;
-    case Changed::Amount:
-        if (prices.quantity != 0)
-            prices.unitPrice = prices.amount / prices.quantity;
-        return prices;
-    default:
-        return StockBill::followChange(prices, changed);
+    const QString goodsId = line.goodsId.trimmed();
+    if (merge) {
+        for (int row = 0; row < lines.count(); ++row) {
+            if (lines.text(row, u"goodsid"_s) != goodsId)
+                continue;
+            const double quantity = lines.number(row, u"salecount"_s) + line.quantity;
+            lines.setValues(row, {{u"salecount"_s, quantity},
+                                  {u"totalmoney"_s, quantity * lines.number(row, u"saleprice"_s)}});
+            return row;
+        }
     }
-}
-
-int BillEntry::add(LineTable &lines, const QVariantMap &line, bool merge)
-{
-    // The merge is the stock bills' own, so every bill window merges alike;
-    // what only these bills keep (spec, barcode, cost) goes onto a new line.
-    StockBill::Entry entry;
-    entry.goodsId = line.value(u"goodsid"_s).toString();
-    entry.goodsName = line.value(u"goodsname"_s).toString();
-    entry.unit = line.value(u"unit"_s).toString();
-    entry.referencePrice = line.value(u"ckprice"_s).toDouble();
-    entry.rebate = line.value(u"rebate"_s, 1.0).toDouble();
-    entry.unitPrice = line.value(u"saleprice"_s).toDouble();
-    entry.quantity = line.value(u"salecount"_s).toDouble();
-    entry.amount = line.value(u"totalmoney"_s).toDouble();
-
-    const int before = lines.count();
-    const int row = StockBill::add(lines, entry, merge);
-    if (lines.count() == before)
-        return row;
-
-    const QStringList shared = StockBill::fields();
-    QVariantMap extra;
-    for (auto it = line.begin(); it != line.end(); ++it) {
-        if (shared.contains(it.key(), Qt::CaseInsensitive))
-            continue;
-        extra.insert(it.key(),
-                     it->typeId() == QMetaType::QString ? QVariant(it->toString().trimmed()) : *it);
+    QVariantMap values{{u"goodsid"_s, goodsId},          {u"goodsname"_s, line.goodsName.trimmed()},
+                       {u"unit"_s, line.unit.trimmed()}, {u"ckprice"_s, line.referencePrice},
+                       {u"rebate"_s, line.rebate},       {u"saleprice"_s, line.unitPrice},
+                       {u"salecount"_s, line.quantity},  {u"totalmoney"_s, line.amount}};
+    const std::pair<QString, QVariant> kept[] = {{u"costprice"_s, line.costPrice},
+                                                 {u"barcode"_s, line.barcode.trimmed()},
+                                                 {u"spec"_s, line.spec.trimmed()}};
+    for (const auto &[field, value] : kept) {
+        if (lines.fieldIndex(field) >= 0)
+            values.insert(field, value);
     }
-    if (!extra.isEmpty())
-        lines.setValues(row, extra);
-    return row;
+    return lines.append(values);
 }
 
 QList<Document::Line> BillEntry::documentLines(const LineTable &lines)
@@ -110,6 +57,21 @@ QList<Document::Line> BillEntry::documentLines(const LineTable &lines)
         result.append(l);
     }
     return result;
+}
+
+Document::Line BillEntry::documentLine(const Line &line)
+{
+    Document::Line l;
+    l.goodsId = line.goodsId.trimmed();
+    l.goodsName = line.goodsName;
+    l.unit = line.unit;
+    l.referencePrice = line.referencePrice;
+    l.costPrice = line.costPrice;
+    l.rebate = line.rebate;
+    l.unitPrice = line.unitPrice;
+    l.quantity = line.quantity;
+    l.amount = line.amount;
+    return l;
 }
 
 void BillEntry::fill(LineTable &lines, const QList<Document::Line> &documentLines)

@@ -44,19 +44,34 @@ void ToolRow::place(QWidget *widget)
         m_row->addWidget(widget);
 }
 
-QToolButton *ToolRow::add(const QString &objectName, const QString &caption,
-                          std::function<void()> handler, Right right)
+QToolButton *ToolRow::tool(const QString &objectName, const QString &caption,
+                           std::function<void()> handler, Right right)
 {
-    QToolButton *tool = button(objectName, caption);
-    RequiredRight::set(tool, right);
+    QToolButton *made = button(objectName, caption);
+    RequiredRight::set(made, right);
     if (handler) {
         QWidget *window = m_window;
         QObject::connect(
-            tool, &QToolButton::clicked, window,
+            made, &QToolButton::clicked, window,
             [window, handler = std::move(handler)] { Prompt::guard(window, handler); });
     }
-    place(tool);
-    return tool;
+    return made;
+}
+
+QToolButton *ToolRow::add(const QString &objectName, const QString &caption,
+                          std::function<void()> handler, Right right)
+{
+    QToolButton *made = tool(objectName, caption, std::move(handler), right);
+    place(made);
+    return made;
+}
+
+QToolButton *ToolRow::insert(int position, const QString &objectName, const QString &caption,
+                             std::function<void()> handler, Right right)
+{
+    QToolButton *made = tool(objectName, caption, std::move(handler), right);
+    m_row->insertWidget(position, made);
+    return made;
 }
 
 QToolButton *ToolRow::add(const QString &objectName, QAction *action)

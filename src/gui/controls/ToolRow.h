@@ -32,6 +32,10 @@ public:
 
     QToolButton *add(const QString &objectName, const QString &caption,
                      std::function<void()> handler, Right right = Right::None);
+    // A tool at a place in the row, for a window that puts its own tools
+    // before the ones its base class made.
+    QToolButton *insert(int position, const QString &objectName, const QString &caption,
+                        std::function<void()> handler, Right right = Right::None);
     // A tool that runs an action of the window's; it shows the action's
     // caption and is enabled with it.
     QToolButton *add(const QString &objectName, QAction *action);
@@ -47,6 +51,8 @@ public:
 
 private:
     QToolButton *button(const QString &objectName, const QString &caption);
+    QToolButton *tool(const QString &objectName, const QString &caption,
+                      std::function<void()> handler, Right right);
     void place(QWidget *widget);
 
     QWidget *m_window;

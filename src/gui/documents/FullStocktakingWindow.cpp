@@ -5,7 +5,7 @@
 #include "core/documents/Stocktaking.h"
 #include "core/documents/StocktakingLines.h"
 #include "gui/base/Prompt.h"
-#include "gui/documents/StockWindowParts.h"
+#include "gui/bills/BillControls.h"
 #include "gui/documents/StocktakingWindow.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/templates/PrintTemplate.h"
@@ -46,7 +46,7 @@ FullStocktakingWindow::FullStocktakingWindow(QWidget *parent)
     setObjectName(u"TAllPDFrm"_s);
     setWindowTitle(u"库存全面盘点"_s);
 
-    QHBoxLayout *bar = StockWindowParts::toolBar(this, {
+    QHBoxLayout *bar = BillControls::toolBar(this, {
         {u"ToolButton1"_s, u"保存单据"_s, [this] { save(); }},
         {u"ToolButton2"_s, u"导出数据"_s, [this] { exportData(); }},
         {u"ToolButton3"_s, u"打印单据"_s, [this] { print(); }},

@@ -5,29 +5,23 @@
 #include "core/data/Database.h"
 #include "core/documents/Document.h"
 #include "core/documents/DocumentPosting.h"
-#include "core/documents/StockBill.h"
 #include "core/grid/LineTable.h"
 #include "core/masterdata/TypeList.h"
 #include "core/text/ChineseMoney.h"
 #include "gui/base/Prompt.h"
-#include "gui/bills/LineEditDialog.h"
+#include "gui/bills/BillControls.h"
+#include "gui/bills/GoodsEntryPanel.h"
 #include "gui/controls/LabeledEdit.h"
-#include "gui/documents/StockEntryPanel.h"
-#include "gui/documents/StockWindowParts.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/templates/PrintTemplate.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -35,14 +29,30 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-using namespace StockWindowParts;
+using namespace BillControls;
 
 const QString Template = u"otherchangerpt"_s;
-const QString DataSet = u"frxDB_bill"_s;
+
+BillLinesWindow::Lines linesOf()
+{
+    const QString money = u"0.00"_s;
+    BillLinesWindow::Lines lines;
+    lines.numberKind = Document::Kind::StockIn;
+    lines.columns = {
+        {u"goodsid"_s, u"商品编码"_s, {}, GridColumn::Footer::fixed(u"合计："_s), true, 110},
+        {u"goodsname"_s, u"商品品名"_s, {}, {}, true, 200},
+        {u"unit"_s, u"单位"_s, {}, {}, true, 50},
+        {u"ckprice"_s, u"参考价"_s, money, {}, true, 80},
+        {u"rebate"_s, u"折扣"_s, money, {}, true, 60},
+        {u"saleprice"_s, u"单价"_s, money, {}, true, 80},
+        {u"salecount"_s, u"数量"_s, {}, {}, true, 70},
+        {u"totalmoney"_s, u"金额"_s, money, GridColumn::Footer::sum(), true, 100},
+    };
+    return lines;
+}
 } // namespace
 
-OtherStockChangeWindow::OtherStockChangeWindow(QWidget *parent)
-    : BaseForm(parent), m_lines(new LineTable(StockBill::fields(), this))
+OtherStockChangeWindow::OtherStockChangeWindow(QWidget *parent) : BillLinesWindow(linesOf(), parent)
 {
     setObjectName(u"TQtStroageBDFrm"_s);
     setWindowTitle(u"其它库存变动"_s);
@@ -54,10 +64,6 @@ OtherStockChangeWindow::OtherStockChangeWindow(QWidget *parent)
     });
 
     auto *head = new QGroupBox(u"业务单据头"_s, this);
-    m_number = lineEdit(u"Edit1"_s, head);
-    m_date = new QDateEdit(head);
-    m_date->setObjectName(u"DateTimePicker1"_s);
-    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
     // The document is dated when it is saved; a day picked here would be
     // printed on a bill that the books date otherwise.
     m_date->setReadOnly(true);
@@ -77,34 +83,13 @@ OtherStockChangeWindow::OtherStockChangeWindow(QWidget *parent)
     }
 
     // The same caption whichever way the goods go.
-    m_entry = new StockEntryPanel(u"添加出库商品"_s,
-                                  {u"Edit2"_s, u"ButtonEdit2"_s, u"VelNumEdit1"_s, u"Edit3"_s,
-                                   u"ATCurrencyEdit1"_s, u"VelNumEdit2"_s, u"ATCurrencyEdit2"_s,
-                                   u"ATCurrencyEdit3"_s},
-                                  StockEntryPanel::Rules::OtherChange, this);
-    QPushButton *add = panelButton(u"BitBtn1"_s, u"添加"_s, m_entry);
-    QPushButton *remove = panelButton(u"BitBtn2"_s, u"删除"_s, m_entry);
-    m_entry->addButtons({add, remove});
-
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(u"DBGridEh1"_s);
-    const QString money = u"0.00"_s;
-    m_grid->setColumns({
-        {u"goodsid"_s, u"商品编码"_s, {}, GridColumn::Footer::fixed(u"合计："_s), true, 110},
-        {u"goodsname"_s, u"商品品名"_s, {}, {}, true, 200},
-        {u"unit"_s, u"单位"_s, {}, {}, true, 50},
-        {u"ckprice"_s, u"参考价"_s, money, {}, true, 80},
-        {u"rebate"_s, u"折扣"_s, money, {}, true, 60},
-        {u"saleprice"_s, u"单价"_s, money, {}, true, 80},
-        {u"salecount"_s, u"数量"_s, {}, {}, true, 70},
-        {u"totalmoney"_s, u"金额"_s, money, GridColumn::Footer::sum(), true, 100},
-    });
-    m_grid->setModel(m_lines);
-    m_grid->setSortable(false);
-
-    m_remark = new LabeledEdit(u"备注信息："_s, this);
-    m_remark->setObjectName(u"LabeledEdit1"_s);
+    GoodsEntryPanel::Options entry;
+    entry.referenceCaption = u"原    价："_s;
+    m_entry = new GoodsEntryPanel(u"添加出库商品"_s, entry, this);
+    setLinePanel(m_entry, u"BitBtn1"_s, u"BitBtn2"_s);
     moveOnEnter({m_number, m_types, m_remark->lineEdit()});
+    setFocusOrder(QList<QWidget *>{m_number, m_types} + m_entry->focusOrder() +
+                  QList<QWidget *>{m_grid->view(), m_remark->lineEdit()});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -113,14 +98,6 @@ OtherStockChangeWindow::OtherStockChangeWindow(QWidget *parent)
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_remark);
     resize(900, 620);
-
-    connect(add, &QPushButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { addLine(); }); });
-    connect(remove, &QPushButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { deleteLine(); }); });
-    connect(m_grid, &DataGrid::rowDoubleClicked, this,
-            [this] { Prompt::guard(this, [this] { editLine(); }); });
-    m_grid->view()->installEventFilter(this);
 
     Prompt::guard(this, [this] {
         loadTypes();
@@ -137,47 +114,6 @@ void OtherStockChangeWindow::loadTypes()
     m_types->setCurrentIndex(m_types->count() > 0 ? 0 : -1);
 }
 
-void OtherStockChangeWindow::newBill()
-{
-    m_date->setDate(QDate::currentDate());
-    m_proposed = DocumentPosting::proposeNumber(Database::shared(), Document::Kind::StockIn);
-    m_number->setText(m_proposed);
-    m_lines->clear();
-}
-
-void OtherStockChangeWindow::addLine()
-{
-    const StockBill::Entry typed = m_entry->entry();
-    const auto goods = StockBill::goodsByNumber(Database::shared(), typed.goodsId);
-    if (!goods) {
-        Prompt::error(this, u"请选择商品！"_s);
-        m_entry->codeEdit()->setFocus();
-        return;
-    }
-    StockBill::Entry line = typed;
-    line.goodsId = goods->id;
-    m_grid->setCurrentRow(
-        StockBill::add(*m_lines, line, StationSettings::current().mergeSameGoods));
-    m_entry->reset();
-    m_entry->codeEdit()->setFocus();
-}
-
-void OtherStockChangeWindow::deleteLine()
-{
-    const int row = m_grid->currentRow();
-    if (row < 0 || !Prompt::ask(this, u"确定要删除您选择的记录吗？"_s))
-        return;
-    m_lines->remove(row);
-}
-
-void OtherStockChangeWindow::editLine()
-{
-    const int row = m_grid->currentRow();
-    if (row < 0)
-        return;
-    LineEditDialog::editRow(*m_lines, row, this);
-}
-
 void OtherStockChangeWindow::save()
 {
     Document doc;
@@ -189,7 +125,7 @@ void OtherStockChangeWindow::save()
     doc.date = QDateTime::currentDateTime();
     doc.operatorId = Session::operatorId();
     doc.remark = m_remark->text().trimmed();
-    doc.lines = StockBill::documentLines(*m_lines);
+    doc.lines = BillEntry::documentLines(*m_lines);
 
     Database &db = Database::shared();
     if (const auto refusal = DocumentPosting::refusal(db, doc)) {
@@ -210,9 +146,7 @@ void OtherStockChangeWindow::save()
 
 PrintTemplate OtherStockChangeWindow::report() const
 {
-    PrintTemplate report(
-        ReportTemplate::fileOf(StationSettings::current().programFolder(), Template));
-    report.setData(TemplateData::fromModel(DataSet, *m_lines));
+    PrintTemplate report = linesReport(Template);
     TemplateVariables v;
     v.set(u"单据编号"_s, m_number->text());
     v.set(u"变动类型"_s, m_types->currentText());
@@ -222,31 +156,6 @@ PrintTemplate OtherStockChangeWindow::report() const
     v.set(u"备注信息"_s, m_remark->text());
     report.setVariables(v);
     return report;
-}
-
-void OtherStockChangeWindow::print()
-{
-    if (!m_lines->isEmpty())
-        report().preview(this);
-}
-
-void OtherStockChangeWindow::reject()
-{
-    if (!m_lines->isEmpty() && !Prompt::ask(this, u"单据数据没有保存，确定退出吗？"_s))
-        return;
-    BaseForm::reject();
-}
-
-bool OtherStockChangeWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Prompt::guard(this, [this] { editLine(); });
-            return true;
-        }
-    }
-    return BaseForm::eventFilter(watched, event);
 }
 
 } // namespace smpos

@@ -2,13 +2,9 @@
 
 #include "core/app/StationSettings.h"
 #include "gui/base/Prompt.h"
-#include "gui/controls/MoneyEdit.h"
-#include "gui/controls/NumberEdit.h"
 #include "gui/records/GoodsEditor.h"
 #include "gui/records/SupplierEditor.h"
 #include "gui/records/SupplierSelectionDialog.h"
-
-#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +27,7 @@ BillWindow::Shape PurchaseWindow::shapeOf(Mode mode)
     shape.partyIdVariable = u"供应商编号"_s;
     shape.partyNameVariable = u"供应商名称"_s;
     shape.dateProposesNumber = true;
+    shape.referenceCaption = u"参考进价："_s;
     // Both ways the shop is the one who pays or is paid back: payment wording.
     shape.settlement = SettlementDialog::Pay;
     shape.fields = {u"goodsid"_s, u"goodsname"_s, u"unit"_s,      u"ckprice"_s,
@@ -57,16 +54,6 @@ PurchaseWindow::PurchaseWindow(Mode mode, QWidget *parent)
         u"ToolButton1"_s, u"新增供应商"_s, [this] { addSupplier(); }, 0);
     addTool(
         u"ToolButton4"_s, u"新增商品"_s, [this] { addGoods(); }, 1);
-    placeEntry({{u"编(条)码："_s, m_code},
-                {u"商品品名："_s, m_nameRow},
-                {u"数    量："_s, m_quantity},
-                {u"单    位："_s, m_unit},
-                {u"参考进价："_s, m_reference},
-                {u"折    扣："_s, m_discount},
-                {u"折后单价："_s, m_unitPrice},
-                {u"合    计："_s, m_total}},
-               4);
-    m_code->setFocus();
 }
 
 void PurchaseWindow::chooseParty()
@@ -87,11 +74,6 @@ void PurchaseWindow::addGoods()
 {
     GoodsEditor editor(EditMode::Add, QString(), StationSettings::current().programFolder(), this);
     Prompt::current().exec(editor);
-}
-
-double PurchaseWindow::takeGoods(const BillEntry::Goods &goods)
-{
-    return goods.inPrice;
 }
 
 } // namespace smpos

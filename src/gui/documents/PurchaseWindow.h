@@ -30,9 +30,6 @@ public:
     void addSupplier();
     void addGoods();
 
-protected:
-    double takeGoods(const BillEntry::Goods &goods) override;
-
 private:
     static Shape shapeOf(Mode mode);
     Mode m_mode;

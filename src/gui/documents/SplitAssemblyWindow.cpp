@@ -5,23 +5,20 @@
 #include "core/data/Database.h"
 #include "core/documents/Document.h"
 #include "core/documents/DocumentPosting.h"
-#include "core/documents/StockBill.h"
 #include "core/grid/LineTable.h"
 #include "gui/base/Prompt.h"
+#include "gui/bills/BillControls.h"
+#include "gui/bills/GoodsEntryPanel.h"
 #include "gui/controls/LabeledEdit.h"
-#include "gui/documents/StockEntryPanel.h"
-#include "gui/documents/StockWindowParts.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/templates/PrintTemplate.h"
 
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -29,14 +26,33 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-using namespace StockWindowParts;
+using namespace BillControls;
 
 const QString Template = u"breakgroupgoods"_s;
-const QString DataSet = u"frxDB_bill"_s;
+
+BillLinesWindow::Lines linesOf()
+{
+    const QString money = u"0.00"_s;
+    BillLinesWindow::Lines lines;
+    lines.numberKind = Document::Kind::Split;
+    lines.columns = {
+        {u"goodsid"_s, u"商品编码"_s, {}, GridColumn::Footer::fixed(u"合计："_s), true, 110},
+        {u"goodsname"_s, u"商品品名"_s, {}, {}, true, 200},
+        {u"unit"_s, u"单位"_s, {}, {}, true, 50},
+        {u"ckprice"_s, u"参考价"_s, money, {}, true, 80},
+        {u"rebate"_s, u"折扣"_s, money, {}, true, 60},
+        {u"saleprice"_s, u"单价"_s, money, {}, true, 80},
+        {u"salecount"_s, u"数量"_s, {}, {}, true, 70},
+        {u"totalmoney"_s, u"金额"_s, money, GridColumn::Footer::sum(), true, 100},
+    };
+    // Lines are not changed in place, and an unsaved bill closes without a question.
+    lines.editable = false;
+    lines.asksBeforeClosing = false;
+    return lines;
+}
 } // namespace
 
-SplitAssemblyWindow::SplitAssemblyWindow(QWidget *parent)
-    : BaseForm(parent), m_lines(new LineTable(StockBill::fields(), this))
+SplitAssemblyWindow::SplitAssemblyWindow(QWidget *parent) : BillLinesWindow(linesOf(), parent)
 {
     setObjectName(u"TGoodscfzzFrm"_s);
     setWindowTitle(u"拆分与组装"_s);
@@ -48,10 +64,6 @@ SplitAssemblyWindow::SplitAssemblyWindow(QWidget *parent)
     });
 
     auto *head = new QWidget(this);
-    m_number = lineEdit(u"Edit1"_s, head);
-    m_date = new QDateEdit(head);
-    m_date->setObjectName(u"DateTimePicker1"_s);
-    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
     m_date->setCalendarPopup(true);
     m_split = new QRadioButton(u"商品拆分"_s, head);
     m_split->setObjectName(u"RadioButton1"_s);
@@ -72,41 +84,22 @@ SplitAssemblyWindow::SplitAssemblyWindow(QWidget *parent)
     headFields->addWidget(m_assembly);
     headFields->addStretch(1);
 
-    m_upper = new StockEntryPanel({},
-                                  {u"Edit2"_s, u"ButtonEdit2"_s, u"VelNumEdit1"_s, u"Edit3"_s,
-                                   u"ATCurrencyEdit1"_s, u"VelNumEdit2"_s, u"ATCurrencyEdit2"_s,
-                                   u"ATCurrencyEdit3"_s},
-                                  StockEntryPanel::Rules::SplitAssembly, this);
+    GoodsEntryPanel::Options upper;
+    upper.rule = BillPrices::Rule::SplitAssembly;
+    upper.referenceCaption = u"原    价："_s;
+    m_upper = new GoodsEntryPanel({}, upper, this);
     m_upper->setObjectName(u"GroupBox2"_s);
-    m_lower = new StockEntryPanel({},
-                                  {u"Edit4"_s, u"ButtonEdit1"_s, u"VelNumEdit3"_s, u"Edit5"_s,
-                                   u"ATCurrencyEdit4"_s, u"VelNumEdit4"_s, u"ATCurrencyEdit5"_s,
-                                   u"ATCurrencyEdit6"_s},
-                                  StockEntryPanel::Rules::SplitAssembly, this);
+    GoodsEntryPanel::Options lower = upper;
+    lower.names = {u"Edit4"_s,           u"ButtonEdit1"_s,     u"VelNumEdit3"_s,
+                   u"Edit5"_s,           u"ATCurrencyEdit4"_s, u"VelNumEdit4"_s,
+                   u"ATCurrencyEdit5"_s, u"ATCurrencyEdit6"_s};
+    m_lower = new GoodsEntryPanel({}, lower, this);
     m_lower->setObjectName(u"GroupBox3"_s);
-    QPushButton *add = panelButton(u"BitBtn3"_s, u"添加"_s, m_lower);
-    QPushButton *remove = panelButton(u"BitBtn4"_s, u"删除"_s, m_lower);
-    m_lower->addButtons({add, remove});
+    setLinePanel(m_lower, u"BitBtn3"_s, u"BitBtn4"_s);
 
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(u"DBGridEh1"_s);
-    const QString money = u"0.00"_s;
-    m_grid->setColumns({
-        {u"goodsid"_s, u"商品编码"_s, {}, GridColumn::Footer::fixed(u"合计："_s), true, 110},
-        {u"goodsname"_s, u"商品品名"_s, {}, {}, true, 200},
-        {u"unit"_s, u"单位"_s, {}, {}, true, 50},
-        {u"ckprice"_s, u"参考价"_s, money, {}, true, 80},
-        {u"rebate"_s, u"折扣"_s, money, {}, true, 60},
-        {u"saleprice"_s, u"单价"_s, money, {}, true, 80},
-        {u"salecount"_s, u"数量"_s, {}, {}, true, 70},
-        {u"totalmoney"_s, u"金额"_s, money, GridColumn::Footer::sum(), true, 100},
-    });
-    m_grid->setModel(m_lines);
-    m_grid->setSortable(false);
-
-    m_remark = new LabeledEdit(u"备注信息："_s, this);
-    m_remark->setObjectName(u"LabeledEdit1"_s);
     moveOnEnter({m_number, m_date, m_remark->lineEdit()});
+    setFocusOrder(QList<QWidget *>{m_number, m_date, m_split, m_assembly} + m_upper->focusOrder() +
+                  m_lower->focusOrder() + QList<QWidget *>{m_grid->view(), m_remark->lineEdit()});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -118,10 +111,6 @@ SplitAssemblyWindow::SplitAssemblyWindow(QWidget *parent)
     resize(900, 680);
 
     connect(m_split, &QRadioButton::toggled, this, &SplitAssemblyWindow::modeChosen);
-    connect(add, &QPushButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { addLine(); }); });
-    connect(remove, &QPushButton::clicked, this,
-            [this] { Prompt::guard(this, [this] { deleteLine(); }); });
 
     // The captions follow the mode checked at opening, so the head goods is
     // never entered into the panel of the other direction.
@@ -149,37 +138,9 @@ void SplitAssemblyWindow::modeChosen()
 
 void SplitAssemblyWindow::newBill()
 {
-    m_date->setDate(QDate::currentDate());
-    m_proposed = DocumentPosting::proposeNumber(Database::shared(), Document::Kind::Split);
-    m_number->setText(m_proposed);
-    m_lines->clear();
+    BillLinesWindow::newBill();
     m_upper->reset();
     m_lower->reset();
-}
-
-void SplitAssemblyWindow::addLine()
-{
-    const StockBill::Entry typed = m_lower->entry();
-    const auto goods = StockBill::goodsByNumber(Database::shared(), typed.goodsId);
-    if (!goods) {
-        Prompt::error(this, u"请选择商品！"_s);
-        m_lower->codeEdit()->setFocus();
-        return;
-    }
-    StockBill::Entry line = typed;
-    line.goodsId = goods->id;
-    m_grid->setCurrentRow(
-        StockBill::add(*m_lines, line, StationSettings::current().mergeSameGoods));
-    m_lower->reset();
-    m_lower->codeEdit()->setFocus();
-}
-
-void SplitAssemblyWindow::deleteLine()
-{
-    const int row = m_grid->currentRow();
-    if (row < 0 || !Prompt::ask(this, u"确定要删除您选择的记录吗？"_s))
-        return;
-    m_lines->remove(row);
 }
 
 void SplitAssemblyWindow::save()
@@ -194,10 +155,10 @@ void SplitAssemblyWindow::save()
     // The operator who saves it, like every other document.
     doc.operatorId = Session::operatorId();
     doc.remark = m_remark->text().trimmed();
-    doc.lines = StockBill::documentLines(*m_lines);
-    const StockBill::Entry upper = m_upper->entry();
-    const auto head = StockBill::goodsByNumber(db, upper.goodsId);
-    doc.head = StockBill::documentLine(upper);
+    doc.lines = BillEntry::documentLines(*m_lines);
+    const BillEntry::Line upper = m_upper->line();
+    const auto head = m_upper->enteredGoods();
+    doc.head = BillEntry::documentLine(upper);
     if (head)
         doc.head->goodsId = head->id;
 
@@ -219,10 +180,8 @@ void SplitAssemblyWindow::save()
 
 PrintTemplate SplitAssemblyWindow::report() const
 {
-    PrintTemplate report(
-        ReportTemplate::fileOf(StationSettings::current().programFolder(), Template));
-    report.setData(TemplateData::fromModel(DataSet, *m_lines));
-    const StockBill::Entry upper = m_upper->entry();
+    PrintTemplate report = linesReport(Template);
+    const BillEntry::Line upper = m_upper->line();
     TemplateVariables v;
     v.set(u"单据编号"_s, m_number->text());
     v.set(u"单据名称"_s, u"拆分组装单"_s);
@@ -240,12 +199,6 @@ PrintTemplate SplitAssemblyWindow::report() const
     v.set(u"数量"_s, upper.quantity);
     report.setVariables(v);
     return report;
-}
-
-void SplitAssemblyWindow::print()
-{
-    if (!m_lines->isEmpty())
-        report().preview(this);
 }
 
 } // namespace smpos

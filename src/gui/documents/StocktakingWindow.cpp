@@ -6,10 +6,10 @@
 #include "core/documents/Stocktaking.h"
 #include "core/documents/StocktakingLines.h"
 #include "gui/base/Prompt.h"
+#include "gui/bills/BillControls.h"
 #include "gui/controls/MoneyEdit.h"
 #include "gui/controls/NumberEdit.h"
 #include "gui/documents/FullStocktakingWindow.h"
-#include "gui/documents/StockWindowParts.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/GridExportCommand.h"
 #include "gui/records/GoodsSelectionDialog.h"
@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-using namespace StockWindowParts;
+using namespace BillControls;
 
 const QString Template = u"storagepdrpt"_s;
 const QString DataSet = u"frxDB_storagepd"_s;

@@ -2,10 +2,6 @@
 
 #include "gui/documents/BillWindow.h"
 
-#include <array>
-
-class QComboBox;
-
 namespace smpos {
 
 // "销售开单" and "销售退货": goods sold to a client outside the front desk or
@@ -45,27 +41,13 @@ public:
     int priceLevel() const;
 
 protected:
-    double takeGoods(const BillEntry::Goods &goods) override;
-    void addEntryFields(QVariantMap &line) const override;
-    double entryDiscount() const override { return m_clientDiscount; }
-    void clearEntryExtras() override;
     void billReset() override;
     void addVariables(TemplateVariables &variables) const override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static Shape shapeOf(Mode mode);
-    void levelChosen();
 
     Mode m_mode;
-    QLineEdit *m_spec;    // edtspec
-    QLineEdit *m_barcode; // edtbarcode, hidden
-    QComboBox *m_level;   // ComboBox3
-    // The sale prices of the goods last looked up, by level.
-    std::array<double, 4> m_salePrices{};
-    double m_costPrice = 0;      // of the goods last looked up
-    double m_clientDiscount = 1; // the chosen client's
-    bool m_forwardingKey = false;
 };
 
 } // namespace smpos

@@ -735,17 +735,26 @@ private slots:
                      ->integer(u"n"_s),
                  1000);
 
-        // The plan of the search as it runs, its one value written in (EXPLAIN
-        // takes no parameters).
-        const SqlCondition containing = db.dialect().goodsContaining(u"可口可"_s, u"T1"_s);
-        QCOMPARE(containing.values.size(), 1);
-        QString sql = u"select T1.goodsid from goodsinfo T1 where "_s + containing.sql;
-        sql.replace(u":gtext"_s, u"'%1'"_s.arg(containing.values.first().toString()));
-        db.execute(u"set enable_seqscan = off"_s);
-        const QStringList plan = planOf(db, sql);
-        db.execute(u"set enable_seqscan = on"_s);
-        QVERIFY2(plan.join(u'\n').contains(u"ix_goodsinfo_search"_s),
-                 qPrintable(plan.join(u" / "_s)));
+        // The plan of the search as it runs, its values written in (EXPLAIN
+        // takes no parameters); a search that leaves the short code out
+        // finds its candidates through the same index.
+        for (const auto columns :
+             {SqlDialect::GoodsColumns::All, SqlDialect::GoodsColumns::NoShortCode}) {
+            const SqlCondition containing =
+                db.dialect().goodsContaining(u"可口可"_s, u"T1"_s, columns);
+            const QStringList parameters = columns == SqlDialect::GoodsColumns::All
+                                               ? QStringList{u":gtext"_s}
+                                               : QStringList{u":gtext"_s, u":gcols"_s};
+            QCOMPARE(containing.values.size(), parameters.size());
+            QString sql = u"select T1.goodsid from goodsinfo T1 where "_s + containing.sql;
+            for (qsizetype i = 0; i < parameters.size(); ++i)
+                sql.replace(parameters[i], u"'%1'"_s.arg(containing.values[i].toString()));
+            db.execute(u"set enable_seqscan = off"_s);
+            const QStringList plan = planOf(db, sql);
+            db.execute(u"set enable_seqscan = on"_s);
+            QVERIFY2(plan.join(u'\n').contains(u"ix_goodsinfo_search"_s),
+                     qPrintable(plan.join(u" / "_s)));
+        }
     }
 
     void upgradeGrantsRight119ToTheAdministratorAlone()

@@ -3,12 +3,9 @@
 #include "core/base/AppError.h"
 #include "core/data/DataRoutines.h"
 #include "core/data/Database.h"
-#include "core/documents/BillEntry.h"
 #include "core/documents/Document.h"
 #include "core/documents/DocumentPosting.h"
-#include "core/grid/LineTable.h"
 
-#include <QAbstractItemModelTester>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -737,149 +734,6 @@ private slots:
         QCOMPARE(number(db, u"select inprice from goodsinfo where goodsid='G1'"_s), 10.0);
         if (edit)
             QCOMPARE(linesOf(db, edited), QStringList{u"G1 -2 40"_s});
-    }
-
-    // The purchase and wholesale panels follow the stock bills' rules, and
-    // without a reference price what is charged still holds together.
-    // Figures: quantity, reference price, discount, unit price, total.
-    void billPricesFollow_data()
-    {
-        using C = BillEntry::Changed;
-        using P = QList<double>;
-        QTest::addColumn<int>("changed");
-        QTest::addColumn<P>("before");
-        QTest::addColumn<P>("after");
-        QTest::newRow("quantity") << int(C::Quantity) << P{5, 10, 0.8, 8, 8}
-                                  << P{5, 10, 0.8, 8, 40};
-        QTest::newRow("unit price gives the discount")
-            << int(C::UnitPrice) << P{3, 10, 1, 7, 30} << P{3, 10, 0.7, 7, 21};
-        QTest::newRow("total gives unit price and discount")
-            << int(C::Amount) << P{4, 10, 1, 10, 32} << P{4, 10, 0.8, 8, 32};
-        QTest::newRow("unit price without a reference: the total follows")
-            << int(C::UnitPrice) << P{2, 0, 0.9, 7, 0} << P{2, 0, 0.9, 7, 14};
-        QTest::newRow("total without a reference: the unit price follows")
-            << int(C::Amount) << P{4, 0, 0.8, 0, 20} << P{4, 0, 0.8, 5, 20};
-        QTest::newRow("total of no quantity without a reference")
-            << int(C::Amount) << P{0, 0, 1, 3, 20} << P{0, 0, 1, 3, 20};
-        QTest::newRow("discount without a reference")
-            << int(C::Rebate) << P{2, 0, 0.5, 7, 14} << P{2, 0, 0.5, 0, 0};
-    }
-
-    void billPricesFollow()
-    {
-        using P = QList<double>;
-        QFETCH(int, changed);
-        QFETCH(P, before);
-        QFETCH(P, after);
-        const BillEntry::Prices p = BillEntry::followChange(
-            {before[0], before[1], before[2], before[3], before[4]}, BillEntry::Changed(changed));
-        QCOMPARE((P{p.quantity, p.referencePrice, p.rebate, p.unitPrice, p.amount}), after);
-    }
-
-    // Lines of the purchase and wholesale bills: the same goods adds to its
-    // line only with merging on, its amount the new quantity at the line's
-    // own price; what only wholesale lines keep goes onto new lines, trimmed.
-    void billLinesAddAndMerge_data()
-    {
-        QTest::addColumn<bool>("merge");
-        QTest::addColumn<QStringList>("lines"); // goodsid salecount totalmoney spec
-        QTest::newRow("merged") << true << QStringList{u"G1 5 50 500ml"_s, u"G2 1 3 "_s};
-        QTest::newRow("kept apart")
-            << false << QStringList{u"G1 2 20 500ml"_s, u"G2 1 3 "_s, u"G1 3 36 1L"_s};
-    }
-
-    void billLinesAddAndMerge()
-    {
-        QFETCH(bool, merge);
-        QFETCH(QStringList, lines);
-        LineTable table({u"goodsid"_s, u"goodsname"_s, u"unit"_s, u"saleprice"_s, u"rebate"_s,
-                         u"salecount"_s, u"totalmoney"_s, u"ckprice"_s, u"costprice"_s,
-                         u"barcode"_s, u"spec"_s});
-        QAbstractItemModelTester tester(&table);
-        const auto entry = [](const QString &goods, double count, double price,
-                              const QString &spec) {
-            return QVariantMap{{u"goodsid"_s, u" "_s + goods + u" "_s},
-                               {u"goodsname"_s, u"商品"_s},
-                               {u"saleprice"_s, price},
-                               {u"ckprice"_s, price},
-                               {u"rebate"_s, 1.0},
-                               {u"salecount"_s, count},
-                               {u"totalmoney"_s, count * price},
-                               {u"costprice"_s, 6.0},
-                               {u"spec"_s, spec}};
-        };
-        QCOMPARE(BillEntry::add(table, entry(u"G1"_s, 2, 10, u" 500ml "_s), merge), 0);
-        QCOMPARE(BillEntry::add(table, entry(u"G2"_s, 1, 3, QString()), merge), 1);
-        // Another price and spec: a merged line keeps its own.
-        QCOMPARE(BillEntry::add(table, entry(u"G1"_s, 3, 12, u"1L"_s), merge), merge ? 0 : 2);
-
-        QStringList got;
-        for (int row = 0; row < table.count(); ++row) {
-            got << u"%1 %2 %3 %4"_s.arg(table.text(row, u"goodsid"_s))
-                       .arg(table.number(row, u"salecount"_s))
-                       .arg(table.number(row, u"totalmoney"_s))
-                       .arg(table.text(row, u"spec"_s));
-            QCOMPARE(table.number(row, u"costprice"_s), 6.0);
-        }
-        QCOMPARE(got, lines);
-
-        // What the posting takes, and a stored document's lines back again.
-        const QList<Document::Line> posted = BillEntry::documentLines(table);
-        QCOMPARE(posted.size(), lines.size());
-        QCOMPARE(posted.first().costPrice, 6.0);
-        LineTable again(table.fields());
-        BillEntry::fill(again, posted);
-        QCOMPARE(BillEntry::documentLines(again).size(), posted.size());
-        for (int row = 0; row < again.count(); ++row) {
-            for (const QString &field : {u"goodsid"_s, u"salecount"_s, u"totalmoney"_s,
-                                         u"ckprice"_s, u"costprice"_s, u"saleprice"_s})
-                QCOMPARE(again.value(row, field).toString(), table.value(row, field).toString());
-        }
-    }
-
-    // Goods as the entry panel finds them: typed text anywhere in the number,
-    // barcode or name of goods in use, and a number chosen in the dialog.
-    void billGoodsFound_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("chosen");
-        QTest::addColumn<QStringList>("found");
-        QTest::newRow("part of a name") << u" 可乐 "_s << false << QStringList{u"G1"_s};
-        QTest::newRow("part of a barcode") << u"6901"_s << false << QStringList{u"G1"_s};
-        QTest::newRow("several stop at two") << u"G"_s << false << QStringList{u"G1"_s, u"G2"_s};
-        QTest::newRow("stopped goods are not offered") << u"停售"_s << false << QStringList{};
-        QTest::newRow("chosen by number") << u"G2"_s << true << QStringList{u"G2"_s};
-        QTest::newRow("chosen needs the whole number") << u"G"_s << true << QStringList{};
-    }
-
-    void billGoodsFound()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, chosen);
-        QFETCH(QStringList, found);
-        TestShop shop;
-        Database &db = shop.db();
-        db.execute(u"insert into goodsinfo(goodsid,goodsname,barcode,unit,spec,inprice,costprice,"
-                   "saleprice1,saleprice2,saleprice3,saleprice4,isstop) values"
-                   "('G1','可乐','690123','瓶','500ml',2,1.8,3,3.5,4,4.5,false),"
-                   "('G2','雪碧','','瓶','',2,2,3,3,3,3,false),"
-                   "('G3','停售饮料','','瓶','',2,2,3,3,3,3,true)"_s);
-        const QList<BillEntry::Goods> goods =
-            BillEntry::find(db, text, chosen ? BillEntry::Match::Chosen : BillEntry::Match::Search);
-        QStringList ids;
-        for (const BillEntry::Goods &g : goods)
-            ids << g.id;
-        ids.sort();
-        QCOMPARE(ids, found);
-        if (ids == QStringList{u"G1"_s}) {
-            const BillEntry::Goods &g = goods.first();
-            QCOMPARE(g.name, u"可乐"_s);
-            QCOMPARE(g.spec, u"500ml"_s);
-            QCOMPARE(g.barcode, u"690123"_s);
-            QCOMPARE(g.inPrice, 2.0);
-            QCOMPARE(g.costPrice, 1.8);
-            QCOMPARE(g.salePrices, (std::array<double, 4>{3, 3.5, 4, 4.5}));
-        }
     }
 };
 

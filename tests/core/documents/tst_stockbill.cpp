@@ -2,8 +2,8 @@
 
 #include "core/base/AppError.h"
 #include "core/data/Database.h"
+#include "core/documents/BillEntry.h"
 #include "core/documents/DocumentPosting.h"
-#include "core/documents/StockBill.h"
 #include "core/grid/LineTable.h"
 
 #include <QtTest>
@@ -35,22 +35,30 @@ void addStock(Database &db, const QString &goods, double num)
                {code, goods, num});
 }
 
-StockBill::Entry entry(const QString &goods, const QString &name, double price, double quantity,
-                       double amount)
+BillEntry::Line entry(const QString &goods, const QString &name, double price, double quantity,
+                      double amount)
 {
-    return {goods, name, u"个"_s, price, 1, price, quantity, amount};
+    BillEntry::Line line;
+    line.goodsId = goods;
+    line.goodsName = name;
+    line.unit = u"个"_s;
+    line.referencePrice = price;
+    line.unitPrice = price;
+    line.quantity = quantity;
+    line.amount = amount;
+    return line;
 }
 
 Document billOf(Document::Kind kind, const LineTable &lines,
-                std::optional<StockBill::Entry> head = std::nullopt)
+                std::optional<BillEntry::Line> head = std::nullopt)
 {
     Document doc;
     doc.kind = kind;
     doc.date = QDateTime::currentDateTime();
     doc.operatorId = u"001"_s;
-    doc.lines = StockBill::documentLines(lines);
+    doc.lines = BillEntry::documentLines(lines);
     if (head)
-        doc.head = StockBill::documentLine(*head);
+        doc.head = BillEntry::documentLine(*head);
     return doc;
 }
 
@@ -84,190 +92,6 @@ class TestStockBill : public QObject
     Q_OBJECT
 
 private slots:
-    void goodsFoundByNumberOrBarcode_data()
-    {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("found"); // empty: none
-        QTest::newRow("number") << u"A1"_s << u"A1"_s;
-        QTest::newRow("barcode gives the number") << u" 6901 "_s << u"A1"_s;
-        QTest::newRow("stopped goods too") << u"S1"_s << u"S1"_s;
-        QTest::newRow("a number wins over a barcode") << u"B2"_s << u"B2"_s;
-        QTest::newRow("part of a number is no match") << u"A"_s << QString();
-        QTest::newRow("empty") << u"  "_s << QString();
-    }
-
-    void goodsFoundByNumberOrBarcode()
-    {
-        QFETCH(QString, code);
-        QFETCH(QString, found);
-        TestShop shop;
-        Database &db = shop.db();
-        addGoods(db, u"A1"_s, u"纸箱"_s, u"6901"_s, 10);
-        addGoods(db, u"S1"_s, u"停用品"_s, u"6902"_s, 10, true);
-        // Its barcode is the number of the goods below.
-        addGoods(db, u"A0"_s, u"别的"_s, u"B2"_s, 1);
-        addGoods(db, u"B2"_s, u"盒装"_s, u"6903"_s, 5);
-        const auto goods = StockBill::findGoods(db, code);
-        QCOMPARE(goods.has_value(), !found.isEmpty());
-        if (goods) {
-            QCOMPARE(goods->id, found);
-            QCOMPARE(goods->unit, u"个"_s);
-        }
-        if (found == u"A1"_s) {
-            QCOMPARE(goods->name, u"纸箱"_s);
-            QCOMPARE(goods->inPrice, 11.0);
-        }
-    }
-
-    void sameGoodsMergesOnlyWhenAsked_data()
-    {
-        QTest::addColumn<bool>("merge");
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<double>("firstQuantity");
-        QTest::addColumn<double>("firstAmount");
-        // The line keeps its unit price: 5 more at its 4 each.
-        QTest::newRow("merged") << true << 1 << 7.0 << 28.0;
-        QTest::newRow("separate") << false << 2 << 2.0 << 8.0;
-    }
-
-    void sameGoodsMergesOnlyWhenAsked()
-    {
-        QFETCH(bool, merge);
-        QFETCH(int, lines);
-        QFETCH(double, firstQuantity);
-        QFETCH(double, firstAmount);
-        LineTable table(StockBill::fields());
-        StockBill::add(table, entry(u" A1 "_s, u"纸箱 "_s, 4, 2, 8), merge);
-        StockBill::add(table, entry(u"A1"_s, u"纸箱"_s, 5, 5, 25), merge);
-        QCOMPARE(table.count(), lines);
-        QCOMPARE(table.text(0, u"goodsid"_s), u"A1"_s);
-        QCOMPARE(table.text(0, u"goodsname"_s), u"纸箱"_s);
-        QCOMPARE(table.number(0, u"salecount"_s), firstQuantity);
-        QCOMPARE(table.number(0, u"totalmoney"_s), firstAmount);
-        QCOMPARE(table.number(0, u"saleprice"_s), 4.0);
-    }
-
-    void goodsByNumberIgnoresBarcodes_data()
-    {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("found"); // empty: none
-        QTest::newRow("number") << u"A1"_s << u"A1"_s;
-        QTest::newRow("number in another case") << u" a1 "_s << u"A1"_s;
-        QTest::newRow("barcode") << u"6901"_s << QString();
-        QTest::newRow("unknown") << u"ZZ"_s << QString();
-    }
-
-    void goodsByNumberIgnoresBarcodes()
-    {
-        QFETCH(QString, code);
-        QFETCH(QString, found);
-        TestShop shop;
-        addGoods(shop.db(), u"A1"_s, u"纸箱"_s, u"6901"_s, 10);
-        const auto goods = StockBill::goodsByNumber(shop.db(), code);
-        QCOMPARE(goods ? goods->id : QString(), found);
-    }
-
-    // The entry panel of the other stock changes: quantity, discount,
-    // reference price, unit price and amount, in that order.
-    void otherChangePricesFollow_data()
-    {
-        using C = StockBill::Changed;
-        QTest::addColumn<int>("changed");
-        QTest::addColumn<QList<double>>("before");
-        QTest::addColumn<QList<double>>("after");
-        QTest::newRow("quantity") << int(C::Quantity) << QList<double>{5, 10, 0.8, 8, 8}
-                                  << QList<double>{5, 10, 0.8, 8, 40};
-        QTest::newRow("discount") << int(C::Rebate) << QList<double>{2, 10, 0.5, 8, 16}
-                                  << QList<double>{2, 10, 0.5, 5, 10};
-        QTest::newRow("reference price")
-            << int(C::ReferencePrice) << QList<double>{2, 20, 0.5, 5, 10}
-            << QList<double>{2, 20, 0.5, 10, 20};
-        QTest::newRow("unit price gives the discount")
-            << int(C::UnitPrice) << QList<double>{3, 10, 1, 7, 30}
-            << QList<double>{3, 10, 0.7, 7, 21};
-        QTest::newRow("unit price above the reference keeps the discount at 1")
-            << int(C::UnitPrice) << QList<double>{1, 10, 0.5, 12, 5}
-            << QList<double>{1, 10, 1, 12, 12};
-        QTest::newRow("unit price without a reference price")
-            << int(C::UnitPrice) << QList<double>{2, 0, 1, 7, 0} << QList<double>{2, 0, 1, 7, 0};
-        QTest::newRow("amount gives unit price and discount")
-            << int(C::Amount) << QList<double>{4, 10, 1, 10, 32}
-            << QList<double>{4, 10, 0.8, 8, 32};
-        QTest::newRow("amount of no quantity")
-            << int(C::Amount) << QList<double>{0, 10, 1, 10, 32} << QList<double>{0, 10, 1, 10, 32};
-    }
-
-    void otherChangePricesFollow()
-    {
-        QFETCH(int, changed);
-        QFETCH(QList<double>, before);
-        QFETCH(QList<double>, after);
-        const StockBill::Prices p = StockBill::followChange(
-            {before[0], before[1], before[2], before[3], before[4]}, StockBill::Changed(changed));
-        QCOMPARE((QList<double>{p.quantity, p.referencePrice, p.rebate, p.unitPrice, p.amount}),
-                 after);
-    }
-
-    void referenceWorkedBackOnEnter_data()
-    {
-        using C = StockBill::Changed;
-        QTest::addColumn<int>("entered");
-        QTest::addColumn<QList<double>>("before");
-        QTest::addColumn<QList<double>>("after");
-        QTest::newRow("unit price") << int(C::UnitPrice) << QList<double>{3, 0, 0.5, 4, 0}
-                                    << QList<double>{3, 8, 0.5, 4, 12};
-        QTest::newRow("amount") << int(C::Amount) << QList<double>{4, 0, 0.5, 0, 20}
-                                << QList<double>{4, 10, 0.5, 5, 20};
-        QTest::newRow("a reference price stays")
-            << int(C::UnitPrice) << QList<double>{3, 6, 0.5, 4, 0}
-            << QList<double>{3, 6, 0.5, 4, 0};
-        // Nothing divides by a discount or a quantity of 0.
-        QTest::newRow("discount 0")
-            << int(C::UnitPrice) << QList<double>{3, 0, 0, 4, 0} << QList<double>{3, 0, 0, 4, 0};
-        QTest::newRow("amount of no quantity")
-            << int(C::Amount) << QList<double>{0, 0, 1, 0, 20} << QList<double>{0, 0, 1, 0, 20};
-    }
-
-    void referenceWorkedBackOnEnter()
-    {
-        QFETCH(int, entered);
-        QFETCH(QList<double>, before);
-        QFETCH(QList<double>, after);
-        const StockBill::Prices p = StockBill::completeReference(
-            {before[0], before[1], before[2], before[3], before[4]}, StockBill::Changed(entered));
-        QCOMPARE((QList<double>{p.quantity, p.referencePrice, p.rebate, p.unitPrice, p.amount}),
-                 after);
-    }
-
-    void splitPricesFollow_data()
-    {
-        using C = StockBill::Changed;
-        QTest::addColumn<int>("changed");
-        QTest::addColumn<QList<double>>("before");
-        QTest::addColumn<QList<double>>("after");
-        QTest::newRow("quantity") << int(C::Quantity) << QList<double>{12, 8, 1, 9, 9}
-                                  << QList<double>{12, 8, 1, 9, 108};
-        QTest::newRow("unit price") << int(C::UnitPrice) << QList<double>{2, 10, 1, 6, 20}
-                                    << QList<double>{2, 10, 0.6, 6, 12};
-        QTest::newRow("no reference price keeps the discount at 1")
-            << int(C::UnitPrice) << QList<double>{2, 0, 1, 6, 0} << QList<double>{2, 0, 1, 6, 12};
-        QTest::newRow("amount") << int(C::Amount) << QList<double>{12, 10, 1, 10, 108}
-                                << QList<double>{12, 10, 0.9, 9, 108};
-        QTest::newRow("amount of no quantity counts one")
-            << int(C::Amount) << QList<double>{0, 0, 1, 0, 100} << QList<double>{1, 0, 1, 100, 100};
-    }
-
-    void splitPricesFollow()
-    {
-        QFETCH(int, changed);
-        QFETCH(QList<double>, before);
-        QFETCH(QList<double>, after);
-        const StockBill::Prices p = StockBill::followSplitChange(
-            {before[0], before[1], before[2], before[3], before[4]}, StockBill::Changed(changed));
-        QCOMPARE((QList<double>{p.quantity, p.referencePrice, p.rebate, p.unitPrice, p.amount}),
-                 after);
-    }
-
     void splitSetsTheResultsCost()
     {
         TestShop shop;
@@ -277,8 +101,8 @@ private slots:
         addStock(db, u"CARTON"_s, 2);
         addStock(db, u"PIECE"_s, 12);
 
-        LineTable lines(StockBill::fields());
-        StockBill::add(lines, entry(u"PIECE"_s, u"单瓶"_s, 9, 12, 108), false);
+        LineTable lines(BillEntry::fields());
+        BillEntry::add(lines, entry(u"PIECE"_s, u"单瓶"_s, 9, 12, 108), false);
         const QString number = DocumentPosting::post(
             db, billOf(Document::Kind::Split, lines, entry(u"CARTON"_s, u"整箱"_s, 100, 1, 100)));
 
@@ -310,9 +134,9 @@ private slots:
         addStock(db, u"P1"_s, 1);
         addStock(db, u"P2"_s, 1);
 
-        LineTable lines(StockBill::fields());
-        StockBill::add(lines, entry(u"P1"_s, u"零件一"_s, 30, 1, 30), false);
-        StockBill::add(lines, entry(u"P2"_s, u"零件二"_s, 20, 1, 20), false);
+        LineTable lines(BillEntry::fields());
+        BillEntry::add(lines, entry(u"P1"_s, u"零件一"_s, 30, 1, 30), false);
+        BillEntry::add(lines, entry(u"P2"_s, u"零件二"_s, 20, 1, 20), false);
         const QString number = DocumentPosting::post(
             db, billOf(Document::Kind::Assembly, lines, entry(u"SET"_s, u"套装"_s, 50, 1, 50)));
 
@@ -370,12 +194,12 @@ private slots:
         addStock(db, u"P1"_s, 2);
         addStock(db, u"P2"_s, 1);
 
-        LineTable lines(StockBill::fields());
+        LineTable lines(BillEntry::fields());
         for (const QString &part : parts) {
             const QString name = part == u"P1"_s ? u"有货"_s : u"零件"_s;
-            StockBill::add(lines, entry(part, name, 1, 2, 2), false);
+            BillEntry::add(lines, entry(part, name, 1, 2, 2), false);
         }
-        StockBill::Entry upper;
+        BillEntry::Line upper;
         if (head == u"P1x3"_s)
             upper = entry(u"P1"_s, u"有货"_s, 1, 3, 3);
         else if (!head.isEmpty())

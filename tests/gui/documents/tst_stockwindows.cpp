@@ -14,7 +14,6 @@
 #include "gui/documents/FullStocktakingWindow.h"
 #include "gui/documents/OtherStockChangeWindow.h"
 #include "gui/documents/SplitAssemblyWindow.h"
-#include "gui/documents/StockEntryPanel.h"
 #include "gui/documents/StocktakingWindow.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/records/SelectionDialog.h"

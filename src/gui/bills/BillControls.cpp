@@ -1,33 +1,32 @@
-#include "gui/documents/StockWindowParts.h"
+#include "gui/bills/BillControls.h"
 
 #include "gui/base/Prompt.h"
 #include "gui/controls/MoneyEdit.h"
 #include "gui/controls/NumberEdit.h"
-#include "gui/controls/TextToolButton.h"
+#include "gui/controls/ToolRow.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
-namespace smpos::StockWindowParts {
+namespace smpos::BillControls {
 
 QHBoxLayout *toolBar(QDialog *window, const QList<Tool> &tools)
 {
     auto *bar = new QHBoxLayout;
+    ToolRow row(window, bar);
     for (const Tool &tool : tools) {
-        QToolButton *button = textToolButton(tool.objectName, tool.caption, window);
         if (tool.handler)
-            QObject::connect(button, &QToolButton::clicked, window,
-                             [window, handler = tool.handler] { Prompt::guard(window, handler); });
+            row.add(tool.objectName, tool.caption, tool.handler);
         else
-            QObject::connect(button, &QToolButton::clicked, window, &QDialog::reject);
-        bar->addWidget(button);
+            row.addClose(tool.objectName, tool.caption);
     }
-    bar->addStretch(1);
+    row.addStretch();
     return bar;
 }
 
@@ -91,4 +90,12 @@ void showOnly(QWidget *edit)
     edit->setPalette(palette);
 }
 
-} // namespace smpos::StockWindowParts
+bool isEnter(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace smpos::BillControls

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QEvent;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -17,9 +18,10 @@ namespace smpos {
 class MoneyEdit;
 class NumberEdit;
 
-// The controls the stock windows (stocktaking, other stock changes, split
-// and assembly) build the same way.
-namespace StockWindowParts {
+// The controls the bill windows (purchase, wholesale, other stock changes,
+// split and assembly, stocktaking) and their goods-entry panel build the
+// same way.
+namespace BillControls {
 
 // A toolbar command: its handler runs guarded by the prompt service; a
 // command without one closes the window.
@@ -52,6 +54,9 @@ MoneyEdit *moneyEdit(const QString &objectName, QWidget *parent);
 // Shows a value the user does not type: greyed and passed over by the focus.
 void showOnly(QWidget *edit);
 
-} // namespace StockWindowParts
+// A press of Enter, on either key.
+bool isEnter(const QEvent *event);
+
+} // namespace BillControls
 
 } // namespace smpos
