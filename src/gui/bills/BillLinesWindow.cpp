@@ -28,6 +28,21 @@ using BillControls::isEnter;
 const QString DataSet = u"frxDB_bill"_s;
 } // namespace
 
+QList<GridColumn> BillLinesWindow::stockColumns()
+{
+    const QString money = u"0.00"_s;
+    return {
+        {u"goodsid"_s, u"商品编码"_s, {}, GridColumn::Footer::fixed(u"合计："_s), true, 110},
+        {u"goodsname"_s, u"商品品名"_s, {}, {}, true, 200},
+        {u"unit"_s, u"单位"_s, {}, {}, true, 50},
+        {u"ckprice"_s, u"参考价"_s, money, {}, true, 80},
+        {u"rebate"_s, u"折扣"_s, money, {}, true, 60},
+        {u"saleprice"_s, u"单价"_s, money, {}, true, 80},
+        {u"salecount"_s, u"数量"_s, {}, {}, true, 70},
+        {u"totalmoney"_s, u"金额"_s, money, GridColumn::Footer::sum(), true, 100},
+    };
+}
+
 BillLinesWindow::BillLinesWindow(const Lines &lines, QWidget *parent)
     : BaseForm(parent), m_numberKind(lines.numberKind),
       m_asksBeforeClosing(lines.asksBeforeClosing), m_lines(new LineTable(lines.fields, this)),

@@ -44,6 +44,10 @@ public:
         bool asksBeforeClosing = true;
     };
 
+    // The columns of the stock bills' lines (other stock changes, split and
+    // assembly): goods, reference price, discount, unit price, quantity, amount.
+    static QList<GridColumn> stockColumns();
+
     LineTable &lines() { return *m_lines; }
     DataGrid *grid() const { return m_grid; }
 

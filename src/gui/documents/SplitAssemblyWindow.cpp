@@ -32,19 +32,9 @@ const QString Template = u"breakgroupgoods"_s;
 
 BillLinesWindow::Lines linesOf()
 {
-    const QString money = u"0.00"_s;
     BillLinesWindow::Lines lines;
     lines.numberKind = Document::Kind::Split;
-    lines.columns = {
-        {u"goodsid"_s, u"商品编码"_s, {}, GridColumn::Footer::fixed(u"合计："_s), true, 110},
-        {u"goodsname"_s, u"商品品名"_s, {}, {}, true, 200},
-        {u"unit"_s, u"单位"_s, {}, {}, true, 50},
-        {u"ckprice"_s, u"参考价"_s, money, {}, true, 80},
-        {u"rebate"_s, u"折扣"_s, money, {}, true, 60},
-        {u"saleprice"_s, u"单价"_s, money, {}, true, 80},
-        {u"salecount"_s, u"数量"_s, {}, {}, true, 70},
-        {u"totalmoney"_s, u"金额"_s, money, GridColumn::Footer::sum(), true, 100},
-    };
+    lines.columns = BillLinesWindow::stockColumns();
     // Lines are not changed in place, and an unsaved bill closes without a question.
     lines.editable = false;
     lines.asksBeforeClosing = false;
