@@ -53,6 +53,7 @@ BillLinesWindow::BillLinesWindow(const Lines &lines, QWidget *parent)
     m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
     m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setColumns(lines.columns);
+    m_grid->setFitToWidth(true);
     m_grid->setModel(m_lines);
     m_grid->setSortable(false);
     m_remark->setObjectName(u"LabeledEdit1"_s);
@@ -164,6 +165,12 @@ void BillLinesWindow::print()
 {
     if (!m_lines->isEmpty())
         report().preview(this);
+}
+
+void BillLinesWindow::offerPrint(const QString &question)
+{
+    if (Prompt::ask(this, question))
+        Prompt::guard(this, [this] { print(); });
 }
 
 void BillLinesWindow::reject()

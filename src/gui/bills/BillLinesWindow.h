@@ -63,6 +63,9 @@ public:
     void print();
     // The bill as "打印单据" prints it.
     virtual PrintTemplate report() const = 0;
+    // After a save: the question, and the print when the answer is yes. The
+    // bill is saved whatever the print does, so it is never saved twice.
+    void offerPrint(const QString &question);
 
     // Esc, "返回系统" and the window's close: asks first while there are
     // lines, where the window asks at all.

@@ -101,7 +101,8 @@ GoodsEntryPanel::GoodsEntryPanel(const QString &caption, const Options &options,
         {m_amount, Changed::Amount},
     };
     for (const auto &[edit, changed] : figures)
-        connect(edit, &NumberEditBase::changed, this, [this, changed] { follow(changed); });
+        connect(edit, &NumberEditBase::changed, this,
+                [this, edit, changed] { follow(changed, edit); });
 }
 
 void GoodsEntryPanel::placeCells()
@@ -319,31 +320,13 @@ std::optional<BillGoods> GoodsEntryPanel::enteredGoods() const
     return found.first();
 }
 
-void GoodsEntryPanel::follow(Changed changed)
+void GoodsEntryPanel::follow(Changed changed, NumberEditBase *typed)
 {
     if (m_following)
         return;
     const BillPrices p = BillPrices::follow(prices(), changed, m_options.rule);
     // The box being typed in keeps its text as typed: written over, it would
     // lose the key just typed, the caret and what Backspace takes away.
-    NumberEditBase *typed = nullptr;
-    switch (changed) {
-    case Changed::Quantity:
-        typed = m_quantity;
-        break;
-    case Changed::Rebate:
-        typed = m_rebate;
-        break;
-    case Changed::ReferencePrice:
-        typed = m_referencePrice;
-        break;
-    case Changed::UnitPrice:
-        typed = m_unitPrice;
-        break;
-    case Changed::Amount:
-        typed = m_amount;
-        break;
-    }
     const QScopedValueRollback quiet(m_following, true);
     const std::pair<NumberEditBase *, double> values[] = {
         {m_quantity, p.quantity}, {m_referencePrice, p.referencePrice},

@@ -131,7 +131,8 @@ private:
     BillGoods::Scope scope() const;
     double referenceOf(const BillGoods &goods) const;
     void levelChosen();
-    void follow(BillPrices::Changed changed);
+    // The other figures after a change of the typed one.
+    void follow(BillPrices::Changed changed, NumberEditBase *typed);
     void show(const BillPrices &prices);
     void placeCells();
 

@@ -8,6 +8,7 @@
 #include "core/text/ChineseMoney.h"
 #include "core/text/Formats.h"
 #include "gui/base/Prompt.h"
+#include "gui/base/RefusalPrompt.h"
 #include "gui/bills/BillControls.h"
 #include "gui/controls/LabeledEdit.h"
 #include "gui/controls/MoneyEdit.h"
@@ -96,8 +97,6 @@ BillWindow::BillWindow(Document::Kind kind, const Shape &shape, QWidget *parent)
     entry.priceDecimals = settings().decimalPlaces;
     m_entry = new GoodsEntryPanel(shape.entryCaption, entry, this);
     setLinePanel(m_entry, u"BitBtn1"_s, u"BitBtn2"_s);
-
-    m_grid->setFitToWidth(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_tools);
@@ -204,12 +203,9 @@ void BillWindow::save()
     }
     Database &db = Database::shared();
     Document doc = document();
-    if (const auto refusal = DocumentPosting::refusal(db, doc)) {
-        Prompt::error(this, refusal->message);
-        if (refusal->focus == DocumentPosting::Field::Number)
-            m_number->setFocus();
+    if (showRefusal(this, DocumentPosting::refusal(db, doc),
+                    {{DocumentPosting::Field::Number, m_number}}))
         return;
-    }
 
     SettlementDialog settlement(m_shape.settlement, this);
     settlement.setAmountDue(doc.total());
@@ -227,8 +223,7 @@ void BillWindow::save()
     // shows the number the document went under.
     m_number->setText(saved);
     m_replaces.clear();
-    if (Prompt::ask(this, m_shape.printQuestion))
-        Prompt::guard(this, [this] { print(); });
+    offerPrint(m_shape.printQuestion);
     resetBill();
 }
 

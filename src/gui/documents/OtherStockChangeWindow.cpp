@@ -9,6 +9,7 @@
 #include "core/masterdata/TypeList.h"
 #include "core/text/ChineseMoney.h"
 #include "gui/base/Prompt.h"
+#include "gui/base/RefusalPrompt.h"
 #include "gui/bills/BillControls.h"
 #include "gui/bills/GoodsEntryPanel.h"
 #include "gui/controls/LabeledEdit.h"
@@ -118,19 +119,14 @@ void OtherStockChangeWindow::save()
     doc.lines = BillEntry::documentLines(*m_lines);
 
     Database &db = Database::shared();
-    if (const auto refusal = DocumentPosting::refusal(db, doc)) {
-        Prompt::error(this, refusal->message);
-        if (refusal->focus == DocumentPosting::Field::Number)
-            m_number->setFocus();
+    if (showRefusal(this, DocumentPosting::refusal(db, doc),
+                    {{DocumentPosting::Field::Number, m_number}}))
         return;
-    }
     // A proposed number that another till took meanwhile moves on to the
     // next; the bill shows and prints the one it was saved under.
     m_number->setText(DocumentPosting::post(db, doc));
 
-    // Saved whatever the print does, so the bill is never saved twice.
-    if (Prompt::ask(this, u"数据保存完成,是否打印？"_s))
-        Prompt::guard(this, [this] { print(); });
+    offerPrint(u"数据保存完成,是否打印？"_s);
     newBill();
 }
 

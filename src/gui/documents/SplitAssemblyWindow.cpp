@@ -7,6 +7,7 @@
 #include "core/documents/DocumentPosting.h"
 #include "core/grid/LineTable.h"
 #include "gui/base/Prompt.h"
+#include "gui/base/RefusalPrompt.h"
 #include "gui/bills/BillControls.h"
 #include "gui/bills/GoodsEntryPanel.h"
 #include "gui/controls/LabeledEdit.h"
@@ -152,19 +153,13 @@ void SplitAssemblyWindow::save()
     if (head)
         doc.head->goodsId = head->id;
 
-    if (const auto refusal = DocumentPosting::refusal(db, doc)) {
-        Prompt::error(this, refusal->message);
-        if (refusal->focus == DocumentPosting::Field::Number)
-            m_number->setFocus();
-        else if (refusal->focus == DocumentPosting::Field::HeadGoods)
-            m_upper->codeEdit()->setFocus();
+    if (showRefusal(this, DocumentPosting::refusal(db, doc),
+                    {{DocumentPosting::Field::Number, m_number},
+                     {DocumentPosting::Field::HeadGoods, m_upper->codeEdit()}}))
         return;
-    }
     m_number->setText(DocumentPosting::post(db, doc));
 
-    // Saved whatever the print does, so the bill is never saved twice.
-    if (Prompt::ask(this, u"数据保存完成,是否打印？"_s))
-        Prompt::guard(this, [this] { print(); });
+    offerPrint(u"数据保存完成,是否打印？"_s);
     newBill();
 }
 

@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/data/Database.h"
 #include "gui/base/Prompt.h"
+#include "gui/base/RefusalPrompt.h"
 #include "gui/controls/NumberEdit.h"
 
 #include <QButtonGroup>
@@ -211,20 +212,15 @@ void ReminderEditor::save()
     Prompt::guard(this, [this] {
         const auto refusal =
             Reminders(Database::shared()).save(m_mode, m_id, input(), Session::operatorId());
-        if (refusal) {
-            Prompt::error(this, refusal->message);
-            QWidget *focus = m_content;
-            if (refusal->focus == Reminders::Field::MonthDay)
-                focus = m_monthDay;
-            else if (refusal->focus == Reminders::Field::Month)
-                focus = m_month;
-            else if (refusal->focus == Reminders::Field::Day)
-                focus = m_day;
-            else if (refusal->focus == Reminders::Field::Date)
-                focus = m_date;
-            focus->setFocus();
+        using Field = Reminders::Field;
+        if (showRefusal(this, refusal,
+                        {{Field::None, m_content},
+                         {Field::Content, m_content},
+                         {Field::Date, m_date},
+                         {Field::MonthDay, m_monthDay},
+                         {Field::Month, m_month},
+                         {Field::Day, m_day}}))
             return;
-        }
         if (m_afterSave)
             m_afterSave();
         accept();

@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/members/Gifts.h"
 #include "gui/base/Prompt.h"
+#include "gui/base/RefusalPrompt.h"
 #include "gui/grid/DataGrid.h"
 
 #include <QFormLayout>
@@ -191,11 +192,7 @@ void PointsExchangeWindow::addGift()
                                     field(u"spec"_s).toString(),
                                     field(u"curnum"_s).toInt(),
                                     field(u"cintegral"_s).toInt()};
-    if (const auto refusal = m_exchange.add(gift)) {
-        Prompt::error(this, refusal->message);
-        if (refusal->focus == PointsExchange::Field::Member)
-            m_memberSearch->setFocus();
-    }
+    showRefusal(this, m_exchange.add(gift), {{PointsExchange::Field::Member, m_memberSearch}});
 }
 
 void PointsExchangeWindow::removeLine()

@@ -6,6 +6,7 @@
 #include "core/data/Database.h"
 #include "core/members/TopUp.h"
 #include "gui/base/Prompt.h"
+#include "gui/base/RefusalPrompt.h"
 #include "gui/controls/LabeledEdit.h"
 #include "gui/controls/MoneyEdit.h"
 #include "gui/records/ClientSelectionDialog.h"
@@ -154,14 +155,11 @@ void TopUpDialog::topUp()
     Database &db = Database::shared();
     const QString id = m_member->text().trimmed();
     const double amount = m_amount->value();
-    if (const auto refusal = TopUp::check(db, id, amount)) {
-        Prompt::error(this, refusal->message);
-        if (refusal->focus == TopUp::Field::Amount)
-            m_amount->setFocus();
-        else
-            m_member->setFocus();
+    if (showRefusal(this, TopUp::check(db, id, amount),
+                    {{TopUp::Field::None, m_member},
+                     {TopUp::Field::Member, m_member},
+                     {TopUp::Field::Amount, m_amount}}))
         return;
-    }
     const StationSettings &station = StationSettings::current();
     const TopUp::Settings settings{station.topUpsEarnPoints, station.topUpMoneyPerPoints,
                                    station.pointsPerTopUpMoney, station.levelFollowsPoints};

@@ -1,9 +1,9 @@
 #include "gui/session/LoginDialog.h"
-#include "gui/session/OperatorRefusal.h"
 
 #include "core/app/Operators.h"
 #include "core/data/Database.h"
 #include "gui/base/Prompt.h"
+#include "gui/base/RefusalPrompt.h"
 #include "gui/controls/LabeledEdit.h"
 
 #include <QComboBox>

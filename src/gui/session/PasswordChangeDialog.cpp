@@ -1,11 +1,10 @@
 #include "gui/session/PasswordChangeDialog.h"
 
-#include "gui/session/OperatorRefusal.h"
-
 #include "core/app/Operators.h"
 #include "core/app/Session.h"
 #include "core/data/Database.h"
 #include "gui/base/Prompt.h"
+#include "gui/base/RefusalPrompt.h"
 #include "gui/controls/LabeledEdit.h"
 
 #include <QHBoxLayout>

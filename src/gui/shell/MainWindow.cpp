@@ -69,12 +69,13 @@ void MainWindow::registerCommands()
     for (Command &command : CommandList::commands(*this)) {
         auto *action = new QAction(command.caption, this);
         action->setObjectName(command.id);
+        // The launcher button shows the short caption, the menu the whole one.
+        action->setIconText(command.buttonCaption());
         RequiredRight::set(action, command.right);
         // A disabled action ignores its key too.
         action->setShortcut(command.key);
         connect(action, &QAction::triggered, this, [this, id = command.id] { runCommand(id); });
         m_actions.insert(command.id, action);
-        m_buttonCaptions.insert(command.id, command.buttonCaption());
         CommandRegistry::add(command.id, std::move(command.open));
     }
 }
@@ -139,7 +140,7 @@ void MainWindow::buildPages()
     for (const LauncherPage &p : CommandList::pages()) {
         QList<NavigationFrame::Button> buttons;
         for (const auto &[objectName, command] : p.buttons)
-            buttons.append({objectName, m_buttonCaptions.value(command), action(command)});
+            buttons.append({objectName, action(command)});
         auto *frame =
             new NavigationFrame(p.objectName, p.title, pageColour(page++), buttons, m_pages);
         m_pages->addWidget(frame);

@@ -66,7 +66,6 @@ private:
 
     QString m_programFolder;
     QHash<QString, QAction *> m_actions;
-    QHash<QString, QString> m_buttonCaptions;
     QList<QToolButton *> m_leftButtons;
     QStackedWidget *m_pages = nullptr;
     QList<NavigationFrame *> m_frames;

@@ -36,7 +36,7 @@ NavigationFrame::NavigationFrame(const QString &objectName, const QString &title
     outer->addStretch(1);
     int index = 0;
     for (const Button &b : buttons) {
-        QToolButton *button = imageButton(this, b.objectName, b.caption, colour, 48);
+        QToolButton *button = imageButton(this, b.objectName, b.action->iconText(), colour, 48);
         button->setMinimumSize(132, 96);
         button->setEnabled(b.action->isEnabled());
         connect(b.action, &QAction::changed, button,

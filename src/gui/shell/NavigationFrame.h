@@ -20,8 +20,7 @@ public:
     struct Button
     {
         QString objectName; // e.g. "fcImageBtn1"
-        QString caption;
-        QAction *action;
+        QAction *action;    // its icon text is the button's caption
     };
 
     NavigationFrame(const QString &objectName, const QString &title, const QColor &colour,
