@@ -20,7 +20,7 @@ void ShopFolder::ensureDatabase() const
     server.database = u"postgres"_s;
     Database db(server);
     db.open();
-    if (!db.query(u"select datname from pg_database where datname=:d"_s, {m_settings.database})) {
+    if (!db.exists(u"select datname from pg_database where datname=:d"_s, {m_settings.database})) {
         db.execute(u"create database \"%1\" template template0 encoding 'UTF8'"_s.arg(
             QString(m_settings.database).replace(u'"', u"\"\""_s)));
     }
@@ -46,5 +46,5 @@ QString ShopFolder::madeMark(Database &db)
 {
     const auto rs =
         db.query(u"select eventcontent from syslog where eventtype=:t"_s, {madeMarkType()});
-    return rs ? rs->text(u"eventcontent"_s) : QString();
+    return rs.isEmpty() ? QString() : rs.text(u"eventcontent"_s);
 }

@@ -13,13 +13,12 @@ using namespace smpos;
 
 TillSale::TillSale(Database &db, quint32 seed) : m_db(db), m_random(seed)
 {
-    for (auto rs = db.query(u"select goodsid from goodsinfo where isstop=false"_s);
-         rs && !rs->eof(); rs->next())
-        m_goods << rs->text(u"goodsid"_s);
-    for (auto rs = db.query(u"select clientid from clientinfo where memmode=:m and isdef=false"_s,
-                            {QString::fromUtf8(SaleMember::DiscountMode)});
-         rs && !rs->eof(); rs->next())
-        m_members << rs->text(u"clientid"_s);
+    for (const auto &row : db.query(u"select goodsid from goodsinfo where isstop=false"_s))
+        m_goods << row.text(u"goodsid"_s);
+    for (const auto &row :
+         db.query(u"select clientid from clientinfo where memmode=:m and isdef=false"_s,
+                  {QString::fromUtf8(SaleMember::DiscountMode)}))
+        m_members << row.text(u"clientid"_s);
     if (m_goods.isEmpty() || m_members.isEmpty())
         throw AppError(u"商店中没有可卖的商品或折扣模式的会员"_s);
     m_modes = Checkout::paymentModes(db);

@@ -53,9 +53,9 @@ int main(int argc, char *argv[])
         const QString made = ShopFolder::madeMark(shop);
         if (made.isEmpty())
             throw AppError(u"%1 不是 make_shop 生成的商店"_s.arg(folder.settings().describe()));
-        const int goods = shop.query(u"select count(*) as n from goodsinfo"_s)->integer(u"n"_s);
-        const int members = shop.query(u"select count(*) as n from clientinfo where isdef=false"_s)
-                                ->integer(u"n"_s);
+        const int goods = shop.query(u"select count(*) as n from goodsinfo"_s).integer(u"n"_s);
+        const int members =
+            shop.query(u"select count(*) as n from clientinfo where isdef=false"_s).integer(u"n"_s);
         out << u"商店：%1（%2）\n"_s.arg(folder.settings().describe(), made);
         out.flush();
 

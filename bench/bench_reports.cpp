@@ -129,11 +129,11 @@ public:
             // Temporary tables on disk, not in memory: they hold all the lines.
             db.execute(u"pragma temp_store=1"_s);
             for (const QString &table : ReportTables) {
-                const RecordSetPtr made = db.query(
+                const RecordSet made = db.query(
                     u"select sql from sqlite_master where type='table' and name=:t"_s, {table});
-                if (!made)
+                if (made.isEmpty())
                     throw AppError(u"没有表 %1"_s.arg(table));
-                QString sql = made->text(u"sql"_s);
+                QString sql = made.text(u"sql"_s);
                 sql.replace(0, int(u"CREATE TABLE"_s.size()), u"CREATE TEMP TABLE"_s);
                 db.execute(sql);
                 db.execute(u"insert into temp.%1 select * from main.%1"_s.arg(table));
@@ -183,8 +183,8 @@ Timed measure(Database &db, const ReportQuery &query, int runs)
 {
     Timed timed;
     timed.samples = LatencySamples::of(runs, [&] {
-        const RecordSetPtr rows = query.run(db);
-        timed.rows = rows ? rows->count() : 0;
+        const RecordSet rows = query.run(db);
+        timed.rows = rows.count();
     });
     return timed;
 }
@@ -234,9 +234,10 @@ int main(int argc, char *argv[])
         const QString made = ShopFolder::madeMark(shop);
         if (made.isEmpty())
             throw AppError(u"%1 不是 make_shop 生成的商店"_s.arg(folder.settings().describe()));
-        const RecordSetPtr last = shop.query(u"select max(transdate) as d from transinfo"_s);
-        const QDate day =
-            last ? QDate::fromString(last->text(u"d"_s).left(10), u"yyyy-MM-dd"_s) : QDate();
+        const RecordSet last = shop.query(u"select max(transdate) as d from transinfo"_s);
+        const QDate day = last.isEmpty()
+                              ? QDate()
+                              : QDate::fromString(last.text(u"d"_s).left(10), u"yyyy-MM-dd"_s);
         if (!day.isValid())
             throw AppError(u"商店里没有单据"_s);
         out << u"商店：%1（%2），最后单据日 %3\n"_s.arg(folder.settings().describe(), made,

@@ -64,8 +64,8 @@ int main(int argc, char *argv[])
                                                                made);
             return 0;
         }
-        if (db->query(u"select goodsid from goodsinfo limit 1"_s) ||
-            db->query(u"select transcode from transinfo limit 1"_s)) {
+        if (db->exists(u"select goodsid from goodsinfo limit 1"_s) ||
+            db->exists(u"select transcode from transinfo limit 1"_s)) {
             err << u"%1 中已有数据，但不是生成完整的测试商店（可能上次生成被中断）；"
                    "未做任何改动，请换一个目录或先删除该数据库。\n"_s.arg(
                        shopFolder.settings().describe());

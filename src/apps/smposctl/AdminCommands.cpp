@@ -179,7 +179,7 @@ int AdminCommands::info(const QString &folder)
         throw AppError(u"数据库中没有本系统的数据表：%1"_s.arg(settings.describe()));
 
     const auto count = [&db](const QString &table) {
-        return db.query(u"select count(*) as n from %1"_s.arg(table))->value(u"n"_s).toLongLong();
+        return db.query(u"select count(*) as n from %1"_s.arg(table)).value(u"n"_s).toLongLong();
     };
     m_out << u"数据库：%1\n"_s.arg(settings.describe());
     m_out << u"版本：%1\n"_s.arg(SchemaUpgrade::version(db));
@@ -198,9 +198,8 @@ int AdminCommands::check(const QString &folder, bool repair)
     db.open(true);
     QStringList problems;
     if (db.engine() == Engine::SQLite) {
-        for (auto lines = db.query(u"PRAGMA integrity_check"_s); lines && !lines->eof();
-             lines->next()) {
-            const QString line = lines->at(lines->position(), 0).toString();
+        for (const auto &row : db.query(u"PRAGMA integrity_check"_s)) {
+            const QString line = row.at(0).toString();
             if (line != u"ok"_s)
                 problems << line;
         }
@@ -213,9 +212,9 @@ int AdminCommands::check(const QString &folder, bool repair)
             problems << u"数据库版本为 %1，当前版本为 %2，请先升级"_s.arg(version).arg(
                 SchemaDefinition::CurrentVersion);
         problems << SchemaBuilder::missingParts(db, version);
-        if (!db.query(u"select workerid from workerinfo where workerid='000'"_s))
+        if (!db.exists(u"select workerid from workerinfo where workerid='000'"_s))
             problems << u"缺少系统管理员 000"_s;
-        if (!db.query(u"select sec1 from baseinfo"_s))
+        if (!db.exists(u"select sec1 from baseinfo"_s))
             problems << u"缺少商店资料（baseinfo）"_s;
         if (version >= SchemaDefinition::StockTotalsVersion)
             problems << stockProblems(db, repair);

@@ -33,17 +33,17 @@ QList<Operators::Entry> Operators::activeOperators()
     QList<Entry> entries;
     const auto rs = m_db.query(
         u"select workerid,workername from workerinfo where isoper=true order by workername"_s);
-    for (; rs && !rs->eof(); rs->next())
-        entries.append({rs->text(u"workerid"_s), rs->text(u"workername"_s)});
+    for (const auto &row : rs)
+        entries.append({row.text(u"workerid"_s), row.text(u"workername"_s)});
     return entries;
 }
 
 std::optional<QString> Operators::storedPassword(const QString &id)
 {
     const auto rs = m_db.query(u"select psw from workerinfo where workerid=:wid"_s, {id});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    return rs->text(u"psw"_s);
+    return rs.text(u"psw"_s);
 }
 
 std::optional<Operators::Refusal> Operators::login(const Entry &entry, const QString &typed)
@@ -53,23 +53,23 @@ std::optional<Operators::Refusal> Operators::login(const Entry &entry, const QSt
     const auto rs =
         m_db.query(u"select psw,rights,isoper from workerinfo where workerid=:wid"_s, {entry.id});
     // The list may have been filled before the operator was disabled.
-    if (rs && !rs->boolean(u"isoper"_s))
+    if (!rs.isEmpty() && !rs.boolean(u"isoper"_s))
         return refuse(u"该操作员已停用，不能登录！"_s);
-    if (!rs || !Password::verify(rs->text(u"psw"_s), typed))
+    if (rs.isEmpty() || !Password::verify(rs.text(u"psw"_s), typed))
         return refuse(u"对不起，密码错误！"_s, Field::Password);
 
     // The log row comes first: when it cannot be written the previous
     // operator stays logged in.
     SysLog::write(m_db, entry.id, u"操作员登录"_s, u"【"_s + entry.name + u"】登录！"_s);
-    Session::login(entry.id, entry.name, Rights::parse(rs->text(u"rights"_s)));
+    Session::login(entry.id, entry.name, Rights::parse(rs.text(u"rights"_s)));
     return std::nullopt;
 }
 
 namespace {
-Operators::Record recordAt(const RecordSet &rs)
+Operators::Record recordAt(const RecordSet::Row &row)
 {
-    return {rs.text(u"workerid"_s), rs.text(u"workername"_s), rs.text(u"tel"_s),
-            rs.text(u"remark"_s),   rs.boolean(u"isoper"_s),  rs.text(u"rights"_s)};
+    return {row.text(u"workerid"_s), row.text(u"workername"_s), row.text(u"tel"_s),
+            row.text(u"remark"_s),   row.boolean(u"isoper"_s),  row.text(u"rights"_s)};
 }
 } // namespace
 
@@ -78,8 +78,8 @@ QList<Operators::Record> Operators::all()
     QList<Record> records;
     const auto rs = m_db.query(u"select workerid,workername,tel,remark,isoper,rights "
                                "from workerinfo order by workername"_s);
-    for (; rs && !rs->eof(); rs->next())
-        records.append(recordAt(*rs));
+    for (const auto &row : rs)
+        records.append(recordAt(row));
     return records;
 }
 
@@ -88,9 +88,9 @@ std::optional<Operators::Record> Operators::read(const QString &id)
     const auto rs = m_db.query(
         u"select workerid,workername,tel,remark,isoper,rights from workerinfo where workerid=:wid"_s,
         {id});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    return recordAt(*rs);
+    return recordAt(rs.row(0));
 }
 
 std::optional<Operators::Refusal> Operators::save(EditMode mode, const Input &input)
@@ -124,7 +124,7 @@ std::optional<Operators::Refusal> Operators::save(EditMode mode, const Input &in
         return std::nullopt;
     }
 
-    if (m_db.query(u"select workerid from workerinfo where workerid=:wid"_s, {id}))
+    if (m_db.exists(u"select workerid from workerinfo where workerid=:wid"_s, {id}))
         return refuse(u"此编号已存在，请更换编号！"_s, Field::Id);
     m_db.execute(u"insert into workerinfo(workerid,workername,tel,mobile,cardcode,remark,isoper,"
                  "psw,rights) values(:wid,:wn,:tel,'','',:rm,:isp,:psw,:rt)"_s,
@@ -158,7 +158,7 @@ std::optional<Operators::Refusal> Operators::checkRemove(const QString &id)
 {
     if (isAdministrator(id))
         return refuse(u"您无权删除此操作员权限！"_s);
-    if (m_db.query(u"select transcode from transinfo where operid=:id limit 1"_s, {id}))
+    if (m_db.exists(u"select transcode from transinfo where operid=:id limit 1"_s, {id}))
         return refuse(u"此操作员已经产生记录不能删除！"_s);
     // Without his row the logged-in operator could never unlock the sale screen.
     if (id.compare(Session::operatorId(), Qt::CaseInsensitive) == 0)

@@ -278,12 +278,12 @@ bool StationSettings::saveSearchMode()
 void StationSettings::loadShopData(Database &db)
 {
     try {
-        const RecordSetPtr rows = db.query(u"select * from baseinfo"_s);
-        if (!rows)
+        const RecordSet rows = db.query(u"select * from baseinfo"_s);
+        if (rows.isEmpty())
             return;
         QStringList values;
         for (int i = 1; i <= 11; ++i)
-            values << rows->text(u"sec%1"_s.arg(i));
+            values << rows.text(u"sec%1"_s.arg(i));
         setShopData(values);
     } catch (const AppError &) {
         // The shop data only labels bills; the previous values serve.

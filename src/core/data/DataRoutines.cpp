@@ -12,9 +12,9 @@ namespace smpos {
 std::optional<double> DataRoutines::stockOnHand(Database &db, const QString &goodsId)
 {
     const auto rs = db.query(u"select num from goods_stock where goodsid=:gid"_s, {goodsId});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    return rs->number(u"num"_s);
+    return rs.number(u"num"_s);
 }
 
 bool DataRoutines::stockSuffices(Database &db, const QString &goodsId, double quantity)
@@ -31,10 +31,10 @@ double DataRoutines::weightedCostPrice(Database &db, const QString &goodsId, dou
                              "left join goods_stock S on S.goodsid=T1.goodsid "
                              "where T1.goodsid=:gid"_s,
                              {goodsId});
-    if (!rs)
+    if (rs.isEmpty())
         return unitPrice;
-    const double cost = rs->number(u"costprice"_s);
-    const double stock = rs->number(u"gnum"_s);
+    const double cost = rs.number(u"costprice"_s);
+    const double stock = rs.number(u"gnum"_s);
     if (cost == 0 || stock + quantity == 0)
         return unitPrice;
     return std::fabs(Formats::round(6, (cost * stock + amount) / (stock + quantity)));
@@ -42,8 +42,7 @@ double DataRoutines::weightedCostPrice(Database &db, const QString &goodsId, dou
 
 bool DataRoutines::documentExists(Database &db, const QString &transCode)
 {
-    return db.query(u"select transcode from transinfo where transcode=:tc"_s, {transCode}) !=
-           nullptr;
+    return db.exists(u"select transcode from transinfo where transcode=:tc"_s, {transCode});
 }
 
 double DataRoutines::storedValueBalance(Database &db, const QString &clientId)
@@ -51,7 +50,7 @@ double DataRoutines::storedValueBalance(Database &db, const QString &clientId)
     const auto rs = db.query(u"select clientid as cid,coalesce(sum(eventmoney),0) as remain "
                              "from client_fill_money where clientid=:cid group by clientid"_s,
                              {clientId});
-    return rs ? rs->number(u"remain"_s) : 0;
+    return rs.isEmpty() ? 0 : rs.number(u"remain"_s);
 }
 
 } // namespace smpos

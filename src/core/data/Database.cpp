@@ -166,13 +166,11 @@ QSqlQuery Database::runStatement(const QString &sql, const QVariantList &params)
     return q;
 }
 
-void Database::run(const QString &sql, const QVariantList &params, RecordSetPtr *result, Mode mode)
+RecordSet Database::query(const QString &sql, const QVariantList &params)
 {
-    if (result)
-        result->reset();
     QSqlQuery q = runStatement(sql, params);
-    if (mode != Mode::Open || !result || !q.isSelect())
-        return;
+    if (!q.isSelect())
+        return {};
 
     const QSqlRecord record = q.record();
     QStringList fields;
@@ -189,15 +187,23 @@ void Database::run(const QString &sql, const QVariantList &params, RecordSetPtr 
     }
     if (q.lastError().isValid())
         throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
-    if (!rows.isEmpty())
-        *result = std::make_unique<RecordSet>(std::move(fields), std::move(rows));
+    // Without rows the set has no fields either: a grid shows no columns for
+    // a query that found nothing.
+    if (rows.isEmpty())
+        return {};
+    return RecordSet(std::move(fields), std::move(rows));
 }
 
-RecordSetPtr Database::query(const QString &sql, const QVariantList &params)
+bool Database::exists(const QString &sql, const QVariantList &params)
 {
-    RecordSetPtr rows;
-    run(sql, params, &rows, Mode::Open);
-    return rows;
+    QSqlQuery q = runStatement(sql, params);
+    if (!q.isSelect())
+        return false;
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
+    return false;
 }
 
 int Database::execute(const QString &sql, const QVariantList &params)

@@ -47,21 +47,16 @@ public:
     const SqlDialect &dialect() const { return m_dialect; }
     Engine engine() const { return m_dialect.engine(); }
 
-    enum class Mode
-    {
-        Open,
-        Execute
-    };
-
     // The query helper: one statement with named parameters, whose values are
-    // given in the order in which the names first appear. With Mode::Open the
-    // rows come back in *result, which stays empty when no row came back. The
-    // connection is reopened when it was closed. A refused statement raises
-    // DbError with the database's text.
-    void run(const QString &sql, const QVariantList &params, RecordSetPtr *result, Mode mode);
-
-    // The rows of a query, or nullptr when none came back.
-    RecordSetPtr query(const QString &sql, const QVariantList &params = {});
+    // given in the order in which the names first appear. The connection is
+    // reopened when it was closed. A refused statement raises DbError with the
+    // database's text.
+    //
+    // The rows of a query, read into memory; an empty set (without fields
+    // either) when none came back, and for a statement that returns no rows.
+    RecordSet query(const QString &sql, const QVariantList &params = {});
+    // Whether the query finds at least one row.
+    bool exists(const QString &sql, const QVariantList &params = {});
     // Runs a statement that returns no rows; yields the number of rows it touched.
     int execute(const QString &sql, const QVariantList &params = {});
 

@@ -175,8 +175,8 @@ QList<DayTotals::Difference> DayTotals::differences(Database &db)
             "where C.transday is null order by d,t"_s,
         {Tolerance});
     QList<Difference> found;
-    for (auto row = rs.get(); row && !row->eof(); row->next())
-        found.append({row->text(u"d"_s), row->text(u"t"_s)});
+    for (const auto &row : rs)
+        found.append({row.text(u"d"_s), row.text(u"t"_s)});
     return found;
 }
 

@@ -80,8 +80,8 @@ QString DocumentNumber::next(Database &db, const Kind &kind, const QDateTime &wh
         u"select transcode from %1 where %2 like :tc"_s.arg(
             table, postgres ? u"lower(transcode::text)"_s : u"transcode"_s),
         {(postgres ? stem.toLower() : stem) + u'%'});
-    for (; rs && !rs->eof(); rs->next()) {
-        const QString code = rs->text(u"transcode"_s).toUpper();
+    for (const auto &row : rs) {
+        const QString code = row.text(u"transcode"_s).toUpper();
         taken.insert(code);
         highest = std::max(highest, code.mid(stem.size()).toLongLong());
     }

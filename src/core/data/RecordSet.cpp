@@ -20,32 +20,68 @@ int RecordSet::fieldIndex(const QString &field) const
     return -1;
 }
 
+RecordSet::Row RecordSet::row(int index) const
+{
+    Q_ASSERT(index >= 0 && index < count());
+    return Row(this, index);
+}
+
+RecordSet::Row RecordSet::firstRow(const QString &field) const
+{
+    if (isEmpty())
+        throw AppError(u"查询结果中没有记录，无法读取字段“%1”！"_s.arg(field));
+    return Row(this, 0);
+}
+
 QVariant RecordSet::value(const QString &field) const
 {
-    const int column = fieldIndex(field);
-    if (column < 0)
-        throw AppError(u"查询结果中没有字段“%1”！"_s.arg(field));
-    if (eof())
-        throw AppError(u"查询结果已到末尾，无法读取字段“%1”！"_s.arg(field));
-    return m_rows.at(m_current).at(column);
+    return firstRow(field).value(field);
 }
 
 QString RecordSet::text(const QString &field) const
 {
-    return value(field).toString();
+    return firstRow(field).text(field);
 }
 
 double RecordSet::number(const QString &field) const
 {
-    return value(field).toDouble();
+    return firstRow(field).number(field);
 }
 
 int RecordSet::integer(const QString &field) const
 {
-    return value(field).toInt();
+    return firstRow(field).integer(field);
 }
 
 bool RecordSet::boolean(const QString &field) const
+{
+    return firstRow(field).boolean(field);
+}
+
+QVariant RecordSet::Row::value(const QString &field) const
+{
+    const int column = m_set->fieldIndex(field);
+    if (column < 0)
+        throw AppError(u"查询结果中没有字段“%1”！"_s.arg(field));
+    return at(column);
+}
+
+QString RecordSet::Row::text(const QString &field) const
+{
+    return value(field).toString();
+}
+
+double RecordSet::Row::number(const QString &field) const
+{
+    return value(field).toDouble();
+}
+
+int RecordSet::Row::integer(const QString &field) const
+{
+    return value(field).toInt();
+}
+
+bool RecordSet::Row::boolean(const QString &field) const
 {
     const QVariant v = value(field);
     // SQLite hands booleans back as 0/1, PostgreSQL as bool.

@@ -30,8 +30,8 @@ QList<RightRow> Rights::load(Database &db)
 {
     QList<RightRow> rows;
     const auto rs = db.query(u"select * from rightsinfo order by rightid,parentid"_s);
-    for (; rs && !rs->eof(); rs->next())
-        rows.append({rs->text(u"rightid"_s), rs->text(u"rightname"_s), rs->text(u"parentid"_s)});
+    for (const auto &row : rs)
+        rows.append({row.text(u"rightid"_s), row.text(u"rightname"_s), row.text(u"parentid"_s)});
     return rows;
 }
 

@@ -53,22 +53,23 @@ void renumberDuplicateDocuments(Database &db)
 {
     const QString rowId = db.dialect().rowIdColumn();
     QStringList codes;
-    for (auto rs = db.query(u"select transcode as tc from transinfo where transcode is not null "
-                            "group by transcode having count(*)>1"_s);
-         rs && !rs->eof(); rs->next())
-        codes << rs->text(u"tc"_s);
+    for (const auto &row :
+         db.query(u"select transcode as tc from transinfo where transcode is not null "
+                  "group by transcode having count(*)>1"_s))
+        codes << row.text(u"tc"_s);
     for (const QString &code : codes) {
         const auto rows = db.query(u"select %1 as rid from transinfo where transcode=:tc "
                                    "order by transdate,%1"_s.arg(rowId),
                                    {code});
         int suffix = 2;
-        for (rows->next(); !rows->eof(); rows->next()) {
+        // The first of them keeps its number.
+        for (int i = 1; i < rows.count(); ++i) {
             QString renamed;
             do {
                 renamed = u"%1-%2"_s.arg(code).arg(suffix++);
             } while (DataRoutines::documentExists(db, renamed));
             db.execute(u"update transinfo set transcode=:nc where %1=:rid"_s.arg(rowId),
-                       {renamed, rows->value(u"rid"_s)});
+                       {renamed, rows.row(i).value(u"rid"_s)});
             SysLog::write(db, QString(), u"数据库升级"_s,
                           u"单号 %1 重复，其中一张单据改为 %2"_s.arg(code, renamed));
         }
@@ -132,7 +133,7 @@ const std::function<void(Database &)> Steps[] = {
 int SchemaUpgrade::version(Database &db)
 {
     const auto rs = db.query(u"select ver from dbverinfo limit 1"_s);
-    return rs ? rs->integer(u"ver"_s) : 0;
+    return rs.isEmpty() ? 0 : rs.integer(u"ver"_s);
 }
 
 SchemaUpgrade::Result SchemaUpgrade::run(Database &db)

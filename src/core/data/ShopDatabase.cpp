@@ -39,11 +39,10 @@ bool holdsTheShop(const QString &path)
     try {
         Database db(ConnectionSettings::sqlite(path), Database::Access::ReadOnly);
         db.open();
-        for (auto rows = db.query(u"select lower(name) as name from sqlite_master"_s);
-             rows && !rows->eof(); rows->next())
-            objects << rows->text(u"name"_s);
+        for (const auto &row : db.query(u"select lower(name) as name from sqlite_master"_s))
+            objects << row.text(u"name"_s);
         if (objects.contains(u"dbverinfo"_s))
-            versioned = db.query(u"select ver from dbverinfo limit 1"_s) != nullptr;
+            versioned = db.exists(u"select ver from dbverinfo limit 1"_s);
     } catch (const AppError &e) {
         throw notAShopFile(path, u"无法读取：%1"_s.arg(e.message()));
     }

@@ -41,13 +41,13 @@ QList<StockTotals::Difference> StockTotals::differences(Database &db)
         "order by gid"_s,
         {Tolerance});
     QList<Difference> found;
-    for (auto row = rs.get(); row && !row->eof(); row->next()) {
+    for (const auto &row : rs) {
         Difference d;
-        d.goodsId = row->text(u"gid"_s);
-        if (!row->value(u"stored"_s).isNull())
-            d.stored = row->number(u"stored"_s);
-        if (!row->value(u"counted"_s).isNull())
-            d.counted = row->number(u"counted"_s);
+        d.goodsId = row.text(u"gid"_s);
+        if (!row.value(u"stored"_s).isNull())
+            d.stored = row.number(u"stored"_s);
+        if (!row.value(u"counted"_s).isNull())
+            d.counted = row.number(u"counted"_s);
         found.append(d);
     }
     return found;

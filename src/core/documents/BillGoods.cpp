@@ -11,20 +11,20 @@ namespace {
 const QString Columns = u"select goodsid,goodsname,unit,spec,barcode,inprice,costprice,"
                         "saleprice1,saleprice2,saleprice3,saleprice4 from goodsinfo where "_s;
 
-QList<BillGoods> goodsOf(RecordSetPtr rs)
+QList<BillGoods> goodsOf(const RecordSet &rs)
 {
     QList<BillGoods> found;
-    for (; rs && !rs->eof(); rs->next()) {
+    for (const auto &row : rs) {
         BillGoods g;
-        g.id = rs->text(u"goodsid"_s);
-        g.name = Formats::nonNull(rs->text(u"goodsname"_s));
-        g.unit = Formats::nonNull(rs->text(u"unit"_s));
-        g.spec = Formats::nonNull(rs->text(u"spec"_s));
-        g.barcode = Formats::nonNull(rs->text(u"barcode"_s));
-        g.inPrice = rs->number(u"inprice"_s);
-        g.costPrice = rs->number(u"costprice"_s);
+        g.id = row.text(u"goodsid"_s);
+        g.name = Formats::nonNull(row.text(u"goodsname"_s));
+        g.unit = Formats::nonNull(row.text(u"unit"_s));
+        g.spec = Formats::nonNull(row.text(u"spec"_s));
+        g.barcode = Formats::nonNull(row.text(u"barcode"_s));
+        g.inPrice = row.number(u"inprice"_s);
+        g.costPrice = row.number(u"costprice"_s);
         for (int i = 0; i < 4; ++i)
-            g.salePrices[i] = rs->number(u"saleprice%1"_s.arg(i + 1));
+            g.salePrices[i] = row.number(u"saleprice%1"_s.arg(i + 1));
         found.append(g);
     }
     return found;

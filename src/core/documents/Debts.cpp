@@ -69,7 +69,7 @@ QString Debts::dueType(Side side)
     return side == Side::Receivable ? u"应收款"_s : u"应付款"_s;
 }
 
-RecordSetPtr Debts::openDocuments(Database &db, Side side, const QString &search)
+RecordSet Debts::openDocuments(Database &db, Side side, const QString &search)
 {
     const QString pattern = contains(search);
     return db.query(openFields(side) + u" and (csid like :csid or "_s + nameColumn(side) +
@@ -91,12 +91,12 @@ std::optional<Debts::Party> Debts::findParty(Database &db, Side side, const QStr
                      u" and transtype like :tt and "_s + IsOpen + u" and (csid=:csid or "_s + name +
                      u"=:cn) group by csid,"_s + name + u" order by csid"_s,
                  {typePattern(side), text, text});
-    if (!rows)
+    if (rows.isEmpty())
         return std::nullopt;
-    return Party{rows->text(u"csid"_s), rows->text(u"clientname"_s), kept(rows->number(u"qm"_s))};
+    return Party{rows.text(u"csid"_s), rows.text(u"clientname"_s), kept(rows.number(u"qm"_s))};
 }
 
-RecordSetPtr Debts::partyDocuments(Database &db, Side side, const QString &partyId)
+RecordSet Debts::partyDocuments(Database &db, Side side, const QString &partyId)
 {
     // Documents of one day keep the order of their numbers.
     return db.query(openFields(side) +
@@ -109,11 +109,11 @@ std::optional<Debts::Document> Debts::document(Database &db, Side side, const QS
     const auto row = db.query(u"select transcode,transdate,transmoney,factmoney,yhmoney "
                               "from transinfo where transcode=:tc"_s,
                               {transcode});
-    if (!row)
+    if (row.isEmpty())
         return std::nullopt;
-    const double amount = row->number(u"transmoney"_s);
-    const double open = amount - row->number(u"factmoney"_s) - row->number(u"yhmoney"_s);
-    return Document{row->text(u"transcode"_s), row->text(u"transdate"_s).left(10),
+    const double amount = row.number(u"transmoney"_s);
+    const double open = amount - row.number(u"factmoney"_s) - row.number(u"yhmoney"_s);
+    return Document{row.text(u"transcode"_s), row.text(u"transdate"_s).left(10),
                     sign(side) * amount, kept(sign(side) * open)};
 }
 
@@ -157,11 +157,12 @@ QList<Debts::Settled> Debts::settleOldestFirst(Database &db, Side side, const QS
     const QString stamp = Formats::dateTime(when);
     QList<Settled> settled;
     double remaining = kept(amount);
-    for (auto rows = partyDocuments(db, side, partyId); rows && !rows->eof() && !isZero(remaining);
-         rows->next()) {
-        const double part = std::min(remaining, kept(rows->number(u"qmoney"_s)));
+    for (const auto &row : partyDocuments(db, side, partyId)) {
+        if (isZero(remaining))
+            break;
+        const double part = std::min(remaining, kept(row.number(u"qmoney"_s)));
         remaining = kept(remaining - part);
-        const QString code = rows->text(u"transcode"_s);
+        const QString code = row.text(u"transcode"_s);
         writeSettlement(db, side, code, partyId, part, stamp, operatorId);
         settled.append({code, part});
     }
@@ -183,7 +184,7 @@ void Debts::writeSettlement(Database &db, Side side, const QString &transcode,
                {stored, 0.0, transcode});
 }
 
-RecordSetPtr Debts::settlementsOf(Database &db, const QString &transcode)
+RecordSet Debts::settlementsOf(Database &db, const QString &transcode)
 {
     return db.query(u"select substr(duedate,1,10) as duedate,arrear as cjmoney,workername "
                     "from dueinfo T1,workerinfo T2 where T1.operid=T2.workerid and transcode=:tc "
@@ -191,8 +192,8 @@ RecordSetPtr Debts::settlementsOf(Database &db, const QString &transcode)
                     {transcode});
 }
 
-RecordSetPtr Debts::settlementLog(Database &db, Side side, const QDate &from, const QDate &to,
-                                  const QString &search)
+RecordSet Debts::settlementLog(Database &db, Side side, const QDate &from, const QDate &to,
+                               const QString &search)
 {
     // The duetype keeps a supplier's settlements out of the clients' log when
     // the two share an id.

@@ -64,7 +64,7 @@ public:
     // party short code or document number contains the search text, newest
     // day first: clientname, jianma, transcode, transdate (the day),
     // transtype, csid, transmoney, qmoney, remark.
-    static RecordSetPtr openDocuments(Database &db, Side side, const QString &search);
+    static RecordSet openDocuments(Database &db, Side side, const QString &search);
 
     // The party whose whole id or whole name is the text, with the total of
     // its open documents; nothing when no such party has any.
@@ -72,7 +72,7 @@ public:
 
     // A party's open documents, oldest day first (the same fields as
     // openDocuments).
-    static RecordSetPtr partyDocuments(Database &db, Side side, const QString &partyId);
+    static RecordSet partyDocuments(Database &db, Side side, const QString &partyId);
 
     // The document as the single settlement shows it; nothing when there is
     // no such document.
@@ -98,13 +98,13 @@ public:
                                             const QString &operatorId);
 
     // The settlements of one document: duedate (the day), cjmoney, workername.
-    static RecordSetPtr settlementsOf(Database &db, const QString &transcode);
+    static RecordSet settlementsOf(Database &db, const QString &transcode);
 
     // The settlements of the side between two days whose document number,
     // party id or party name contains the trimmed search text: transcode,
     // csid, duedate, arrear (in the side's sign), csname, opername.
-    static RecordSetPtr settlementLog(Database &db, Side side, const QDate &from, const QDate &to,
-                                      const QString &search);
+    static RecordSet settlementLog(Database &db, Side side, const QDate &from, const QDate &to,
+                                   const QString &search);
 
 private:
     static void writeSettlement(Database &db, Side side, const QString &transcode,

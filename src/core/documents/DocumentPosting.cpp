@@ -88,8 +88,8 @@ std::optional<Refusal> storedRefusal(Database &db, const Document &doc, const Do
         return refusal;
     // An assembly brings its head goods into stock: they must be a goods item.
     if (doc.kind == Kind::Assembly &&
-        !db.query(u"select goodsid from goodsinfo where goodsid=:gid"_s,
-                  {doc.head->goodsId.trimmed()}))
+        !db.exists(u"select goodsid from goodsinfo where goodsid=:gid"_s,
+                   {doc.head->goodsId.trimmed()}))
         return Refusal{DocumentPosting::noHeadGoodsMessage(), Field::HeadGoods};
     return std::nullopt;
 }
@@ -218,9 +218,9 @@ std::optional<Document> DocumentPosting::stored(Database &db, const QString &num
                             "left join Supplierinfo T4 on T1.csid=T4.Supplierid "
                             "where T1.transcode=:tc"_s,
                             {number.trimmed()});
-    if (!h)
+    if (h.isEmpty())
         return std::nullopt;
-    const QString type = h->text(u"transtype"_s);
+    const QString type = h.text(u"transtype"_s);
     std::optional<Kind> kind;
     for (Kind k :
          {Kind::Purchase, Kind::PurchaseReturn, Kind::WholesaleSale, Kind::WholesaleReturn}) {
@@ -232,37 +232,35 @@ std::optional<Document> DocumentPosting::stored(Database &db, const QString &num
 
     Document doc;
     doc.kind = *kind;
-    doc.number = h->text(u"transcode"_s);
-    doc.date = Formats::parseDateTime(h->text(u"transdate"_s));
-    doc.partyId = Formats::nonNull(h->text(u"csid"_s));
+    doc.number = h.text(u"transcode"_s);
+    doc.date = Formats::parseDateTime(h.text(u"transdate"_s));
+    doc.partyId = Formats::nonNull(h.text(u"csid"_s));
     const bool sale = doc.kind == Kind::WholesaleSale || doc.kind == Kind::WholesaleReturn;
-    doc.partyName =
-        Formats::nonNull(h->text(sale ? u"clientname"_s : u"suppliername"_s));
-    doc.operatorId = h->text(u"operid"_s);
-    doc.remark = Formats::nonNull(h->text(u"remark"_s));
-    const double transmoney = h->number(u"transmoney"_s);
-    doc.paid = transmoney == 0 ? 0 : h->number(u"factmoney"_s) / (transmoney < 0 ? -1 : 1);
-    doc.discount = std::abs(h->number(u"yhmoney"_s));
+    doc.partyName = Formats::nonNull(h.text(sale ? u"clientname"_s : u"suppliername"_s));
+    doc.operatorId = h.text(u"operid"_s);
+    doc.remark = Formats::nonNull(h.text(u"remark"_s));
+    const double transmoney = h.number(u"transmoney"_s);
+    doc.paid = transmoney == 0 ? 0 : h.number(u"factmoney"_s) / (transmoney < 0 ? -1 : 1);
+    doc.discount = std::abs(h.number(u"yhmoney"_s));
 
-    for (auto rs = db.query(u"select T1.*,T2.goodsname,T2.unit from transdetail T1 "
-                            "left join goodsinfo T2 on T1.goodsid=T2.goodsid "
-                            "where T1.transcode=:tc order by T1.id"_s,
-                            {doc.number});
-         rs && !rs->eof(); rs->next()) {
+    for (const auto &row : db.query(u"select T1.*,T2.goodsname,T2.unit from transdetail T1 "
+                                    "left join goodsinfo T2 on T1.goodsid=T2.goodsid "
+                                    "where T1.transcode=:tc order by T1.id"_s,
+                                    {doc.number})) {
         Document::Line l;
-        l.goodsId = rs->text(u"goodsid"_s);
-        l.goodsName = Formats::nonNull(rs->text(u"goodsname"_s));
-        l.unit = Formats::nonNull(rs->text(u"unit"_s));
+        l.goodsId = row.text(u"goodsid"_s);
+        l.goodsName = Formats::nonNull(row.text(u"goodsname"_s));
+        l.unit = Formats::nonNull(row.text(u"unit"_s));
         if (sale) {
-            l.referencePrice = rs->number(u"goodsprice"_s);
-            l.costPrice = rs->number(u"goodscost"_s);
+            l.referencePrice = row.number(u"goodsprice"_s);
+            l.costPrice = row.number(u"goodscost"_s);
         } else {
-            l.referencePrice = rs->number(u"goodscost"_s);
+            l.referencePrice = row.number(u"goodscost"_s);
         }
-        l.rebate = rs->number(u"rebate"_s);
-        l.unitPrice = rs->number(u"reprice"_s);
-        l.quantity = std::abs(rs->number(u"num"_s));
-        l.amount = std::abs(rs->number(u"nmoney"_s));
+        l.rebate = row.number(u"rebate"_s);
+        l.unitPrice = row.number(u"reprice"_s);
+        l.quantity = std::abs(row.number(u"num"_s));
+        l.amount = std::abs(row.number(u"nmoney"_s));
         doc.lines.append(l);
     }
     return doc;

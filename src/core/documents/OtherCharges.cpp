@@ -11,11 +11,10 @@ namespace smpos {
 QList<OtherCharges::Item> OtherCharges::items(Database &db)
 {
     QList<Item> found;
-    for (auto rows = db.query(u"select categoryid,category,inout from inout_category "
-                              "order by categoryid"_s);
-         rows && !rows->eof(); rows->next()) {
-        found.append({rows->text(u"categoryid"_s),
-                      rows->text(u"category"_s) + u"  ["_s + rows->text(u"inout"_s) + u']'});
+    for (const auto &row : db.query(u"select categoryid,category,inout from inout_category "
+                                    "order by categoryid"_s)) {
+        found.append({row.text(u"categoryid"_s),
+                      row.text(u"category"_s) + u"  ["_s + row.text(u"inout"_s) + u']'});
     }
     return found;
 }
@@ -44,7 +43,7 @@ std::optional<QString> OtherCharges::book(Database &db, const Entry &entry)
     return std::nullopt;
 }
 
-RecordSetPtr OtherCharges::ledger(Database &db, const QDate &from, const QDate &to)
+RecordSet OtherCharges::ledger(Database &db, const QDate &from, const QDate &to)
 {
     return db.query(u"select T1.id,substr(T1.eventdate,1,10) as eventdate,inmoney,outmoney,"
                     "T1.operid,T1.remark,category,workername from costinfo T1,workerinfo T2,"

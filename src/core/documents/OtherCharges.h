@@ -51,7 +51,7 @@ public:
 
     // The entries between two days, by their dates: id, eventdate (the day),
     // inmoney, outmoney, operid, remark, category, workername.
-    static RecordSetPtr ledger(Database &db, const QDate &from, const QDate &to);
+    static RecordSet ledger(Database &db, const QDate &from, const QDate &to);
 };
 
 } // namespace smpos

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-RecordSetPtr PaymentModeReport::summary(Database &db, const QDate &from, const QDate &to)
+RecordSet PaymentModeReport::summary(Database &db, const QDate &from, const QDate &to)
 {
     return db.query(u"select TB1.pmid,TB1.paymode,coalesce(TB2.paymoney,0) as paymoney "
                     "from paymodeinfo TB1 left join (select T1.paymode as pmid,"
@@ -18,8 +18,8 @@ RecordSetPtr PaymentModeReport::summary(Database &db, const QDate &from, const Q
                     {Formats::date(from), Formats::date(to)});
 }
 
-RecordSetPtr PaymentModeReport::payments(Database &db, const QString &modeId, const QDate &from,
-                                         const QDate &to)
+RecordSet PaymentModeReport::payments(Database &db, const QString &modeId, const QDate &from,
+                                      const QDate &to)
 {
     return db.query(u"select T1.*,transdate,csid,clientname from trans_money_list T1,"
                     "transinfo T2,clientinfo T3 where T1.transcode=T2.transcode "

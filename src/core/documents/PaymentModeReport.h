@@ -17,12 +17,12 @@ class PaymentModeReport
 public:
     // One row per payment mode, those without money included at 0: pmid,
     // paymode, paymoney.
-    static RecordSetPtr summary(Database &db, const QDate &from, const QDate &to);
+    static RecordSet summary(Database &db, const QDate &from, const QDate &to);
 
     // The payments of one mode on documents of clients: the trans_money_list
     // fields with transdate, csid and clientname.
-    static RecordSetPtr payments(Database &db, const QString &modeId, const QDate &from,
-                                 const QDate &to);
+    static RecordSet payments(Database &db, const QString &modeId, const QDate &from,
+                              const QDate &to);
 };
 
 } // namespace smpos

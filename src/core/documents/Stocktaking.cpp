@@ -32,17 +32,17 @@ Stocktaking::Found Stocktaking::find(Database &db, const QString &text)
     const auto rs =
         db.query(GoodsWithBook + u"where "_s + containing.sql + u" order by T1.goodsid"_s,
                  containing.values);
-    if (!rs)
+    if (rs.isEmpty())
         return {};
-    return {rs->count(), lineOf(*rs)};
+    return {rs.count(), lineOf(rs)};
 }
 
 std::optional<StocktakingLines::Line> Stocktaking::byId(Database &db, const QString &goodsId)
 {
     const auto rs = db.query(GoodsWithBook + u"where T1.goodsid=:gid"_s, {goodsId.trimmed()});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    return lineOf(*rs);
+    return lineOf(rs);
 }
 
 QString Stocktaking::save(Database &db, const StocktakingLines &lines, const QString &operatorId,

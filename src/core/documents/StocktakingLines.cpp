@@ -70,20 +70,20 @@ void StocktakingLines::loadAll(Database &db)
                              "left join goods_stock T4 on T1.goodsid=T4.goodsid "
                              "order by T1.goodsid"_s);
     QList<Line> lines;
-    if (rs) {
-        lines.reserve(rs->count());
-        const int id = rs->fieldIndex(u"goodsid"_s);
-        const int name = rs->fieldIndex(u"goodsname"_s);
-        const int unit = rs->fieldIndex(u"unit"_s);
-        const int price = rs->fieldIndex(u"costprice"_s);
-        const int book = rs->fieldIndex(u"sumnum"_s);
-        for (int row = 0; row < rs->count(); ++row) {
+    if (!rs.isEmpty()) {
+        lines.reserve(rs.count());
+        const int id = rs.fieldIndex(u"goodsid"_s);
+        const int name = rs.fieldIndex(u"goodsname"_s);
+        const int unit = rs.fieldIndex(u"unit"_s);
+        const int price = rs.fieldIndex(u"costprice"_s);
+        const int book = rs.fieldIndex(u"sumnum"_s);
+        for (int row = 0; row < rs.count(); ++row) {
             Line line;
-            line.goodsId = rs->at(row, id).toString();
-            line.goodsName = rs->at(row, name).toString();
-            line.unit = rs->at(row, unit).toString();
-            line.price = rs->at(row, price).toDouble();
-            line.book = rs->at(row, book).toDouble();
+            line.goodsId = rs.at(row, id).toString();
+            line.goodsName = rs.at(row, name).toString();
+            line.unit = rs.at(row, unit).toString();
+            line.price = rs.at(row, price).toDouble();
+            line.book = rs.at(row, book).toDouble();
             line.counted = line.book;
             lines.append(std::move(line));
         }

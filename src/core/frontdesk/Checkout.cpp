@@ -50,8 +50,8 @@ QString Checkout::kindName() const
 QList<Checkout::PaymentMode> Checkout::paymentModes(Database &db)
 {
     QList<PaymentMode> modes;
-    for (auto rs = db.query(u"select * from paymodeinfo"_s); rs && !rs->eof(); rs->next())
-        modes.append({rs->text(u"pmid"_s), rs->text(u"paymode"_s)});
+    for (const auto &row : db.query(u"select * from paymodeinfo"_s))
+        modes.append({row.text(u"pmid"_s), row.text(u"paymode"_s)});
     return modes;
 }
 

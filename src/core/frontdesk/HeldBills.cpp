@@ -36,7 +36,7 @@ std::optional<HeldBills::Refusal> HeldBills::hold(Database &db, const SaleBill &
     return std::nullopt;
 }
 
-RecordSetPtr HeldBills::list(Database &db)
+RecordSet HeldBills::list(Database &db)
 {
     return db.query(u"select T1.transcode,T1.transdate,T1.csid,T2.clientname from transsubinfo "
                     "T1,clientinfo T2 where T1.csid=T2.clientid order by T1.transdate desc"_s);
@@ -54,31 +54,31 @@ HeldBills::Recalled HeldBills::recall(Database &db, const QString &transcode, Sa
 {
     Recalled recalled;
     const auto head = db.query(u"select csid from transsubinfo where transcode=:tc"_s, {transcode});
-    if (!head)
+    if (head.isEmpty())
         return recalled;
     const QList<SaleMember> members =
-        MemberLookup::find(db, head->text(u"csid"_s), MemberLookup::Match::Exact);
+        MemberLookup::find(db, head.text(u"csid"_s), MemberLookup::Match::Exact);
     bill.setMember(members.isEmpty() ? SaleMember() : members.first());
 
     auto rows = db.query(u"select * from transsubdetail where transcode=:tc"_s, {transcode});
-    for (; rows && !rows->eof(); rows->next()) {
-        const SaleBill::Entry entry = bill.enter(db, rows->text(u"goodsid"_s), true);
+    for (const auto &record : rows) {
+        const SaleBill::Entry entry = bill.enter(db, record.text(u"goodsid"_s), true);
         if (entry != SaleBill::Entry::Added && entry != SaleBill::Entry::Merged) {
             recalled.refusals << SaleBill::messageFor(entry);
             continue;
         }
         // The line just added or merged into takes the held values.
         const int row = bill.lastLine();
-        const double price = rows->number(u"goodsprice"_s);
-        const double rate = rows->number(u"rebate"_s);
-        bill.lines().setValues(row, {{u"goodsname"_s, rows->text(u"goodsname"_s)},
-                                     {u"unit"_s, rows->text(u"unit"_s)},
-                                     {u"ckprice"_s, rows->number(u"goodscost"_s)},
+        const double price = record.number(u"goodsprice"_s);
+        const double rate = record.number(u"rebate"_s);
+        bill.lines().setValues(row, {{u"goodsname"_s, record.text(u"goodsname"_s)},
+                                     {u"unit"_s, record.text(u"unit"_s)},
+                                     {u"ckprice"_s, record.number(u"goodscost"_s)},
                                      {u"saleprice"_s, price},
                                      {u"rebate"_s, rate},
                                      {u"reprice"_s, price * rate},
-                                     {u"salecount"_s, rows->number(u"num"_s)},
-                                     {u"totalmoney"_s, rows->number(u"nmoney"_s)}});
+                                     {u"salecount"_s, record.number(u"num"_s)},
+                                     {u"totalmoney"_s, record.number(u"nmoney"_s)}});
     }
     DbTransaction work(db);
     db.execute(u"delete from transsubinfo where transcode=:tc"_s, {transcode});

@@ -40,7 +40,7 @@ public:
 
     // The held bills of known members, newest first: transcode, transdate,
     // csid, clientname.
-    static RecordSetPtr list(Database &db);
+    static RecordSet list(Database &db);
 
     // Whether a bill may be recalled into this one: the refusal when it has lines.
     static std::optional<Refusal> checkRecall(const SaleBill &bill);

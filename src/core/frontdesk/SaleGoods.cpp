@@ -12,22 +12,22 @@ const QString kGoodsColumns = u"select goodsid,goodsname,unit,spec,barcode,costp
                               "saleprice2,saleprice3,saleprice4,isspec,isstop,NoIntegral "
                               "from goodsinfo "_s;
 
-QList<SaleGoods> goodsOf(RecordSetPtr rs)
+QList<SaleGoods> goodsOf(const RecordSet &rs)
 {
     QList<SaleGoods> found;
-    for (; rs && !rs->eof(); rs->next()) {
+    for (const auto &row : rs) {
         SaleGoods g;
-        g.id = rs->text(u"goodsid"_s);
-        g.name = Formats::nonNull(rs->text(u"goodsname"_s));
-        g.unit = Formats::nonNull(rs->text(u"unit"_s));
-        g.spec = Formats::nonNull(rs->text(u"spec"_s));
-        g.barcode = Formats::nonNull(rs->text(u"barcode"_s));
-        g.costPrice = rs->number(u"costprice"_s);
+        g.id = row.text(u"goodsid"_s);
+        g.name = Formats::nonNull(row.text(u"goodsname"_s));
+        g.unit = Formats::nonNull(row.text(u"unit"_s));
+        g.spec = Formats::nonNull(row.text(u"spec"_s));
+        g.barcode = Formats::nonNull(row.text(u"barcode"_s));
+        g.costPrice = row.number(u"costprice"_s);
         for (int i = 0; i < 4; ++i)
-            g.prices[i] = rs->number(u"saleprice%1"_s.arg(i + 1));
-        g.special = rs->boolean(u"isspec"_s);
-        g.stopped = rs->boolean(u"isstop"_s);
-        g.noPoints = rs->boolean(u"NoIntegral"_s);
+            g.prices[i] = row.number(u"saleprice%1"_s.arg(i + 1));
+        g.special = row.boolean(u"isspec"_s);
+        g.stopped = row.boolean(u"isstop"_s);
+        g.noPoints = row.boolean(u"NoIntegral"_s);
         found.append(g);
     }
     return found;
@@ -86,12 +86,12 @@ std::optional<SaleGoods::Promotion> GoodsLookup::promotion(Database &db, const Q
                              "and substr(actionbegin,1,10)<=:d1 and substr(actionend,1,10)>=:d2 "
                              "order by substr(actionbegin,1,10) desc, id desc limit 1"_s,
                              {goodsId, date, date});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
     SaleGoods::Promotion p;
     for (int i = 0; i < 4; ++i)
-        p.prices[i] = rs->number(u"actionprice%1"_s.arg(i + 1));
-    p.keepsDiscount = rs->boolean(u"isrebate"_s);
+        p.prices[i] = rs.number(u"actionprice%1"_s.arg(i + 1));
+    p.keepsDiscount = rs.boolean(u"isrebate"_s);
     return p;
 }
 

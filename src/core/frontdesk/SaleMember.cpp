@@ -12,19 +12,19 @@ const QString kMemberColumns =
     "T1.memmode,T1.integral,T2.levelname,T2.mrebate "
     "from clientinfo T1,mem_level_info T2 where T1.levelid=T2.levelid "_s;
 
-QList<SaleMember> members(RecordSetPtr rs)
+QList<SaleMember> members(const RecordSet &rs)
 {
     QList<SaleMember> found;
-    for (; rs && !rs->eof(); rs->next()) {
+    for (const auto &row : rs) {
         SaleMember m;
-        m.id = rs->text(u"clientid"_s);
-        m.name = rs->text(u"clientname"_s);
-        m.levelName = rs->text(u"levelname"_s);
-        m.personalRate = rs->value(u"rebate"_s).isNull() ? 1 : rs->number(u"rebate"_s);
-        m.levelRate = rs->value(u"mrebate"_s).isNull() ? 1 : rs->number(u"mrebate"_s);
-        m.priceColumn = std::clamp(rs->integer(u"buyprice"_s), 0, 3);
-        m.mode = rs->text(u"memmode"_s);
-        m.points = rs->number(u"integral"_s);
+        m.id = row.text(u"clientid"_s);
+        m.name = row.text(u"clientname"_s);
+        m.levelName = row.text(u"levelname"_s);
+        m.personalRate = row.value(u"rebate"_s).isNull() ? 1 : row.number(u"rebate"_s);
+        m.levelRate = row.value(u"mrebate"_s).isNull() ? 1 : row.number(u"mrebate"_s);
+        m.priceColumn = std::clamp(row.integer(u"buyprice"_s), 0, 3);
+        m.mode = row.text(u"memmode"_s);
+        m.points = row.number(u"integral"_s);
         found.append(m);
     }
     return found;
@@ -65,7 +65,7 @@ bool MemberLookup::isKnown(Database &db, const QString &id)
 {
     const QString key = id.trimmed();
     return !key.isEmpty() &&
-           db.query(u"select clientid from clientinfo where clientid=:cid"_s, {key}) != nullptr;
+           db.exists(u"select clientid from clientinfo where clientid=:cid"_s, {key});
 }
 
 } // namespace smpos

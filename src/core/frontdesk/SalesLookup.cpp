@@ -64,7 +64,7 @@ QString SalesLookup::typePattern(Types types) const
     return sales ? u"销售%"_s : u"采购%"_s;
 }
 
-RecordSetPtr SalesLookup::documents(Database &db, const Criteria &criteria) const
+RecordSet SalesLookup::documents(Database &db, const Criteria &criteria) const
 {
     const QString name = contains(criteria.name);
     return db.query(m_kind == Kind::Sales ? SalesDocuments : PurchaseDocuments,
@@ -72,7 +72,7 @@ RecordSetPtr SalesLookup::documents(Database &db, const Criteria &criteria) cons
                      Formats::date(criteria.to), name, name, name, contains(criteria.number)});
 }
 
-RecordSetPtr SalesLookup::lines(Database &db, const QString &transcode) const
+RecordSet SalesLookup::lines(Database &db, const QString &transcode) const
 {
     return db.query(m_kind == Kind::Sales ? SalesLines : PurchaseLines, {transcode});
 }
@@ -87,20 +87,20 @@ ReceiptData SalesLookup::receiptCopy(Database &db, const QString &transcode,
     const auto head = db.query(u"select csid,operid,transmoney,factmoney,yhmoney from transinfo "
                                "where transcode=:tc"_s,
                                {transcode});
-    if (!head)
+    if (head.isEmpty())
         throw AppError(u"单据【%1】不存在！"_s.arg(transcode));
 
     ReceiptData r;
     r.reprint = true;
     r.documentNumber = transcode;
-    r.memberId = head->text(u"csid"_s);
-    if (const auto name = db.query(party, {r.memberId}))
-        r.memberName = name->text(u"partyname"_s);
-    r.operatorId = head->text(u"operid"_s);
+    r.memberId = head.text(u"csid"_s);
+    if (const auto name = db.query(party, {r.memberId}); !name.isEmpty())
+        r.memberName = name.text(u"partyname"_s);
+    r.operatorId = head.text(u"operid"_s);
     r.printTime = printTime;
-    r.billAmount = head->number(u"transmoney"_s);
-    r.received = head->number(u"factmoney"_s);
-    r.discount = head->number(u"yhmoney"_s);
+    r.billAmount = head.number(u"transmoney"_s);
+    r.received = head.number(u"factmoney"_s);
+    r.discount = head.number(u"yhmoney"_s);
 
     // The copy prints the lines as stored, a sale's quantities turned positive.
     auto rows = db.query(u"select T1.goodsid,goodsname,barcode,unit,spec,goodsprice,rebate,"
@@ -108,18 +108,18 @@ ReceiptData SalesLookup::receiptCopy(Database &db, const QString &transcode,
                          "transdetail T2 where T1.goodsid=T2.goodsid and transcode=:tc "
                          "order by T2.id asc"_s,
                          {transcode});
-    for (; rows && !rows->eof(); rows->next()) {
+    for (const auto &row : rows) {
         ReceiptLine line;
-        line.goodsId = rows->text(u"goodsid"_s);
-        line.goodsName = rows->text(u"goodsname"_s);
-        line.barcode = rows->text(u"barcode"_s);
-        line.unit = rows->text(u"unit"_s);
-        line.spec = rows->text(u"spec"_s);
-        line.listPrice = rows->number(u"goodsprice"_s);
-        line.rebate = rows->number(u"rebate"_s);
-        line.unitPrice = rows->number(u"reprice"_s);
-        line.quantity = rows->number(u"salecount"_s);
-        line.amount = rows->number(u"totalmoney"_s);
+        line.goodsId = row.text(u"goodsid"_s);
+        line.goodsName = row.text(u"goodsname"_s);
+        line.barcode = row.text(u"barcode"_s);
+        line.unit = row.text(u"unit"_s);
+        line.spec = row.text(u"spec"_s);
+        line.listPrice = row.number(u"goodsprice"_s);
+        line.rebate = row.number(u"rebate"_s);
+        line.unitPrice = row.number(u"reprice"_s);
+        line.quantity = row.number(u"salecount"_s);
+        line.amount = row.number(u"totalmoney"_s);
         r.lines.append(line);
     }
     return r;

@@ -20,8 +20,8 @@ class Database;
 //   SalesLookup lookup(SalesLookup::Kind::Sales);
 //   SalesLookup::Criteria c;
 //   c.from = c.to = QDate::currentDate();
-//   RecordSetPtr documents = lookup.documents(db, c);
-//   RecordSetPtr lines = lookup.lines(db, documents->text(u"transcode"_s));
+//   RecordSet documents = lookup.documents(db, c);
+//   RecordSet lines = lookup.lines(db, documents.text(u"transcode"_s));
 class SalesLookup
 {
 public:
@@ -57,13 +57,13 @@ public:
     // workername, operid and csid. Purchases show their money with the sign
     // turned, so a purchase reads positive like a sale. Documents whose
     // party or operator no longer exists are not listed.
-    RecordSetPtr documents(Database &db, const Criteria &criteria) const;
+    RecordSet documents(Database &db, const Criteria &criteria) const;
 
     // The lines of a document, in the order they were written: goodsid,
     // goodsname, barcode, unit, spec, goodsprice, rebate, reprice, num and
     // nmoney, quantities and amounts signed so a sale and a purchase read
     // positive.
-    RecordSetPtr lines(Database &db, const QString &transcode) const;
+    RecordSet lines(Database &db, const QString &transcode) const;
 
     // The transtype pattern a type choice binds.
     QString typePattern(Types types) const;

@@ -6,7 +6,7 @@ RecordSetModel::RecordSetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 RecordSetModel::~RecordSetModel() = default;
 
-void RecordSetModel::setRecordSet(RecordSetPtr rows)
+void RecordSetModel::setRecordSet(RecordSet rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -15,12 +15,12 @@ void RecordSetModel::setRecordSet(RecordSetPtr rows)
 
 int RecordSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_rows ? 0 : m_rows->count();
+    return parent.isValid() ? 0 : m_rows.count();
 }
 
 int RecordSetModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_rows ? 0 : static_cast<int>(m_rows->fields().size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.fields().size());
 }
 
 QVariant RecordSetModel::data(const QModelIndex &index, int role) const
@@ -29,7 +29,7 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    return m_rows->at(index.row(), index.column());
+    return m_rows.at(index.row(), index.column());
 }
 
 Qt::ItemFlags RecordSetModel::flags(const QModelIndex &index) const
@@ -41,11 +41,11 @@ Qt::ItemFlags RecordSetModel::flags(const QModelIndex &index) const
 
 QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || !m_rows)
+    if (role != Qt::DisplayRole || m_rows.fields().isEmpty())
         return {};
     if (orientation == Qt::Horizontal)
-        return section >= 0 && section < m_rows->fields().size()
-                   ? QVariant(m_rows->fields().at(section))
+        return section >= 0 && section < m_rows.fields().size()
+                   ? QVariant(m_rows.fields().at(section))
                    : QVariant();
     return section + 1;
 }

@@ -7,8 +7,8 @@
 namespace smpos {
 
 // A query result as a read-only table model: one column per field, headed by
-// the field's name. No result set (the query helper's answer to a query that
-// found nothing) is a model without rows or columns.
+// the field's name. The empty set the query helper gives for a query that
+// found nothing has no fields either: a model without rows or columns.
 class RecordSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -17,9 +17,8 @@ public:
     explicit RecordSetModel(QObject *parent = nullptr);
     ~RecordSetModel() override;
 
-    void setRecordSet(RecordSetPtr rows);
-    // nullptr when the last query found nothing.
-    const RecordSet *recordSet() const { return m_rows.get(); }
+    void setRecordSet(RecordSet rows);
+    const RecordSet &recordSet() const { return m_rows; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -29,7 +28,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    RecordSetPtr m_rows;
+    RecordSet m_rows;
 };
 
 } // namespace smpos

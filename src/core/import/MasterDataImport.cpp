@@ -182,10 +182,10 @@ int MasterDataImport::run(const Sheet &sheet, const Progress &progress)
             const QString id = Formats::storedText(row.text(idTitle));
             if (id.isEmpty())
                 throw AppError(u"第%1行没有%2"_s.arg(row.sheetRow()).arg(idTitle));
-            if (const auto found = m_db.query(idCheck, {id})) {
+            if (const auto found = m_db.query(idCheck, {id}); !found.isEmpty()) {
                 // Taken before this import: skipped. Taken by an earlier row
                 // of this sheet: the sheet names one record twice.
-                if (m_inserted.contains(found->text(u"id"_s)))
+                if (m_inserted.contains(found.text(u"id"_s)))
                     throw AppError(
                         u"第%1行的%2“%3”在表中重复"_s.arg(row.sheetRow()).arg(idTitle, id));
             } else {
@@ -279,8 +279,8 @@ QString MasterDataImport::categoryId(const QString &name)
         m_db.query(goods ? u"select categoryid from goods_category where category=:cg "_s
                          : u"select categoryid from client_category where category=:cg "_s,
                    {name});
-    if (found) {
-        id = found->text(u"categoryid"_s).trimmed();
+    if (!found.isEmpty()) {
+        id = found.text(u"categoryid"_s).trimmed();
     } else {
         // Keys are compared as numbers: the highest text would put "9"
         // above "10" and hand out a key that is taken.
@@ -304,7 +304,7 @@ QString MasterDataImport::levelId(const QString &name)
     const auto found = m_db.query(
         u"select levelid from mem_level_info where levelname=:cg order by levelid limit 1"_s,
         {name});
-    const QString id = found ? Formats::nonNull(found->text(u"levelid"_s)) : u""_s;
+    const QString id = found.isEmpty() ? u""_s : Formats::nonNull(found.text(u"levelid"_s));
     m_levels.insert(name, id);
     return id;
 }

@@ -157,9 +157,8 @@ void DatabaseRestore::prepareSqlite()
             try {
                 copy.open();
                 QStringList damage;
-                for (auto lines = copy.query(u"PRAGMA integrity_check"_s); lines && !lines->eof();
-                     lines->next()) {
-                    const QString line = lines->at(lines->position(), 0).toString();
+                for (const auto &row : copy.query(u"PRAGMA integrity_check"_s)) {
+                    const QString line = row.at(0).toString();
                     if (line != u"ok"_s)
                         damage << line;
                 }
@@ -167,8 +166,8 @@ void DatabaseRestore::prepareSqlite()
                     throw refused(damage.first());
                 if (!copy.tables().contains(u"dbverinfo"_s))
                     throw refused(u"没有本系统的数据表"_s);
-                const RecordSetPtr ver = copy.query(u"select ver from dbverinfo limit 1"_s);
-                m_version = ver ? ver->integer(u"ver"_s) : 0;
+                const RecordSet ver = copy.query(u"select ver from dbverinfo limit 1"_s);
+                m_version = ver.isEmpty() ? 0 : ver.integer(u"ver"_s);
             } catch (const DbError &e) {
                 throw refused(e.message());
             }
@@ -308,7 +307,7 @@ void DatabaseRestore::finish(Database &live)
     if (m_live.engine == Engine::SQLite) {
         try {
             live.open(true);
-            if (!live.query(u"select ver from dbverinfo limit 1"_s))
+            if (!live.exists(u"select ver from dbverinfo limit 1"_s))
                 throw AppError(u"没有版本记录"_s);
         } catch (const AppError &e) {
             live.close();

@@ -53,19 +53,19 @@ int Reminders::daysInMonth(int month)
     return QDate(2000, qBound(1, month, 12), 1).daysInMonth();
 }
 
-RecordSetPtr Reminders::all()
+RecordSet Reminders::all()
 {
     return m_db.query(ListSelect + u" order by T1.id"_s);
 }
 
-RecordSetPtr Reminders::search(const QString &text)
+RecordSet Reminders::search(const QString &text)
 {
     const QString pattern = u"%"_s + text.trimmed() + u"%"_s;
     return m_db.query(ListSelect + u" and (content like :ct or result like :rt) order by T1.id"_s,
                       {pattern, pattern});
 }
 
-RecordSetPtr Reminders::dueOn(const QDate &day)
+RecordSet Reminders::dueOn(const QDate &day)
 {
     // The weekday column comes from a fixed list of seven names, never from input.
     const QString weekday = u"week_%1"_s.arg(day.dayOfWeek());
@@ -79,27 +79,27 @@ RecordSetPtr Reminders::dueOn(const QDate &day)
 
 std::optional<Reminders::Record> Reminders::read(int id)
 {
-    const RecordSetPtr rs = m_db.query(u"select * from remind where id=:id"_s, {id});
-    if (!rs)
+    const RecordSet rs = m_db.query(u"select * from remind where id=:id"_s, {id});
+    if (rs.isEmpty())
         return std::nullopt;
     Record r;
-    r.content = rs->text(u"content"_s);
-    r.result = rs->text(u"result"_s);
-    r.kind = kindOf(rs->text(u"category"_s));
+    r.content = rs.text(u"content"_s);
+    r.result = rs.text(u"result"_s);
+    r.kind = kindOf(rs.text(u"category"_s));
     switch (r.kind) {
     case Kind::Once:
-        r.date = QDate::fromString(rs->text(u"rdate"_s).left(10), u"yyyy-MM-dd"_s);
+        r.date = QDate::fromString(rs.text(u"rdate"_s).left(10), u"yyyy-MM-dd"_s);
         break;
     case Kind::Weekly:
         for (int d = 0; d < 7; ++d)
-            r.weekdays[d] = rs->boolean(u"week_%1"_s.arg(d + 1));
+            r.weekdays[d] = rs.boolean(u"week_%1"_s.arg(d + 1));
         break;
     case Kind::Monthly:
-        r.monthDay = storedNumber(rs->value(u"month_day"_s));
+        r.monthDay = storedNumber(rs.value(u"month_day"_s));
         break;
     case Kind::Yearly:
-        r.month = storedNumber(rs->value(u"year_month"_s));
-        r.day = storedNumber(rs->value(u"year_day"_s));
+        r.month = storedNumber(rs.value(u"year_month"_s));
+        r.day = storedNumber(rs.value(u"year_day"_s));
         break;
     }
     return r;

@@ -68,12 +68,12 @@ public:
     static int daysInMonth(int month);
 
     // Every reminder with its operator's name; a reminder whose operator was
-    // deleted is not listed. nullptr when none.
-    RecordSetPtr all();
+    // deleted is not listed. Empty when none.
+    RecordSet all();
     // Those whose text or result holds the trimmed text.
-    RecordSetPtr search(const QString &text);
+    RecordSet search(const QString &text);
     // Those due on the day.
-    RecordSetPtr dueOn(const QDate &day);
+    RecordSet dueOn(const QDate &day);
 
     std::optional<Record> read(int id);
     // Adds (id ignored) or changes one reminder for the operator. Texts are

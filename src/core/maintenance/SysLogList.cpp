@@ -14,14 +14,14 @@ SysLogList::SysLogList(Database &db) : m_db(db) {}
 QList<SysLogList::Operator> SysLogList::operators()
 {
     QList<Operator> list;
-    for (auto rs = m_db.query(u"select workerid,workername from workerinfo where isoper=true "
-                              "order by workerid"_s);
-         rs && !rs->eof(); rs->next())
-        list << Operator{rs->text(u"workerid"_s), rs->text(u"workername"_s)};
+    for (const auto &row :
+         m_db.query(u"select workerid,workername from workerinfo where isoper=true "
+                    "order by workerid"_s))
+        list << Operator{row.text(u"workerid"_s), row.text(u"workername"_s)};
     return list;
 }
 
-RecordSetPtr SysLogList::rows(const QDate &from, const QDate &to, const QString &operatorId)
+RecordSet SysLogList::rows(const QDate &from, const QDate &to, const QString &operatorId)
 {
     QString sql = u"select T1.*,workername from syslog T1,workerinfo T2 "
                   "where T1.operid=T2.workerid and substr(eventdate,1,10)>=:d1 "

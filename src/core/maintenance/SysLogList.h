@@ -28,8 +28,8 @@ public:
     QList<Operator> operators();
     // The rows whose day lies in from..to (both included), of the operator
     // (an empty id: every operator), with the operator's name; rows of
-    // operators who no longer exist are not listed. nullptr when none.
-    RecordSetPtr rows(const QDate &from, const QDate &to, const QString &operatorId = QString());
+    // operators who no longer exist are not listed. Empty when none.
+    RecordSet rows(const QDate &from, const QDate &to, const QString &operatorId = QString());
 
     // Deletes every row, of every day and operator, and writes the row that
     // says who did it, in one transaction.

@@ -26,32 +26,32 @@ QList<ClientTypes::Type> ClientTypes::all()
 {
     QList<Type> types;
     const auto rs = m_db.query(u"select categoryid,category from client_category"_s);
-    for (; rs && !rs->eof(); rs->next())
-        types.append({rs->text(u"categoryid"_s), Formats::nonNull(rs->text(u"category"_s))});
+    for (const auto &row : rs)
+        types.append({row.text(u"categoryid"_s), Formats::nonNull(row.text(u"category"_s))});
     // By number, since text order puts "10" before "9".
     std::stable_sort(types.begin(), types.end(),
                      [](const Type &a, const Type &b) { return idNumber(a.id) < idNumber(b.id); });
     return types;
 }
 
-RecordSetPtr ClientTypes::list()
+RecordSet ClientTypes::list()
 {
     const QList<Type> types = all();
     if (types.isEmpty())
-        return nullptr;
+        return {};
     QList<QVariantList> rows;
     for (const Type &type : types)
         rows.append({type.id, type.name});
-    return std::make_unique<RecordSet>(QStringList{u"categoryid"_s, u"category"_s}, rows);
+    return RecordSet(QStringList{u"categoryid"_s, u"category"_s}, rows);
 }
 
 std::optional<ClientTypes::Type> ClientTypes::read(const QString &id)
 {
     const auto rs = m_db.query(
         u"select categoryid,category from client_category where categoryid=:cid"_s, {id.trimmed()});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    return Type{rs->text(u"categoryid"_s), Formats::nonNull(rs->text(u"category"_s))};
+    return Type{rs.text(u"categoryid"_s), Formats::nonNull(rs.text(u"category"_s))};
 }
 
 std::optional<ClientTypes::Refusal> ClientTypes::save(EditMode mode, const Type &input,
@@ -80,8 +80,8 @@ QString ClientTypes::removeQuestion()
 
 std::optional<ClientTypes::Refusal> ClientTypes::checkRemove(const QString &id)
 {
-    if (m_db.query(u"select clientid from clientinfo where categoryid=:cid limit 1"_s,
-                   {id.trimmed()}))
+    if (m_db.exists(u"select clientid from clientinfo where categoryid=:cid limit 1"_s,
+                    {id.trimmed()}))
         return Refusal{u"此类别已使用，不能删除！"_s};
     return std::nullopt;
 }

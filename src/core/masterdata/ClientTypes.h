@@ -40,9 +40,9 @@ public:
     explicit ClientTypes(Database &db);
 
     // Every type by the number in its key, as a list and as the grid's rows
-    // (categoryid, category; nullptr when none).
+    // (categoryid, category; empty when none).
     QList<Type> all();
-    RecordSetPtr list();
+    RecordSet list();
     std::optional<Type> read(const QString &id);
 
     // Add mode ignores input.id and gives the row the next key (written to

@@ -16,7 +16,7 @@ QStringList Clients::memberModes()
     return {u"折扣模式"_s, u"储值模式"_s};
 }
 
-RecordSetPtr Clients::withTypeLevelAndBalance(const QString &condition, const QVariantList &params)
+RecordSet Clients::withTypeLevelAndBalance(const QString &condition, const QVariantList &params)
 {
     // The inner joins leave out clients whose type or level is gone; the
     // balance is left-joined, so a client without movements shows none.
@@ -29,7 +29,7 @@ RecordSetPtr Clients::withTypeLevelAndBalance(const QString &condition, const QV
                       params);
 }
 
-RecordSetPtr Clients::search(const QString &text)
+RecordSet Clients::search(const QString &text)
 {
     const QString pattern = u'%' + text + u'%';
     return withTypeLevelAndBalance(
@@ -38,24 +38,24 @@ RecordSetPtr Clients::search(const QString &text)
         {pattern, pattern, pattern, pattern, pattern, pattern});
 }
 
-RecordSetPtr Clients::ofType(const QString &categoryId)
+RecordSet Clients::ofType(const QString &categoryId)
 {
     return withTypeLevelAndBalance(u"T1.categoryid=:cid"_s, {categoryId.trimmed()});
 }
 
-RecordSetPtr Clients::withPriceNames(RecordSetPtr rows, const QStringList &names)
+RecordSet Clients::withPriceNames(RecordSet rows, const QStringList &names)
 {
-    if (!rows)
+    if (rows.isEmpty())
         return rows;
-    const int column = rows->fieldIndex(u"buyprice"_s);
+    const int column = rows.fieldIndex(u"buyprice"_s);
     if (column < 0)
         return rows;
     QList<QVariantList> values;
-    values.reserve(rows->count());
-    for (int row = 0; row < rows->count(); ++row) {
+    values.reserve(rows.count());
+    for (int row = 0; row < rows.count(); ++row) {
         QVariantList line;
-        for (int field = 0; field < rows->fields().size(); ++field)
-            line << rows->at(row, field);
+        for (int field = 0; field < rows.fields().size(); ++field)
+            line << rows.at(row, field);
         QVariant &price = line[column];
         bool ok = false;
         const int index = price.isNull() ? -1 : price.toInt(&ok);
@@ -63,15 +63,15 @@ RecordSetPtr Clients::withPriceNames(RecordSetPtr rows, const QStringList &names
             price = names.at(index);
         values << line;
     }
-    return std::make_unique<RecordSet>(rows->fields(), values);
+    return RecordSet(rows.fields(), values);
 }
 
 std::optional<Clients::Record> Clients::read(const QString &id)
 {
     const auto rs = m_db.query(u"select * from clientinfo where clientid=:cid"_s, {id});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    const auto text = [&rs](const QString &field) { return Formats::nonNull(rs->text(field)); };
+    const auto text = [&rs](const QString &field) { return Formats::nonNull(rs.text(field)); };
     Record record;
     record.id = text(u"clientid"_s);
     record.categoryId = text(u"categoryid"_s);
@@ -79,11 +79,11 @@ std::optional<Clients::Record> Clients::read(const QString &id)
     record.shortCode = text(u"jianma"_s);
     // Older rows may hold a time after the date.
     record.joined = Formats::parseDateTime(text(u"indate"_s)).date();
-    record.discount = rs->number(u"rebate"_s);
-    record.salePrice = rs->integer(u"buyprice"_s);
+    record.discount = rs.number(u"rebate"_s);
+    record.salePrice = rs.integer(u"buyprice"_s);
     record.memberMode = text(u"memmode"_s);
     record.levelId = text(u"levelid"_s);
-    record.points = rs->number(u"integral"_s);
+    record.points = rs.number(u"integral"_s);
     record.remark = text(u"remark"_s);
     record.linker = text(u"linker"_s);
     record.tel = text(u"tel"_s);
@@ -94,7 +94,7 @@ std::optional<Clients::Record> Clients::read(const QString &id)
     record.homepage = text(u"homepage"_s);
     record.email = text(u"email"_s);
     record.area = text(u"area"_s);
-    record.builtIn = rs->boolean(u"isdef"_s);
+    record.builtIn = rs.boolean(u"isdef"_s);
     return record;
 }
 
@@ -153,7 +153,7 @@ std::optional<Clients::Refusal> Clients::save(EditMode mode, const Record &input
     }
 
     // Looked up first so that the user reads why, not the database's key error.
-    if (m_db.query(u"select clientid from clientinfo where clientid=:cid"_s, {id}))
+    if (m_db.exists(u"select clientid from clientinfo where clientid=:cid"_s, {id}))
         return Refusal{u"客户编号已经存在，请更换客户编号！"_s, Field::Number};
     m_db.execute(u"insert into clientinfo(clientid,categoryid,clientname,jianma,linker,tel,"
                  "mobile,fax,address,postcode,area,indate,rebate,email,homepage,levelid,integral,"
@@ -191,16 +191,16 @@ std::optional<Clients::Refusal> Clients::checkRemove(const QString &id)
 {
     const auto rs =
         m_db.query(u"select clientname,isdef from clientinfo where clientid=:cid"_s, {id});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    const QString name = rs->text(u"clientname"_s);
-    if (rs->boolean(u"isdef"_s))
+    const QString name = rs.text(u"clientname"_s);
+    if (rs.boolean(u"isdef"_s))
         return Refusal{u"客户【"_s + name + u"】为系统默认客户，不能删除。"_s};
     // Sales and sale returns both carry "销售" in their type.
     const auto used = m_db.query(u"select count(csid) as n from transinfo "
                                  "where transtype like :tt and csid=:sid"_s,
                                  {u"%销售%"_s, id});
-    if (used && used->integer(u"n"_s) != 0)
+    if (!used.isEmpty() && used.integer(u"n"_s) != 0)
         return Refusal{u"客户【"_s + name + u"】已被使用，不能删除。"_s};
     return std::nullopt;
 }

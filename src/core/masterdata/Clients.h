@@ -71,14 +71,14 @@ public:
     // the text, each with its type name (category), level name (levelname)
     // and stored-value balance (remain, null without stored-value rows).
     // Clients whose type or level does not exist are not listed. By number;
-    // nullptr when none.
-    RecordSetPtr search(const QString &text);
+    // empty when none.
+    RecordSet search(const QString &text);
     // The same columns for the clients of one type.
-    RecordSetPtr ofType(const QString &categoryId);
+    RecordSet ofType(const QString &categoryId);
 
     // The rows with buyprice shown as the name of its sale price (names in
     // saleprice order); a value outside 0..3 stays as it is.
-    static RecordSetPtr withPriceNames(RecordSetPtr rows, const QStringList &names);
+    static RecordSet withPriceNames(RecordSet rows, const QStringList &names);
 
     std::optional<Record> read(const QString &id);
     // The stored-value balance: the sum of the client's movements, 0 without any.
@@ -107,7 +107,7 @@ public:
     void clearAllPoints();
 
 private:
-    RecordSetPtr withTypeLevelAndBalance(const QString &condition, const QVariantList &params);
+    RecordSet withTypeLevelAndBalance(const QString &condition, const QVariantList &params);
 
     Database &m_db;
 };

@@ -29,7 +29,7 @@ const QString Order = u" order by T1.goodsid"_s;
 
 Goods::Goods(Database &db) : m_db(db) {}
 
-RecordSetPtr Goods::search(const QString &text, Status status)
+RecordSet Goods::search(const QString &text, Status status)
 {
     const SqlCondition containing = m_db.dialect().goodsContaining(text.trimmed(), u"T1"_s);
     QString sql = ListColumns + u"where "_s + containing.sql;
@@ -41,7 +41,7 @@ RecordSetPtr Goods::search(const QString &text, Status status)
     return m_db.query(sql + Order, containing.values);
 }
 
-RecordSetPtr Goods::ofCategory(const QString &categoryId)
+RecordSet Goods::ofCategory(const QString &categoryId)
 {
     const QString id = categoryId.trimmed();
     if (id.isEmpty())
@@ -56,9 +56,9 @@ std::optional<Goods::Record> Goods::read(const QString &id)
                                "left join goods_category T2 on T1.categoryid=T2.categoryid "
                                "where T1.goodsid=:gid"_s,
                                {id});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    const auto text = [&rs](const QString &field) { return Formats::nonNull(rs->text(field)); };
+    const auto text = [&rs](const QString &field) { return Formats::nonNull(rs.text(field)); };
     Record record;
     record.id = text(u"goodsid"_s);
     record.categoryId = text(u"categoryid"_s);
@@ -68,18 +68,18 @@ std::optional<Goods::Record> Goods::read(const QString &id)
     record.unit = text(u"unit"_s);
     record.barcode = text(u"barcode"_s);
     record.spec = text(u"spec"_s);
-    record.maxCount = rs->number(u"maxcount"_s);
-    record.minCount = rs->number(u"mincount"_s);
+    record.maxCount = rs.number(u"maxcount"_s);
+    record.minCount = rs.number(u"mincount"_s);
     for (int i = 0; i < 4; ++i)
-        record.salePrices[i] = rs->number(u"saleprice%1"_s.arg(i + 1));
-    record.minSalePrice = rs->number(u"minsaleprice"_s);
-    record.inPrice = rs->number(u"inprice"_s);
-    record.costPrice = rs->number(u"costprice"_s);
-    record.priorPrice = rs->number(u"priorprice"_s);
+        record.salePrices[i] = rs.number(u"saleprice%1"_s.arg(i + 1));
+    record.minSalePrice = rs.number(u"minsaleprice"_s);
+    record.inPrice = rs.number(u"inprice"_s);
+    record.costPrice = rs.number(u"costprice"_s);
+    record.priorPrice = rs.number(u"priorprice"_s);
     record.remark = text(u"remark"_s);
-    record.special = rs->boolean(u"isspec"_s);
-    record.stopped = rs->boolean(u"isstop"_s);
-    record.noPoints = rs->boolean(u"NoIntegral"_s);
+    record.special = rs.boolean(u"isspec"_s);
+    record.stopped = rs.boolean(u"isstop"_s);
+    record.noPoints = rs.boolean(u"NoIntegral"_s);
     return record;
 }
 
@@ -94,14 +94,14 @@ std::optional<Goods::Refusal> Goods::save(EditMode mode, const Record &input)
     // The editor offers only existing categories, but one may have been
     // deleted while it was open; the goods would then drop out of the list.
     const QString chosen = input.categoryId.trimmed();
-    const auto category =
+    const RecordSet category =
         chosen.isEmpty()
-            ? nullptr
+            ? RecordSet()
             : m_db.query(u"select categoryid from goods_category where categoryid=:cid"_s,
                          {chosen});
-    if (!category)
+    if (category.isEmpty())
         return Refusal{u"请选择商品类别！"_s, Field::Category};
-    const QString categoryId = category->text(u"categoryid"_s);
+    const QString categoryId = category.text(u"categoryid"_s);
 
     const QString barcode = Formats::storedText(input.barcode);
     const QString shortCode = Formats::storedText(input.shortCode);
@@ -141,7 +141,7 @@ std::optional<Goods::Refusal> Goods::save(EditMode mode, const Record &input)
     }
 
     // Looked up first so that the user reads why, not the database's key error.
-    if (m_db.query(u"select goodsid from goodsinfo where goodsid=:gid"_s, {id}))
+    if (m_db.exists(u"select goodsid from goodsinfo where goodsid=:gid"_s, {id}))
         return Refusal{u"商品编号已存在，请更换！"_s, Field::Number};
     m_db.execute(u"insert into goodsinfo(goodsid,categoryid,goodsname,barcode,jianma,unit,inprice,"
                  "saleprice1,saleprice2,saleprice3,saleprice4,minsaleprice,maxcount,mincount,"
@@ -180,10 +180,10 @@ QString Goods::removeQuestion(const QString &name)
 std::optional<Goods::Refusal> Goods::checkRemove(const QString &id)
 {
     // Every document type counts; held bills (transsubdetail) are drafts.
-    if (!m_db.query(u"select goodsid from transdetail where goodsid=:gid limit 1"_s, {id}))
+    if (!m_db.exists(u"select goodsid from transdetail where goodsid=:gid limit 1"_s, {id}))
         return std::nullopt;
     const auto rs = m_db.query(u"select goodsname from goodsinfo where goodsid=:gid"_s, {id});
-    const QString name = rs ? rs->text(u"goodsname"_s) : QString();
+    const QString name = rs.isEmpty() ? QString() : rs.text(u"goodsname"_s);
     return Refusal{u"商品【"_s + name + u"】已被使用，不能删除。"_s};
 }
 

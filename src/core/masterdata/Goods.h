@@ -72,11 +72,11 @@ public:
     // holds the text (without regard to case), of the given status, with the
     // category's name in "category". Goods whose category no longer exists
     // are not listed. isspec and isstop read "是" or "否" on both engines.
-    // nullptr when nothing matches.
-    RecordSetPtr search(const QString &text, Status status);
+    // Empty when nothing matches.
+    RecordSet search(const QString &text, Status status);
     // The rows of a category node, with the same columns, stopped goods
     // included; an empty id is the root, which lists every goods item.
-    RecordSetPtr ofCategory(const QString &categoryId);
+    RecordSet ofCategory(const QString &categoryId);
 
     // The item with its category's name (empty when the category is gone).
     std::optional<Record> read(const QString &id);

@@ -32,10 +32,10 @@ QList<GoodsCategories::Category> GoodsCategories::all()
     QList<Category> categories;
     const auto rs = m_db.query(
         u"select categoryid,category,unit,maxcount,mincount,remark from goods_category"_s);
-    for (; rs && !rs->eof(); rs->next())
-        categories.append({rs->text(u"categoryid"_s), rs->text(u"category"_s),
-                           Formats::storedText(rs->text(u"unit"_s)), rs->number(u"maxcount"_s),
-                           rs->number(u"mincount"_s), Formats::storedText(rs->text(u"remark"_s))});
+    for (const auto &row : rs)
+        categories.append({row.text(u"categoryid"_s), row.text(u"category"_s),
+                           Formats::storedText(row.text(u"unit"_s)), row.number(u"maxcount"_s),
+                           row.number(u"mincount"_s), Formats::storedText(row.text(u"remark"_s))});
     // By number, since text order puts "10" before "9".
     std::stable_sort(
         categories.begin(), categories.end(),
@@ -48,26 +48,26 @@ std::optional<GoodsCategories::Category> GoodsCategories::read(const QString &id
     const auto rs = m_db.query(u"select categoryid,category,unit,maxcount,mincount,remark "
                                "from goods_category where categoryid=:cid"_s,
                                {keyParameter(id)});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    return Category{rs->text(u"categoryid"_s),
-                    rs->text(u"category"_s),
-                    Formats::storedText(rs->text(u"unit"_s)),
-                    rs->number(u"maxcount"_s),
-                    rs->number(u"mincount"_s),
-                    Formats::storedText(rs->text(u"remark"_s))};
+    return Category{rs.text(u"categoryid"_s),
+                    rs.text(u"category"_s),
+                    Formats::storedText(rs.text(u"unit"_s)),
+                    rs.number(u"maxcount"_s),
+                    rs.number(u"mincount"_s),
+                    Formats::storedText(rs.text(u"remark"_s))};
 }
 
-RecordSetPtr GoodsCategories::rows()
+RecordSet GoodsCategories::rows()
 {
     QList<QVariantList> table;
     for (const Category &c : all())
         table.append({c.id, c.name, c.unit, c.maxCount, c.minCount, c.remark});
     if (table.isEmpty())
-        return nullptr;
-    return std::make_unique<RecordSet>(QStringList{u"categoryid"_s, u"category"_s, u"unit"_s,
-                                                   u"maxcount"_s, u"mincount"_s, u"remark"_s},
-                                       std::move(table));
+        return {};
+    return RecordSet(QStringList{u"categoryid"_s, u"category"_s, u"unit"_s, u"maxcount"_s,
+                                 u"mincount"_s, u"remark"_s},
+                     std::move(table));
 }
 
 QString GoodsCategories::footer(int count)
@@ -112,8 +112,8 @@ QString GoodsCategories::removeQuestion()
 
 std::optional<GoodsCategories::Refusal> GoodsCategories::checkRemove(const QString &id)
 {
-    if (m_db.query(u"select goodsid from goodsinfo where categoryid=:cid limit 1"_s,
-                   {keyParameter(id)}))
+    if (m_db.exists(u"select goodsid from goodsinfo where categoryid=:cid limit 1"_s,
+                    {keyParameter(id)}))
         return Refusal{u"此类别已使用，不能删除！"_s};
     return std::nullopt;
 }

@@ -52,9 +52,9 @@ public:
     QList<Category> all();
     std::optional<Category> read(const QString &id);
     // The rows of all() for the list grid, under their column names
-    // (categoryid, category, unit, maxcount, mincount, remark); nullptr when
+    // (categoryid, category, unit, maxcount, mincount, remark); empty when
     // there is none.
-    RecordSetPtr rows();
+    RecordSet rows();
 
     // The grid's footer: "共有记录：N条".
     static QString footer(int count);

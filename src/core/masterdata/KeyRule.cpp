@@ -60,8 +60,8 @@ QString KeyRule::highestPlusOne(Database &db) const
     // both engines without casting text that may not be a number.
     qint64 highest = 0;
     const auto rs = db.query(u"select %1 as k from %2"_s.arg(m_column, m_table));
-    for (; rs && !rs->eof(); rs->next()) {
-        const QString key = rs->text(u"k"_s).trimmed();
+    for (const auto &row : rs) {
+        const QString key = row.text(u"k"_s).trimmed();
         if (!key.startsWith(m_prefix, Qt::CaseInsensitive))
             continue;
         const QStringView digits = QStringView(key).mid(m_prefix.size());
@@ -79,9 +79,9 @@ QString KeyRule::highestPlusOne(Database &db) const
 QString KeyRule::firstFreeFromCount(Database &db) const
 {
     const auto count = db.query(u"select count(*) as n from %1"_s.arg(m_table));
-    qint64 number = (count ? count->integer(u"n"_s) : 0) + 1;
+    qint64 number = (count.isEmpty() ? 0 : count.integer(u"n"_s)) + 1;
     const QString taken = u"select %1 from %2 where %1=:key"_s.arg(m_column, m_table);
-    while (db.query(taken, {format(number)}))
+    while (db.exists(taken, {format(number)}))
         ++number;
     return format(number);
 }

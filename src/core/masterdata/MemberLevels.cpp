@@ -9,16 +9,16 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-MemberLevels::Level levelOf(const RecordSet &rs)
+MemberLevels::Level levelOf(const RecordSet::Row &row)
 {
-    return {rs.text(u"levelid"_s), Formats::nonNull(rs.text(u"levelname"_s)),
-            rs.number(u"mrebate"_s), rs.number(u"integral"_s)};
+    return {row.text(u"levelid"_s), Formats::nonNull(row.text(u"levelname"_s)),
+            row.number(u"mrebate"_s), row.number(u"integral"_s)};
 }
 } // namespace
 
 MemberLevels::MemberLevels(Database &db) : m_db(db) {}
 
-RecordSetPtr MemberLevels::list()
+RecordSet MemberLevels::list()
 {
     return m_db.query(u"select * from mem_level_info order by levelid"_s);
 }
@@ -26,17 +26,17 @@ RecordSetPtr MemberLevels::list()
 QList<MemberLevels::Level> MemberLevels::all()
 {
     QList<Level> levels;
-    for (const auto rs = list(); rs && !rs->eof(); rs->next())
-        levels.append(levelOf(*rs));
+    for (const auto &row : list())
+        levels.append(levelOf(row));
     return levels;
 }
 
 std::optional<MemberLevels::Level> MemberLevels::read(const QString &id)
 {
     const auto rs = m_db.query(u"select * from mem_level_info where levelid=:lid"_s, {id});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    return levelOf(*rs);
+    return levelOf(rs.row(0));
 }
 
 std::optional<MemberLevels::Refusal> MemberLevels::check(const Level &input)
@@ -74,7 +74,7 @@ std::optional<MemberLevels::Refusal> MemberLevels::save(EditMode mode, const Lev
 
 std::optional<MemberLevels::Refusal> MemberLevels::checkRemove(const QString &id)
 {
-    if (m_db.query(u"select clientid from clientinfo where levelid=:lid limit 1"_s, {id}))
+    if (m_db.exists(u"select clientid from clientinfo where levelid=:lid limit 1"_s, {id}))
         return Refusal{u"此级别已使用，不能删除！"_s};
     return std::nullopt;
 }

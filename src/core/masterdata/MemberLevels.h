@@ -42,9 +42,9 @@ public:
 
     explicit MemberLevels(Database &db);
 
-    // Every level, by id: the list grid's rows (nullptr when none) and the
+    // Every level, by id: the list grid's rows (empty when none) and the
     // client editor's items, whose first is the default of a new client.
-    RecordSetPtr list();
+    RecordSet list();
     QList<Level> all();
     std::optional<Level> read(const QString &id);
 

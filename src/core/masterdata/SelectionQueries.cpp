@@ -25,7 +25,7 @@ QString anywhere(const QString &text)
 }
 } // namespace
 
-RecordSetPtr SelectionQueries::goods(Database &db, const QString &text)
+RecordSet SelectionQueries::goods(Database &db, const QString &text)
 {
     const SqlCondition containing = db.dialect().goodsContaining(text, u"T1"_s);
     return db.query(GoodsWithStock + u"where "_s + containing.sql +
@@ -33,14 +33,14 @@ RecordSetPtr SelectionQueries::goods(Database &db, const QString &text)
                     containing.values);
 }
 
-RecordSetPtr SelectionQueries::goodsOfCategory(Database &db, const QString &categoryId)
+RecordSet SelectionQueries::goodsOfCategory(Database &db, const QString &categoryId)
 {
     return db.query(GoodsWithStock +
                         u"where T1.categoryid=:cid and T1.isstop=false order by T1.goodsid"_s,
                     {categoryId});
 }
 
-RecordSetPtr SelectionQueries::clients(Database &db, const QString &text)
+RecordSet SelectionQueries::clients(Database &db, const QString &text)
 {
     const QString pattern = anywhere(text);
     return db.query(ClientsWithSpending +
@@ -50,13 +50,13 @@ RecordSetPtr SelectionQueries::clients(Database &db, const QString &text)
                     {pattern, pattern, pattern, pattern, pattern});
 }
 
-RecordSetPtr SelectionQueries::clientsOfType(Database &db, const QString &typeId)
+RecordSet SelectionQueries::clientsOfType(Database &db, const QString &typeId)
 {
     return db.query(ClientsWithSpending + u"where C.categoryid=:cid order by C.clientid"_s,
                     {typeId});
 }
 
-RecordSetPtr SelectionQueries::suppliers(Database &db, const QString &text)
+RecordSet SelectionQueries::suppliers(Database &db, const QString &text)
 {
     const QString pattern = anywhere(text);
     return db.query(u"select * from Supplierinfo where Supplierid like :sid or Supplier like :sp "

@@ -11,26 +11,26 @@ class Database;
 // The searches behind the goods, client and supplier selection dialogs. A
 // search text matches anywhere in the fields each search names, without
 // regard to case; it is bound as a parameter, never spliced into the
-// statement. Each returns nullptr when nothing matches.
+// statement. Each returns an empty set when nothing matches.
 class SelectionQueries
 {
 public:
     // Goods in use (not stopped) whose number, name, short code or barcode
     // holds the text; every goodsinfo column plus sumnum, the stock on hand
     // (0 for goods never moved).
-    static RecordSetPtr goods(Database &db, const QString &text);
+    static RecordSet goods(Database &db, const QString &text);
     // The goods in use of one category, with the same columns.
-    static RecordSetPtr goodsOfCategory(Database &db, const QString &categoryId);
+    static RecordSet goodsOfCategory(Database &db, const QString &categoryId);
 
     // Clients whose number, name, short code, contact or phone holds the
     // text; every clientinfo column plus summoney, the signed total of the
     // client's sales and sale returns.
-    static RecordSetPtr clients(Database &db, const QString &text);
+    static RecordSet clients(Database &db, const QString &text);
     // The clients of one client type, with the same columns.
-    static RecordSetPtr clientsOfType(Database &db, const QString &typeId);
+    static RecordSet clientsOfType(Database &db, const QString &typeId);
 
     // Suppliers whose number, name, short code, contact or phone holds the text.
-    static RecordSetPtr suppliers(Database &db, const QString &text);
+    static RecordSet suppliers(Database &db, const QString &text);
 };
 
 } // namespace smpos

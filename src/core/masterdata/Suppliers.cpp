@@ -10,7 +10,7 @@ namespace smpos {
 
 Suppliers::Suppliers(Database &db) : m_db(db) {}
 
-RecordSetPtr Suppliers::list()
+RecordSet Suppliers::list()
 {
     return m_db.query(u"select * from Supplierinfo order by Supplierid"_s);
 }
@@ -18,10 +18,10 @@ RecordSetPtr Suppliers::list()
 std::optional<Suppliers::Record> Suppliers::read(const QString &id)
 {
     const auto rs = m_db.query(u"select * from Supplierinfo where Supplierid=:cid"_s, {id});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
     const auto text = [&rs](const QString &field) {
-        const QString value = rs->text(field);
+        const QString value = rs.text(field);
         return value.isNull() ? u""_s : value;
     };
     Record record;
@@ -91,7 +91,7 @@ std::optional<Suppliers::Refusal> Suppliers::save(EditMode mode, const Record &i
     }
 
     // Looked up first so that the user reads why, not the database's key error.
-    if (m_db.query(u"select Supplierid from Supplierinfo where Supplierid=:cid"_s, {id}))
+    if (m_db.exists(u"select Supplierid from Supplierinfo where Supplierid=:cid"_s, {id}))
         return Refusal{u"供应商编号已存在，请更换！"_s, Field::Number};
     values.prepend(id);
     m_db.execute(u"insert into Supplierinfo(Supplierid,Supplier,jianma,linker,tel,mobile,fax,"
@@ -109,11 +109,11 @@ QString Suppliers::removeQuestion(const QString &name)
 
 std::optional<Suppliers::Refusal> Suppliers::checkRemove(const QString &id)
 {
-    if (m_db.query(u"select csid from transinfo where csid=:sid limit 1"_s, {id}) ||
-        m_db.query(u"select csid from transsubinfo where csid=:sid limit 1"_s, {id})) {
+    if (m_db.exists(u"select csid from transinfo where csid=:sid limit 1"_s, {id}) ||
+        m_db.exists(u"select csid from transsubinfo where csid=:sid limit 1"_s, {id})) {
         const auto rs =
             m_db.query(u"select Supplier from Supplierinfo where Supplierid=:sid"_s, {id});
-        const QString name = rs ? rs->text(u"Supplier"_s) : QString();
+        const QString name = rs.isEmpty() ? QString() : rs.text(u"Supplier"_s);
         return Refusal{u"供应商【"_s + name + u"】已被使用，不能删除。"_s};
     }
     return std::nullopt;

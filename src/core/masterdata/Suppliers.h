@@ -57,8 +57,8 @@ public:
     explicit Suppliers(Database &db);
 
     // Every supplier with every column, by number, for the list grid;
-    // nullptr when there is none.
-    RecordSetPtr list();
+    // empty when there is none.
+    RecordSet list();
     std::optional<Record> read(const QString &id);
 
     // What the editor puts into "拼音简码：" whenever the name changes.

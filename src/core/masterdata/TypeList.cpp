@@ -37,7 +37,7 @@ QString TypeList::nameField(Kind kind)
     return kind == Kind::PaymentModes ? u"paymode"_s : u"category"_s;
 }
 
-RecordSetPtr TypeList::rows()
+RecordSet TypeList::rows()
 {
     QStringList fields{keyField(m_kind), nameField(m_kind)};
     switch (m_kind) {
@@ -68,8 +68,8 @@ RecordSetPtr TypeList::rows()
         table.append(row);
     }
     if (table.isEmpty())
-        return nullptr;
-    return std::make_unique<RecordSet>(fields, std::move(table));
+        return {};
+    return RecordSet(fields, std::move(table));
 }
 
 QList<TypeList::Entry> TypeList::all()
@@ -79,25 +79,25 @@ QList<TypeList::Entry> TypeList::all()
     case Kind::PaymentModes: {
         const auto rs =
             m_db.query(u"select pmid,paymode,remark,issys from paymodeinfo order by pmid"_s);
-        for (; rs && !rs->eof(); rs->next())
-            entries.append({rs->text(u"pmid"_s), rs->text(u"paymode"_s), QString(),
-                            rs->text(u"remark"_s), rs->boolean(u"issys"_s)});
+        for (const auto &row : rs)
+            entries.append({row.text(u"pmid"_s), row.text(u"paymode"_s), QString(),
+                            row.text(u"remark"_s), row.boolean(u"issys"_s)});
         break;
     }
     case Kind::IncomeExpenseTypes: {
         const auto rs = m_db.query(
             u"select categoryid,category,inout,remark from inout_category order by categoryid"_s);
-        for (; rs && !rs->eof(); rs->next())
-            entries.append({rs->text(u"categoryid"_s), rs->text(u"category"_s),
-                            rs->text(u"inout"_s), rs->text(u"remark"_s), false});
+        for (const auto &row : rs)
+            entries.append({row.text(u"categoryid"_s), row.text(u"category"_s),
+                            row.text(u"inout"_s), row.text(u"remark"_s), false});
         break;
     }
     case Kind::StockChangeTypes: {
         const auto rs = m_db.query(
             u"select categoryid,category,inout from storage_change_type order by categoryid"_s);
-        for (; rs && !rs->eof(); rs->next())
-            entries.append({rs->text(u"categoryid"_s), rs->text(u"category"_s),
-                            rs->text(u"inout"_s), QString(), false});
+        for (const auto &row : rs)
+            entries.append({row.text(u"categoryid"_s), row.text(u"category"_s),
+                            row.text(u"inout"_s), QString(), false});
         break;
     }
     }
@@ -118,7 +118,7 @@ bool TypeList::isBuiltIn(const QString &id)
     if (m_kind != Kind::PaymentModes)
         return false;
     const auto rs = m_db.query(u"select issys from paymodeinfo where pmid=:id"_s, {id});
-    return rs && rs->boolean(u"issys"_s);
+    return !rs.isEmpty() && rs.boolean(u"issys"_s);
 }
 
 std::optional<TypeList::Refusal> TypeList::checkEdit(const QString &id)
@@ -191,11 +191,11 @@ std::optional<TypeList::Refusal> TypeList::checkRemove(const QString &id)
     case Kind::PaymentModes:
         if (isBuiltIn(id))
             return Refusal{u"系统默认项不能删除！"_s};
-        if (m_db.query(u"select paymode from trans_money_list where paymode=:pm limit 1"_s, {id}))
+        if (m_db.exists(u"select paymode from trans_money_list where paymode=:pm limit 1"_s, {id}))
             return Refusal{u"此项目已使用，不能删除！"_s};
         break;
     case Kind::IncomeExpenseTypes:
-        if (m_db.query(u"select cid from costinfo where cid=:cid limit 1"_s, {id}))
+        if (m_db.exists(u"select cid from costinfo where cid=:cid limit 1"_s, {id}))
             return Refusal{InUse};
         break;
     case Kind::StockChangeTypes: {
@@ -203,8 +203,9 @@ std::optional<TypeList::Refusal> TypeList::checkRemove(const QString &id)
         // document's type equals its present name.
         const auto type =
             m_db.query(u"select category from storage_change_type where categoryid=:cid"_s, {id});
-        if (type && m_db.query(u"select transcode from transinfo where transtype=:tt limit 1"_s,
-                               {type->text(u"category"_s)}))
+        if (!type.isEmpty() &&
+            m_db.exists(u"select transcode from transinfo where transtype=:tt limit 1"_s,
+                        {type.text(u"category"_s)}))
             return Refusal{InUse};
         break;
     }

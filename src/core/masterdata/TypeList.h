@@ -67,8 +67,8 @@ public:
     // The rows of all() for the list grid, under the table's column names:
     // keyField, nameField, then inout and remark (income/expense types),
     // inout (stock change types) or remark and issys (payment modes);
-    // nullptr when there is none.
-    RecordSetPtr rows();
+    // empty when there is none.
+    RecordSet rows();
     std::optional<Entry> read(const QString &id);
 
     // Built-in payment modes cannot be changed; the list asks before it opens

@@ -7,8 +7,8 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-RecordSetPtr ExchangeHistory::find(Database &db, const QDate &from, const QDate &to, Mode mode,
-                                   const QString &text)
+RecordSet ExchangeHistory::find(Database &db, const QDate &from, const QDate &to, Mode mode,
+                                const QString &text)
 {
     QString sql = u"select T1.*,goodsname,unit,spec,workername as opername,clientname as mname "
                   "from changegoodslog T1,changegoodsinfo T2,clientinfo T3,workerinfo T4 "

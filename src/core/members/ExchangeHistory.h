@@ -22,9 +22,9 @@ public:
         ByGift    // "按商品查找": number or name of the gift
     };
 
-    // Days from..to inclusive; nullptr when nothing matches.
-    static RecordSetPtr find(Database &db, const QDate &from, const QDate &to, Mode mode,
-                             const QString &text);
+    // Days from..to inclusive; empty when nothing matches.
+    static RecordSet find(Database &db, const QDate &from, const QDate &to, Mode mode,
+                          const QString &text);
 };
 
 } // namespace smpos

@@ -13,7 +13,7 @@ Gifts::Gifts(Database &db)
 {
 }
 
-RecordSetPtr Gifts::search(const QString &text)
+RecordSet Gifts::search(const QString &text)
 {
     const QString pattern = u"%"_s + text + u"%"_s;
     return m_db.query(u"select * from changegoodsinfo where goodsid like :gid or goodsname like :gn "
@@ -24,11 +24,10 @@ RecordSetPtr Gifts::search(const QString &text)
 std::optional<Gifts::Record> Gifts::read(const QString &id)
 {
     const auto rs = m_db.query(u"select * from changegoodsinfo where goodsid=:gid"_s, {id});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
-    return Record{rs->text(u"goodsid"_s),  rs->text(u"goodsname"_s),
-                  rs->text(u"barcode"_s),  rs->text(u"unit"_s),
-                  rs->integer(u"curnum"_s), rs->integer(u"cintegral"_s)};
+    return Record{rs.text(u"goodsid"_s), rs.text(u"goodsname"_s), rs.text(u"barcode"_s),
+                  rs.text(u"unit"_s),    rs.integer(u"curnum"_s), rs.integer(u"cintegral"_s)};
 }
 
 std::optional<Gifts::Refusal> Gifts::save(EditMode mode, const Record &input,
@@ -48,7 +47,7 @@ std::optional<Gifts::Refusal> Gifts::save(EditMode mode, const Record &input,
                       Formats::storedText(input.unit), input.stock, input.points, id});
         return std::nullopt;
     }
-    if (m_db.query(u"select goodsid from changegoodsinfo where goodsid=:gid"_s, {id}))
+    if (m_db.exists(u"select goodsid from changegoodsinfo where goodsid=:gid"_s, {id}))
         return Refusal{u"此商品编号已存在！"_s, Field::Number};
     m_db.execute(u"insert into changegoodsinfo(goodsid,goodsname,gjianma,barcode,unit,inprice,"
                  "curnum,cintegral,gremark) values(:gid,:gn,:gjm,:bc,:ut,:ip,:curn,:ig,:gr)"_s,
@@ -64,7 +63,7 @@ QString Gifts::removeQuestion()
 
 std::optional<Gifts::Refusal> Gifts::checkRemove(const QString &id)
 {
-    if (m_db.query(u"select goodsid from changegoodslog where goodsid=:gid limit 1"_s, {id}))
+    if (m_db.exists(u"select goodsid from changegoodslog where goodsid=:gid limit 1"_s, {id}))
         return Refusal{u"此兑换商品已使用不能删除！"_s};
     return std::nullopt;
 }

@@ -41,8 +41,8 @@ public:
     explicit Gifts(Database &db);
 
     // The gifts whose number, name or short code hold the text (every gift
-    // for an empty one), by number; nullptr when none.
-    RecordSetPtr search(const QString &text);
+    // for an empty one), by number; empty when none.
+    RecordSet search(const QString &text);
     std::optional<Record> read(const QString &id);
 
     // Texts stored trimmed, the short code made from the name. Add mode

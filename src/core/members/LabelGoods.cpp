@@ -17,14 +17,14 @@ QString columns(int priceIndex)
 }
 } // namespace
 
-RecordSetPtr LabelGoods::search(Database &db, int priceIndex, const QString &text)
+RecordSet LabelGoods::search(Database &db, int priceIndex, const QString &text)
 {
     const SqlCondition containing = db.dialect().goodsContaining(text.trimmed());
     return db.query(columns(priceIndex) + u"where "_s + containing.sql + u" order by goodsid"_s,
                     containing.values);
 }
 
-RecordSetPtr LabelGoods::ofCategory(Database &db, int priceIndex, const QString &categoryId)
+RecordSet LabelGoods::ofCategory(Database &db, int priceIndex, const QString &categoryId)
 {
     if (categoryId.isEmpty())
         return db.query(columns(priceIndex) + u"order by goodsid"_s);

@@ -16,9 +16,9 @@ class LabelGoods
 public:
     // priceIndex 0..3 picks saleprice1..saleprice4.
     // Goods whose number, name, barcode or short code hold the text.
-    static RecordSetPtr search(Database &db, int priceIndex, const QString &text);
+    static RecordSet search(Database &db, int priceIndex, const QString &text);
     // Goods of one category; an empty id lists every goods item.
-    static RecordSetPtr ofCategory(Database &db, int priceIndex, const QString &categoryId);
+    static RecordSet ofCategory(Database &db, int priceIndex, const QString &categoryId);
 
     // The symbol a label's code is printed as: EAN-13 when it is one (13
     // digits whose last is the check digit of the others), else Code 128.

@@ -35,9 +35,8 @@ QList<PointsExchange::Member> PointsExchange::findMembers(Database &db, const QS
     auto rs = db.query(u"select clientid as memid,clientname as mname,integral from clientinfo "
                        "where clientid=:memid or clientname=:nm or jianma=:jm order by clientid"_s,
                        {key, key, key});
-    for (; rs && !rs->eof(); rs->next()) {
-        found.append({rs->text(u"memid"_s), rs->text(u"mname"_s),
-                      int(rs->number(u"integral"_s))});
+    for (const auto &row : rs) {
+        found.append({row.text(u"memid"_s), row.text(u"mname"_s), int(row.number(u"integral"_s))});
     }
     return found;
 }
@@ -84,9 +83,9 @@ void PointsExchange::save(Database &db, const QString &operatorId, const QDateTi
     const QString lock = db.engine() == Engine::PostgreSQL ? u" for update"_s : QString();
     const auto held =
         db.query(u"select integral from clientinfo where clientid=:cid"_s + lock, {memberId});
-    if (!held)
+    if (held.isEmpty())
         throw Refused({memberNotFoundMessage(), Field::Member});
-    if (held->number(u"integral"_s) < total)
+    if (held.number(u"integral"_s) < total)
         throw Refused({tooFewPointsMessage(), Field::None});
     const QString when = Formats::dateTime(now);
     for (int row = 0; row < m_lines.count(); ++row) {

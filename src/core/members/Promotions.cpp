@@ -18,7 +18,7 @@ Promotions::Promotions(Database &db)
 {
 }
 
-RecordSetPtr Promotions::list(const QString &text, bool over, const QDate &today)
+RecordSet Promotions::list(const QString &text, bool over, const QDate &today)
 {
     // The goods row's number is the promotion's: the join keeps them equal.
     const SqlCondition containing = m_db.dialect().goodsContaining(text.trimmed(), u"T2"_s);
@@ -30,20 +30,20 @@ RecordSetPtr Promotions::list(const QString &text, bool over, const QDate &today
 std::optional<Promotions::Record> Promotions::read(int id)
 {
     const auto rs = m_db.query(Columns + u"and T1.id=:id"_s, {id});
-    if (!rs)
+    if (rs.isEmpty())
         return std::nullopt;
     Record r;
-    r.id = rs->integer(u"id"_s);
-    r.goodsId = rs->text(u"goodsid"_s);
-    r.firstDay = QDate::fromString(rs->text(u"actionbegin"_s), Qt::ISODate);
-    r.lastDay = QDate::fromString(rs->text(u"actionend"_s), Qt::ISODate);
+    r.id = rs.integer(u"id"_s);
+    r.goodsId = rs.text(u"goodsid"_s);
+    r.firstDay = QDate::fromString(rs.text(u"actionbegin"_s), Qt::ISODate);
+    r.lastDay = QDate::fromString(rs.text(u"actionend"_s), Qt::ISODate);
     for (int i = 0; i < 4; ++i)
-        r.prices[i] = rs->number(u"actionprice%1"_s.arg(i + 1));
-    r.allowDiscount = rs->boolean(u"isrebate"_s);
+        r.prices[i] = rs.number(u"actionprice%1"_s.arg(i + 1));
+    r.allowDiscount = rs.boolean(u"isrebate"_s);
     return r;
 }
 
-RecordSetPtr Promotions::findGoods(const QString &text, bool exact)
+RecordSet Promotions::findGoods(const QString &text, bool exact)
 {
     const QString key = text.trimmed();
     if (exact)
@@ -65,7 +65,7 @@ std::optional<Promotions::Refusal> Promotions::save(EditMode mode, const Record 
     const QString goodsId = record.goodsId.trimmed();
     if (goodsId.isEmpty())
         return Refusal{u"请填写商品编号！"_s, Field::Goods};
-    if (!m_db.query(u"select goodsid from goodsinfo where goodsid=:gid"_s, {goodsId}))
+    if (!m_db.exists(u"select goodsid from goodsinfo where goodsid=:gid"_s, {goodsId}))
         return Refusal{u"没有此商品信息！"_s, Field::Goods};
     if (record.lastDay < record.firstDay)
         return Refusal{u"结束日期不能早于开始日期！"_s, Field::LastDay};

@@ -46,15 +46,15 @@ public:
     // The promotions whose goods' number, name, barcode or short code hold
     // the text, with goodsname, barcode and spec: those not over yet
     // (current and future, last day on or after today) or those over.
-    // Promotions of deleted goods are not listed. nullptr when none.
-    RecordSetPtr list(const QString &text, bool over, const QDate &today = QDate::currentDate());
+    // Promotions of deleted goods are not listed. Empty when none.
+    RecordSet list(const QString &text, bool over, const QDate &today = QDate::currentDate());
 
     std::optional<Record> read(int id);
 
     // The goods the editor's number box finds among the goods in use: typed
     // text matches part of the number, name, short code or barcode; an exact
-    // lookup (after a pick) the number alone. nullptr when none.
-    RecordSetPtr findGoods(const QString &text, bool exact);
+    // lookup (after a pick) the number alone. Empty when none.
+    RecordSet findGoods(const QString &text, bool exact);
     // The characters the goods number box discards as they are typed.
     static bool isDropped(QChar c);
 

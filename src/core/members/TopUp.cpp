@@ -17,7 +17,7 @@ namespace {
 const QString DiscountMode = u"折扣模式"_s;
 } // namespace
 
-RecordSetPtr TopUp::find(Database &db, const QString &text, bool exact)
+RecordSet TopUp::find(Database &db, const QString &text, bool exact)
 {
     const QString base = u"select T1.*,levelname,mrebate from clientinfo T1,mem_level_info T2 "
                          "where T1.levelid=T2.levelid and "_s;
@@ -53,9 +53,9 @@ std::optional<TopUp::Refusal> TopUp::check(Database &db, const QString &memberId
     if (id.isEmpty())
         return Refusal{u"请填写会员编号！"_s, Field::Member};
     const auto member = db.query(u"select memmode from clientinfo where clientid=:cid"_s, {id});
-    if (!member)
+    if (member.isEmpty())
         return Refusal{u"无此会员信息！"_s, Field::Member};
-    if (member->text(u"memmode"_s) == DiscountMode)
+    if (member.text(u"memmode"_s) == DiscountMode)
         return Refusal{u"此会员为折扣模式不能充值！"_s, Field::Member};
     // Fen below half a fen are nothing to top up.
     if (Formats::round(2, amount) <= 0)

@@ -62,8 +62,8 @@ public:
     // The members the window's lookup finds, with their level name:
     // typed text matches part of the number, the name or the short code;
     // an exact lookup (after a pick) matches the number alone. Members whose
-    // level no longer exists are not found. nullptr when none.
-    static RecordSetPtr find(Database &db, const QString &text, bool exact);
+    // level no longer exists are not found. Empty when none.
+    static RecordSet find(Database &db, const QString &text, bool exact);
 
     // Why a member found by the lookup cannot be topped up (a discount-mode
     // member); nothing when he can.

@@ -6,14 +6,13 @@ using namespace Qt::StringLiterals;
 
 namespace smpos {
 
-RecordSetPtr ReportLookups::operators(Database &db)
+RecordSet ReportLookups::operators(Database &db)
 {
     return db.query(
         u"select workerid,workername from workerinfo where isoper=true order by workerid"_s);
 }
 
-RecordSetPtr ReportLookups::parties(Database &db, ReportDescription::Party party,
-                                    const QString &typed)
+RecordSet ReportLookups::parties(Database &db, ReportDescription::Party party, const QString &typed)
 {
     const QString q = ReportQuery::contains(typed);
     if (party == ReportDescription::Party::Supplier)

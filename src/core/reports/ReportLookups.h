@@ -14,11 +14,11 @@ class ReportLookups
 {
 public:
     // workerid, workername of the operators that sell.
-    static RecordSetPtr operators(Database &db);
+    static RecordSet operators(Database &db);
     // The clients (clientid, clientname) or suppliers (Supplierid as
     // clientid, Supplier as clientname) whose id, name or short code (and,
     // for suppliers, contact or phone) hold the typed text.
-    static RecordSetPtr parties(Database &db, ReportDescription::Party party, const QString &typed);
+    static RecordSet parties(Database &db, ReportDescription::Party party, const QString &typed);
 };
 
 } // namespace smpos

@@ -35,7 +35,7 @@ QString ReportQuery::sqlFor(Engine engine) const
     return sql.replace(CaseKeyCall, engine == Engine::PostgreSQL ? u"lower("_s : u"("_s);
 }
 
-RecordSetPtr ReportQuery::run(Database &db) const
+RecordSet ReportQuery::run(Database &db) const
 {
     return db.query(sqlFor(db.engine()), boundValues());
 }

@@ -33,8 +33,8 @@ public:
     QVariantList boundValues() const;
     // The statement as the engine runs it: caseKey() written out.
     QString sqlFor(Engine engine) const;
-    // The rows, or nullptr when none came back.
-    RecordSetPtr run(Database &db) const;
+    // The rows; empty when none came back.
+    RecordSet run(Database &db) const;
 
     // "%" + trimmed text + "%": what a search box binds; an empty box
     // matches everything.

@@ -201,9 +201,7 @@ PrintTemplate DebtsWindow::listReport() const
     const bool receivable = side() == Side::Receivable;
     PrintTemplate report(
         ReportTemplate::fileOf(StationSettings::current().programFolder(), Template));
-    const RecordSet *rows = grid(side())->recordSet();
-    report.setData(rows ? TemplateData::fromRecordSet(DataSet, *rows)
-                        : TemplateData(DataSet, {}, {}));
+    report.setData(TemplateData::fromRecordSet(DataSet, grid(side())->recordSet()));
     TemplateVariables v;
     v.set(u"编号"_s, receivable ? u"客户编号"_s : u"供应商编号"_s);
     v.set(u"名称"_s, receivable ? u"客户"_s : u"供应商"_s);

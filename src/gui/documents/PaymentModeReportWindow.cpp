@@ -73,7 +73,7 @@ void PaymentModeReportWindow::showPayments()
     const QString mode = grid()->currentValue(u"pmid"_s).toString();
     m_detailBox->setTitle(u"付款方式明细【"_s + grid()->currentValue(u"paymode"_s).toString() +
                           u"】"_s);
-    m_filter->setRecordSet(mode.isEmpty() ? nullptr
+    m_filter->setRecordSet(mode.isEmpty() ? RecordSet()
                                           : PaymentModeReport::payments(Database::shared(), mode,
                                                                         dateBar()->startDate(),
                                                                         dateBar()->endDate()));

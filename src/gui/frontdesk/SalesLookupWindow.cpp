@@ -49,17 +49,17 @@ const QString Money = u"￥0.00"_s;
 // Every field of the grid's query, its rows in the order the grid shows them.
 TemplateData shownRows(const DataGrid &grid)
 {
-    const RecordSet *rows = grid.recordSet();
-    if (!rows)
+    const RecordSet &rows = grid.recordSet();
+    if (rows.isEmpty())
         return TemplateData(DataSet, {}, {});
     QList<QVariantList> data;
     for (const int row : grid.shownRows()) {
         QVariantList values;
-        for (int field = 0; field < rows->fields().size(); ++field)
-            values << rows->at(row, field);
+        for (int field = 0; field < rows.fields().size(); ++field)
+            values << rows.at(row, field);
         data << values;
     }
-    return TemplateData(DataSet, rows->fields(), data);
+    return TemplateData(DataSet, rows.fields(), data);
 }
 
 } // namespace
@@ -228,12 +228,12 @@ void SalesLookupWindow::query()
     criteria.name = m_name->text();
     criteria.number = m_number->text();
     criteria.types = SalesLookup::Types(qMax(0, m_types->checkedId()));
-    RecordSetPtr found = m_lookup.documents(Database::shared(), criteria);
+    RecordSet found = m_lookup.documents(Database::shared(), criteria);
     {
         // The grid puts its cursor on the first row; its lines are read once,
         // below, instead of halfway through the reset.
         const QScopedValueRollback quiet(m_querying, true);
-        m_lines->setRecordSet(nullptr);
+        m_lines->setRecordSet({});
         m_documents->setRecordSet(std::move(found));
     }
     showLines();
@@ -242,7 +242,7 @@ void SalesLookupWindow::query()
 void SalesLookupWindow::showLines()
 {
     const QString code = currentDocument();
-    m_lines->setRecordSet(code.isEmpty() ? nullptr : m_lookup.lines(Database::shared(), code));
+    m_lines->setRecordSet(code.isEmpty() ? RecordSet() : m_lookup.lines(Database::shared(), code));
 }
 
 QString SalesLookupWindow::currentDocument() const

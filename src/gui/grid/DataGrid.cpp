@@ -167,21 +167,22 @@ void DataGrid::updateFooter()
     m_footer->setVisible(m_model->hasFooter());
 }
 
-void DataGrid::setRecordSet(RecordSetPtr rows)
+void DataGrid::setRecordSet(RecordSet rows)
 {
     if (m_model->sourceModel() != m_rows)
         m_model->setSourceModel(m_rows);
     m_rows->setRecordSet(std::move(rows));
 }
 
-const RecordSet *DataGrid::recordSet() const
+const RecordSet &DataGrid::recordSet() const
 {
-    return m_model->sourceModel() == m_rows ? m_rows->recordSet() : nullptr;
+    static const RecordSet none;
+    return m_model->sourceModel() == m_rows ? m_rows->recordSet() : none;
 }
 
 void DataGrid::setModel(QAbstractItemModel *model)
 {
-    m_rows->setRecordSet(nullptr);
+    m_rows->setRecordSet({});
     m_model->setSourceModel(model ? model : m_rows);
 }
 

@@ -25,7 +25,7 @@ class RecordSetModel;
 //         {u"goodsid"_s, u"商品编码"_s, {}, GridColumn::Footer::fixed(u"合计："_s)},
 //         {u"cmoney"_s, u"金额"_s, u"￥0.00"_s, GridColumn::Footer::sum()},
 //     });
-//     grid->setRecordSet(db.query(sql, params)); // nullptr: an empty grid
+//     grid->setRecordSet(db.query(sql, params)); // no row: an empty grid
 //
 // Rows are selected whole. Clicking a title sorts the shown rows by it (again
 // for the other direction) without a new query; Ctrl+F opens the find dialog.
@@ -55,10 +55,10 @@ public:
     void setColumnReadOnly(int column, bool readOnly);
     int columnWidth(int column) const;
 
-    // Shows a query's rows; nullptr (no row came back) shows none.
-    void setRecordSet(RecordSetPtr rows);
-    // The rows shown from a query, or nullptr.
-    const RecordSet *recordSet() const;
+    // Shows a query's rows; an empty set (no row came back) shows none.
+    void setRecordSet(RecordSet rows);
+    // The rows shown from a query; an empty set while the grid shows another model.
+    const RecordSet &recordSet() const;
     // Shows another model's rows, such as a bill's line table; not owned.
     void setModel(QAbstractItemModel *model);
 

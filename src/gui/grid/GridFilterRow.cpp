@@ -76,7 +76,7 @@ void GridFilterRow::resizeEvent(QResizeEvent *event)
     place();
 }
 
-void GridFilterRow::setRecordSet(RecordSetPtr rows)
+void GridFilterRow::setRecordSet(RecordSet rows)
 {
     if (m_edits.size() != m_grid->columns().size())
         rebuild();
@@ -108,8 +108,8 @@ void GridFilterRow::toggle()
 
 void GridFilterRow::apply()
 {
-    if (!m_all) {
-        m_grid->setRecordSet(nullptr);
+    if (m_all.isEmpty()) {
+        m_grid->setRecordSet({});
         return;
     }
     // The filled boxes, by the field they look at and the format the grid
@@ -126,16 +126,16 @@ void GridFilterRow::apply()
         if (text.isEmpty())
             continue;
         const GridColumn &column = m_grid->columns().at(c);
-        conditions.append({m_all->fieldIndex(column.field), column.format, text});
+        conditions.append({m_all.fieldIndex(column.field), column.format, text});
     }
 
     QList<QVariantList> kept;
-    const int fields = int(m_all->fields().size());
-    for (int row = 0; row < m_all->count(); ++row) {
+    const int fields = int(m_all.fields().size());
+    for (int row = 0; row < m_all.count(); ++row) {
         const bool passes =
             std::all_of(conditions.cbegin(), conditions.cend(), [&](const Condition &condition) {
                 return condition.field >= 0 &&
-                       DisplayFormat::text(m_all->at(row, condition.field), condition.format)
+                       DisplayFormat::text(m_all.at(row, condition.field), condition.format)
                            .contains(condition.text, Qt::CaseInsensitive);
             });
         if (!passes)
@@ -143,10 +143,10 @@ void GridFilterRow::apply()
         QVariantList values;
         values.reserve(fields);
         for (int f = 0; f < fields; ++f)
-            values << m_all->at(row, f);
+            values << m_all.at(row, f);
         kept << values;
     }
-    m_grid->setRecordSet(std::make_unique<RecordSet>(m_all->fields(), kept));
+    m_grid->setRecordSet(RecordSet(m_all.fields(), std::move(kept)));
 }
 
 } // namespace smpos

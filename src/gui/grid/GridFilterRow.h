@@ -30,7 +30,7 @@ public:
     ~GridFilterRow() override;
 
     // The rows to filter, handed to the grid through the boxes' filter.
-    void setRecordSet(RecordSetPtr rows);
+    void setRecordSet(RecordSet rows);
 
     // The box over a grid column (by its place in the grid's columns).
     QLineEdit *edit(int column) const;
@@ -50,7 +50,7 @@ private:
 
     DataGrid *m_grid;
     QList<QLineEdit *> m_edits;
-    RecordSetPtr m_all;
+    RecordSet m_all;
 };
 
 } // namespace smpos

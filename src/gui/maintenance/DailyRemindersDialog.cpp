@@ -74,7 +74,7 @@ QString DailyRemindersDialog::shownText() const
 
 void DailyRemindersDialog::showCurrent()
 {
-    const bool any = m_due && m_due->count() > 0;
+    const bool any = !m_due.isEmpty();
     // Nothing to move through on a day without reminders.
     m_previous->setEnabled(any && !m_beforeFirst);
     m_next->setEnabled(any && !m_pastLast);
@@ -82,15 +82,15 @@ void DailyRemindersDialog::showCurrent()
         m_text->setPlainText(u"今日无提醒"_s);
         return;
     }
-    m_text->setPlainText(m_due->at(m_row, m_due->fieldIndex(u"content"_s)).toString());
+    m_text->setPlainText(m_due.row(m_row).text(u"content"_s));
 }
 
 void DailyRemindersDialog::next()
 {
-    if (!m_due)
+    if (m_due.isEmpty())
         return;
     m_beforeFirst = false;
-    if (m_row + 1 < m_due->count())
+    if (m_row + 1 < m_due.count())
         ++m_row;
     else
         m_pastLast = true;
@@ -99,7 +99,7 @@ void DailyRemindersDialog::next()
 
 void DailyRemindersDialog::previous()
 {
-    if (!m_due)
+    if (m_due.isEmpty())
         return;
     m_pastLast = false;
     if (m_row > 0)

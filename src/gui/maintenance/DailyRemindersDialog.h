@@ -35,7 +35,7 @@ private:
     QPushButton *m_previous; // BitBtn1
     QPushButton *m_next;     // BitBtn2
     QCheckBox *m_atStart;    // CheckBox1
-    RecordSetPtr m_due;
+    RecordSet m_due;
     int m_row = 0;
     // Whether a move went before the first or past the last reminder.
     bool m_beforeFirst = false;

@@ -121,7 +121,7 @@ void RemindersWindow::showAll()
     list(Listing::All);
 }
 
-RecordSetPtr RemindersWindow::rows(const QString &)
+RecordSet RemindersWindow::rows(const QString &)
 {
     Reminders reminders(Database::shared());
     switch (m_listing) {

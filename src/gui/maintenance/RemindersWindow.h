@@ -28,7 +28,7 @@ public:
     void setToday(const QDate &day) { m_today = day; }
 
 protected:
-    RecordSetPtr rows(const QString &text) override;
+    RecordSet rows(const QString &text) override;
     void addRow() override;
     void editRow(const QString &key) override;
     void removeRow(const QString &key) override;

@@ -65,7 +65,7 @@ ClientListWindow::ClientListWindow(const QString &programFolder, QWidget *parent
     start();
 }
 
-RecordSetPtr ClientListWindow::rows(const QString &text)
+RecordSet ClientListWindow::rows(const QString &text)
 {
     return Clients::withPriceNames(Clients(Database::shared()).search(text), m_priceNames);
 }
@@ -76,7 +76,7 @@ QList<CategoryTree::Node> ClientListWindow::categories()
 }
 
 // A type lists its clients whatever the search box holds.
-RecordSetPtr ClientListWindow::rowsOfCategory(const QString &id)
+RecordSet ClientListWindow::rowsOfCategory(const QString &id)
 {
     if (id.isEmpty())
         return rows(QString());

@@ -19,9 +19,9 @@ public:
     explicit ClientListWindow(const QString &programFolder, QWidget *parent = nullptr);
 
 protected:
-    RecordSetPtr rows(const QString &text) override;
+    RecordSet rows(const QString &text) override;
     QList<CategoryTree::Node> categories() override;
-    RecordSetPtr rowsOfCategory(const QString &id) override;
+    RecordSet rowsOfCategory(const QString &id) override;
     void addRow() override;
     void editRow(const QString &key) override;
     void removeRow(const QString &key) override;

@@ -27,7 +27,7 @@ ClientTypeListWindow::ClientTypeListWindow(QWidget *parent)
     start();
 }
 
-RecordSetPtr ClientTypeListWindow::rows(const QString &)
+RecordSet ClientTypeListWindow::rows(const QString &)
 {
     return ClientTypes(Database::shared()).list();
 }

@@ -13,7 +13,7 @@ public:
     explicit ClientTypeListWindow(QWidget *parent = nullptr);
 
 protected:
-    RecordSetPtr rows(const QString &text) override;
+    RecordSet rows(const QString &text) override;
     void addRow() override;
     void editRow(const QString &key) override;
     void removeRow(const QString &key) override;

@@ -31,7 +31,7 @@ GoodsCategoryListWindow::GoodsCategoryListWindow(QWidget *parent)
     start();
 }
 
-RecordSetPtr GoodsCategoryListWindow::rows(const QString &)
+RecordSet GoodsCategoryListWindow::rows(const QString &)
 {
     return GoodsCategories(Database::shared()).rows();
 }

@@ -86,7 +86,7 @@ Goods::Status GoodsListWindow::status() const
     }
 }
 
-RecordSetPtr GoodsListWindow::rows(const QString &text)
+RecordSet GoodsListWindow::rows(const QString &text)
 {
     return Goods(Database::shared()).search(text, status());
 }
@@ -96,7 +96,7 @@ QList<CategoryTree::Node> GoodsListWindow::categories()
     return CategoryTree::goodsCategories();
 }
 
-RecordSetPtr GoodsListWindow::rowsOfCategory(const QString &id)
+RecordSet GoodsListWindow::rowsOfCategory(const QString &id)
 {
     return Goods(Database::shared()).ofCategory(id);
 }

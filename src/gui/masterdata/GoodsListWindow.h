@@ -25,9 +25,9 @@ public:
     void done(int result) override;
 
 protected:
-    RecordSetPtr rows(const QString &text) override;
+    RecordSet rows(const QString &text) override;
     QList<CategoryTree::Node> categories() override;
-    RecordSetPtr rowsOfCategory(const QString &id) override;
+    RecordSet rowsOfCategory(const QString &id) override;
     void addRow() override;
     void editRow(const QString &key) override;
     void removeRow(const QString &key) override;

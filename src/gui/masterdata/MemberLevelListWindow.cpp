@@ -25,7 +25,7 @@ MemberLevelListWindow::MemberLevelListWindow(QWidget *parent)
     start(false);
 }
 
-RecordSetPtr MemberLevelListWindow::rows(const QString &)
+RecordSet MemberLevelListWindow::rows(const QString &)
 {
     return MemberLevels(Database::shared()).list();
 }

@@ -14,7 +14,7 @@ public:
     explicit MemberLevelListWindow(QWidget *parent = nullptr);
 
 protected:
-    RecordSetPtr rows(const QString &text) override;
+    RecordSet rows(const QString &text) override;
     void addRow() override;
     void editRow(const QString &key) override;
     void removeRow(const QString &key) override;

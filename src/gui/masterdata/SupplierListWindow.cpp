@@ -36,7 +36,7 @@ SupplierListWindow::SupplierListWindow(QWidget *parent)
     start();
 }
 
-RecordSetPtr SupplierListWindow::rows(const QString &)
+RecordSet SupplierListWindow::rows(const QString &)
 {
     return Suppliers(Database::shared()).list();
 }

@@ -70,7 +70,7 @@ TypeListWindow::TypeListWindow(TypeList::Kind kind, QWidget *parent)
     start(kind != Kind::PaymentModes);
 }
 
-RecordSetPtr TypeListWindow::rows(const QString &)
+RecordSet TypeListWindow::rows(const QString &)
 {
     return TypeList(Database::shared(), m_kind).rows();
 }

@@ -19,7 +19,7 @@ public:
     TypeList::Kind kind() const { return m_kind; }
 
 protected:
-    RecordSetPtr rows(const QString &text) override;
+    RecordSet rows(const QString &text) override;
     void addRow() override;
     void editRow(const QString &key) override;
     void removeRow(const QString &key) override;

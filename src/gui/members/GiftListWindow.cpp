@@ -41,7 +41,7 @@ GiftListWindow::GiftListWindow(QWidget *parent)
     start(false);
 }
 
-RecordSetPtr GiftListWindow::rows(const QString &text)
+RecordSet GiftListWindow::rows(const QString &text)
 {
     return Gifts(Database::shared()).search(text);
 }

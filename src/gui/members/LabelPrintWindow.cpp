@@ -167,16 +167,16 @@ void LabelPrintWindow::showCategory(const QString &categoryId)
     fill(LabelGoods::ofCategory(Database::shared(), priceIndex(), categoryId));
 }
 
-void LabelPrintWindow::fill(RecordSetPtr rows)
+void LabelPrintWindow::fill(const RecordSet &rows)
 {
     m_rows.clear();
-    for (; rows && !rows->eof(); rows->next()) {
+    for (const auto &row : rows) {
         m_rows.append({{u"issel"_s, false},
-                       {u"goodsid"_s, rows->text(u"goodsid"_s)},
-                       {u"goodsname"_s, rows->text(u"goodsname"_s)},
-                       {u"barcode"_s, rows->text(u"barcode"_s)},
-                       {u"isstop"_s, rows->boolean(u"isstop"_s)},
-                       {u"price"_s, rows->number(u"price"_s)}});
+                       {u"goodsid"_s, row.text(u"goodsid"_s)},
+                       {u"goodsname"_s, row.text(u"goodsname"_s)},
+                       {u"barcode"_s, row.text(u"barcode"_s)},
+                       {u"isstop"_s, row.boolean(u"isstop"_s)},
+                       {u"price"_s, row.number(u"price"_s)}});
     }
 }
 

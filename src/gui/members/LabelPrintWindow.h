@@ -46,7 +46,7 @@ public:
 
 private:
     int priceIndex() const;
-    void fill(RecordSetPtr rows);
+    void fill(const RecordSet &rows);
 
     QString m_programFolder;
     LineTable m_rows;

@@ -147,8 +147,8 @@ void PromotionEditor::pickAmong(const QString &text)
 
 void PromotionEditor::showGoods(const QString &text, bool exact, bool presetPrices)
 {
-    const RecordSetPtr found = Promotions(Database::shared()).findGoods(text, exact);
-    if (!found) {
+    const RecordSet found = Promotions(Database::shared()).findGoods(text, exact);
+    if (found.isEmpty()) {
         // A stored promotion keeps its number even when its goods are gone.
         if (!presetPrices)
             return;
@@ -156,17 +156,17 @@ void PromotionEditor::showGoods(const QString &text, bool exact, bool presetPric
         m_goods->selectAll();
         return;
     }
-    if (found->count() > 1) {
+    if (found.count() > 1) {
         pickAmong(text.trimmed());
         return;
     }
-    m_goods->setText(found->text(u"goodsid"_s));
-    m_name->setText(found->text(u"goodsname"_s));
-    m_barcode->setText(found->text(u"barcode"_s));
-    m_spec->setText(found->text(u"spec"_s));
+    m_goods->setText(found.text(u"goodsid"_s));
+    m_name->setText(found.text(u"goodsname"_s));
+    m_barcode->setText(found.text(u"barcode"_s));
+    m_spec->setText(found.text(u"spec"_s));
     if (presetPrices) {
         for (int i = 0; i < 4; ++i)
-            m_prices[i]->setValue(found->number(u"saleprice%1"_s.arg(i + 1)));
+            m_prices[i]->setValue(found.number(u"saleprice%1"_s.arg(i + 1)));
         m_firstDay->setFocus();
     }
 }

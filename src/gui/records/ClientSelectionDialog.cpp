@@ -64,7 +64,7 @@ ClientSelectionDialog::ClientSelectionDialog(QWidget *parent)
                                              new PriceLevelDelegate(grid()->view()));
 }
 
-RecordSetPtr ClientSelectionDialog::rows(const QString &text)
+RecordSet ClientSelectionDialog::rows(const QString &text)
 {
     return SelectionQueries::clients(Database::shared(), text);
 }
@@ -74,7 +74,7 @@ QList<CategoryTree::Node> ClientSelectionDialog::categories()
     return CategoryTree::clientTypes();
 }
 
-RecordSetPtr ClientSelectionDialog::rowsOfCategory(const QString &id)
+RecordSet ClientSelectionDialog::rowsOfCategory(const QString &id)
 {
     if (id.isEmpty())
         return rows(QString());

@@ -14,9 +14,9 @@ public:
     explicit ClientSelectionDialog(QWidget *parent = nullptr);
 
 protected:
-    RecordSetPtr rows(const QString &text) override;
+    RecordSet rows(const QString &text) override;
     QList<CategoryTree::Node> categories() override;
-    RecordSetPtr rowsOfCategory(const QString &id) override;
+    RecordSet rowsOfCategory(const QString &id) override;
 };
 
 } // namespace smpos

@@ -33,7 +33,7 @@ GoodsSelectionDialog::GoodsSelectionDialog(QWidget *parent)
     connect(m_searchOnEnterOnly, &QCheckBox::clicked, this, &GoodsSelectionDialog::storeSearchMode);
 }
 
-RecordSetPtr GoodsSelectionDialog::rows(const QString &text)
+RecordSet GoodsSelectionDialog::rows(const QString &text)
 {
     return SelectionQueries::goods(Database::shared(), text);
 }
@@ -43,7 +43,7 @@ QList<CategoryTree::Node> GoodsSelectionDialog::categories()
     return CategoryTree::goodsCategories();
 }
 
-RecordSetPtr GoodsSelectionDialog::rowsOfCategory(const QString &id)
+RecordSet GoodsSelectionDialog::rowsOfCategory(const QString &id)
 {
     if (id.isEmpty())
         return rows(QString());

@@ -126,7 +126,7 @@ void ListWindow::start(bool applyRights)
         RequiredRight::apply(this);
 }
 
-RecordSetPtr ListWindow::rowsOfCategory(const QString &id)
+RecordSet ListWindow::rowsOfCategory(const QString &id)
 {
     Q_UNUSED(id);
     return rows(QString());
@@ -149,7 +149,7 @@ void ListWindow::requery()
     showRows(m_node ? rowsOfCategory(*m_node) : rows(m_lastText));
 }
 
-void ListWindow::showRows(RecordSetPtr rows)
+void ListWindow::showRows(RecordSet rows)
 {
     const QString keep = currentKey();
     m_grid->setRecordSet(std::move(rows));

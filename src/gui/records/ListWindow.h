@@ -88,10 +88,10 @@ protected:
     void start(bool applyRights = true);
 
     // The rows the search finds; text is trimmed.
-    virtual RecordSetPtr rows(const QString &text) = 0;
+    virtual RecordSet rows(const QString &text) = 0;
     virtual QList<CategoryTree::Node> categories() { return {}; }
     // The rows of a tree node; an empty id is the root.
-    virtual RecordSetPtr rowsOfCategory(const QString &id);
+    virtual RecordSet rowsOfCategory(const QString &id);
 
     virtual void addRow() {}
     virtual void editRow(const QString &key) { Q_UNUSED(key); }
@@ -116,7 +116,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showRows(RecordSetPtr rows);
+    void showRows(RecordSet rows);
     void onSearchEdited();
 
     QString m_keyField;

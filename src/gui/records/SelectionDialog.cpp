@@ -94,7 +94,7 @@ void SelectionDialog::choose()
         accept();
 }
 
-RecordSetPtr SelectionDialog::rowsOfCategory(const QString &id)
+RecordSet SelectionDialog::rowsOfCategory(const QString &id)
 {
     Q_UNUSED(id);
     return rows(QString());
@@ -120,7 +120,7 @@ void SelectionDialog::fillTree()
         Prompt::guard(this, [this] { m_tree->setCategories(categories()); });
 }
 
-void SelectionDialog::showRows(RecordSetPtr rows)
+void SelectionDialog::showRows(RecordSet rows)
 {
     m_grid->setRecordSet(std::move(rows));
 }

@@ -57,10 +57,10 @@ protected:
 
     SelectionDialog(const Shape &shape, QWidget *parent);
 
-    virtual RecordSetPtr rows(const QString &text) = 0;
+    virtual RecordSet rows(const QString &text) = 0;
     virtual QList<CategoryTree::Node> categories() { return {}; }
     // The rows of a tree node; an empty id is the root.
-    virtual RecordSetPtr rowsOfCategory(const QString &id);
+    virtual RecordSet rowsOfCategory(const QString &id);
     // What the dialog does when first shown: by default it fills the tree
     // and searches for the caller's text.
     virtual void opening();
@@ -73,7 +73,7 @@ protected:
     // A control of the dialog's own under the grid, after the grid in tab order.
     void addOption(QWidget *option);
     void fillTree();
-    void showRows(RecordSetPtr rows);
+    void showRows(RecordSet rows);
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -19,7 +19,7 @@ SupplierSelectionDialog::SupplierSelectionDialog(QWidget *parent)
 {
 }
 
-RecordSetPtr SupplierSelectionDialog::rows(const QString &text)
+RecordSet SupplierSelectionDialog::rows(const QString &text)
 {
     return SelectionQueries::suppliers(Database::shared(), text);
 }

@@ -13,7 +13,7 @@ public:
     explicit SupplierSelectionDialog(QWidget *parent = nullptr);
 
 protected:
-    RecordSetPtr rows(const QString &text) override;
+    RecordSet rows(const QString &text) override;
     void opening() override;
 };
 

@@ -127,25 +127,25 @@ void TopUpDialog::refuseMember(const QString &message)
 void TopUpDialog::showMember(const QString &text, bool exact)
 {
     Database &db = Database::shared();
-    const RecordSetPtr found = TopUp::find(db, text, exact);
-    if (!found) {
+    const RecordSet found = TopUp::find(db, text, exact);
+    if (found.isEmpty()) {
         refuseMember(u"没有此会员信息！"_s);
         return;
     }
-    if (found->count() > 1) {
+    if (found.count() > 1) {
         pickAmong(text.trimmed());
         return;
     }
-    if (const auto refusal = TopUp::lookupRefusal(found->text(u"memmode"_s))) {
+    if (const auto refusal = TopUp::lookupRefusal(found.text(u"memmode"_s))) {
         refuseMember(*refusal);
         return;
     }
-    const QString id = found->text(u"clientid"_s);
+    const QString id = found.text(u"clientid"_s);
     m_member->setText(id);
-    m_name->setText(found->text(u"clientname"_s));
-    m_level->setText(found->text(u"levelname"_s));
-    m_tel->setText(found->text(u"tel"_s));
-    m_address->setText(found->text(u"address"_s));
+    m_name->setText(found.text(u"clientname"_s));
+    m_level->setText(found.text(u"levelname"_s));
+    m_tel->setText(found.text(u"tel"_s));
+    m_address->setText(found.text(u"address"_s));
     m_balance->setValue(DataRoutines::storedValueBalance(db, id));
     m_amount->setFocus();
 }

@@ -50,7 +50,7 @@ BusinessChart::BusinessChart(BusinessSummary::Period period, QWidget *parent)
     setChart(chart); // the view owns the chart from here
     setRenderHint(QPainter::Antialiasing);
     setMinimumWidth(300);
-    showRows(nullptr);
+    showRows(RecordSet());
 }
 
 QLineSeries *BusinessChart::series(const QString &field) const
@@ -61,14 +61,14 @@ QLineSeries *BusinessChart::series(const QString &field) const
     return nullptr;
 }
 
-void BusinessChart::showRows(const RecordSet *rows)
+void BusinessChart::showRows(const RecordSet &rows)
 {
-    const int periodColumn = rows ? rows->fieldIndex(u"transdate"_s) : -1;
+    const int periodColumn = rows.fieldIndex(u"transdate"_s);
     const QString format = m_daily ? u"yyyy-MM-dd"_s : u"yyyy-MM"_s;
     QList<qint64> times;
     if (periodColumn >= 0) {
-        for (int row = 0; row < rows->count(); ++row) {
-            const QDate date = QDate::fromString(rows->at(row, periodColumn).toString(), format);
+        for (const auto &row : rows) {
+            const QDate date = QDate::fromString(row.at(periodColumn).toString(), format);
             times.append(date.isValid() ? QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch() : -1);
         }
     }
@@ -77,11 +77,11 @@ void BusinessChart::showRows(const RecordSet *rows)
     double high = 0;
     for (const auto &[field, line] : m_lines) {
         QList<QPointF> points;
-        const int column = rows ? rows->fieldIndex(field) : -1;
+        const int column = rows.fieldIndex(field);
         for (int row = 0; column >= 0 && row < times.size(); ++row) {
             if (times[row] < 0)
                 continue;
-            const double value = rows->at(row, column).toDouble();
+            const double value = rows.at(row, column).toDouble();
             points.append(QPointF(double(times[row]), value));
             low = std::min(low, value);
             high = std::max(high, value);

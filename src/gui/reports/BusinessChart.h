@@ -20,8 +20,8 @@ class BusinessChart : public QChartView
 public:
     explicit BusinessChart(BusinessSummary::Period period, QWidget *parent = nullptr);
 
-    // Draws the rows of a run; nullptr or no rows leaves an empty chart.
-    void showRows(const RecordSet *rows);
+    // Draws the rows of a run; an empty set leaves an empty chart.
+    void showRows(const RecordSet &rows);
 
     // The line of a summary column ("ly", "ml" or "cg"); nullptr for others.
     QLineSeries *series(const QString &field) const;

@@ -174,8 +174,8 @@ void BusinessSummaryWindow::exportGrid()
 
 std::optional<PrintTemplate> BusinessSummaryWindow::printout() const
 {
-    const RecordSet *rows = shownGrid()->recordSet();
-    if (!rows || rows->count() == 0)
+    const RecordSet &rows = shownGrid()->recordSet();
+    if (rows.isEmpty())
         return std::nullopt;
     const ReportDescription &report = monthPage() ? m_months : m_days;
     ReportFilter f;
@@ -183,7 +183,7 @@ std::optional<PrintTemplate> BusinessSummaryWindow::printout() const
     f.to = monthPage() ? m_monthEnd->date() : dateBar()->endDate();
     PrintTemplate printout(
         ReportTemplate::fileOf(StationSettings::current().programFolder(), report.templateName));
-    printout.setData(TemplateData::fromRecordSet(report.alias, *rows));
+    printout.setData(TemplateData::fromRecordSet(report.alias, rows));
     TemplateVariables values;
     for (const auto &[name, value] : report.variables(f))
         values.set(name, value);

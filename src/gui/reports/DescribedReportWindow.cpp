@@ -110,9 +110,8 @@ void DescribedReportWindow::addOperators()
 {
     addChoice(m_operators, m_report.operatorBoxName, u"操作员："_s, {});
     m_operators->addItem(u"全部"_s, QString());
-    auto rows = ReportLookups::operators(Database::shared());
-    for (; rows && !rows->eof(); rows->next())
-        m_operators->addItem(rows->text(u"workername"_s), rows->text(u"workerid"_s));
+    for (const auto &row : ReportLookups::operators(Database::shared()))
+        m_operators->addItem(row.text(u"workername"_s), row.text(u"workerid"_s));
 }
 
 void DescribedReportWindow::addSearch()
@@ -201,10 +200,10 @@ void DescribedReportWindow::runWithCategory(bool fromTree)
 void DescribedReportWindow::findParty()
 {
     const QString typed = m_party->text().trimmed();
-    auto rows = ReportLookups::parties(Database::shared(), m_report.party, typed);
-    if (rows && rows->count() == 1) {
-        m_party->setText(rows->text(u"clientname"_s));
-        m_partyId = rows->text(u"clientid"_s);
+    const RecordSet rows = ReportLookups::parties(Database::shared(), m_report.party, typed);
+    if (rows.count() == 1) {
+        m_party->setText(rows.text(u"clientname"_s));
+        m_partyId = rows.text(u"clientid"_s);
         return;
     }
     chooseParty();
@@ -237,12 +236,12 @@ void DescribedReportWindow::removeDocument()
 
 std::optional<PrintTemplate> DescribedReportWindow::printout() const
 {
-    const RecordSet *rows = grid()->recordSet();
-    if (m_report.templateName.isEmpty() || !rows || rows->count() == 0)
+    const RecordSet &rows = grid()->recordSet();
+    if (m_report.templateName.isEmpty() || rows.isEmpty())
         return std::nullopt;
     PrintTemplate report(
         ReportTemplate::fileOf(StationSettings::current().programFolder(), m_report.templateName));
-    report.setData(TemplateData::fromRecordSet(m_report.alias, *rows));
+    report.setData(TemplateData::fromRecordSet(m_report.alias, rows));
     TemplateVariables values;
     if (m_report.variables) {
         for (const auto &[name, value] : m_report.variables(filter()))

@@ -121,8 +121,7 @@ void OperatorSalesWindow::exportGrid()
 PrintTemplate OperatorSalesWindow::detailPrintout() const
 {
     PrintTemplate report(ReportTemplate::parse(Layout, u"营业员销售报表"_s));
-    const RecordSet *rows = m_details->recordSet();
-    report.setData(rows ? TemplateData::fromRecordSet(Alias, *rows) : TemplateData(Alias, {}, {}));
+    report.setData(TemplateData::fromRecordSet(Alias, m_details->recordSet()));
     TemplateVariables v;
     v.set(u"报表名称"_s, u"营业员销售报表"_s);
     v.set(u"开始日期"_s, Formats::date(dateBar()->startDate()));

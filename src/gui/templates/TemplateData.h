@@ -20,7 +20,7 @@ public:
     TemplateData() = default;
     TemplateData(QString alias, QStringList fields, QList<QVariantList> rows);
 
-    // All rows of a query result, whatever its current position.
+    // All rows of a query result.
     static TemplateData fromRecordSet(const QString &alias, const RecordSet &rows);
     // All rows of a model, such as a bill window's line table. fields names
     // the model's columns in order; left empty, the column titles are taken.

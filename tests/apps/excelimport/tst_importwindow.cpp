@@ -22,7 +22,7 @@ const QString SampleDir = QStringLiteral(IMPORT_SAMPLE_DIR);
 
 int count(Database &db, const QString &table)
 {
-    return db.query(u"select count(*) as n from %1"_s.arg(table))->integer(u"n"_s);
+    return db.query(u"select count(*) as n from %1"_s.arg(table)).integer(u"n"_s);
 }
 } // namespace
 

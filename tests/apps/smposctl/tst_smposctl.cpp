@@ -119,7 +119,7 @@ private slots:
         const Run check = smposctl({u"check"_s, folder});
         QCOMPARE(check.exitCode, 1);
         QCOMPARE(check.err, u"检查未通过：%1\n"_s.arg(describe) + findings);
-        QCOMPARE(db.query(u"select num from goods_stock where goodsid='g1'"_s)->number(u"num"_s),
+        QCOMPARE(db.query(u"select num from goods_stock where goodsid='g1'"_s).number(u"num"_s),
                  8.0);
 
         const Run repair = smposctl({u"check"_s, u"--repair"_s, folder});
@@ -129,12 +129,11 @@ private slots:
                              "已修正商品 g9 的库存合计：4 改为 无\n"
                              "已重算 2026-12-12 采购入库 的单据日合计\n"
                              "检查通过：%1\n"_s.arg(describe));
-        QCOMPARE(db.query(u"select transmoney from trans_day_total"_s)->number(u"transmoney"_s),
+        QCOMPARE(db.query(u"select transmoney from trans_day_total"_s).number(u"transmoney"_s),
                  50.0);
         QStringList stock;
-        for (auto rs = db.query(u"select goodsid,num from goods_stock order by goodsid"_s);
-             rs && !rs->eof(); rs->next())
-            stock << u"%1 %2"_s.arg(rs->text(u"goodsid"_s)).arg(rs->number(u"num"_s));
+        for (const auto &row : db.query(u"select goodsid,num from goods_stock order by goodsid"_s))
+            stock << u"%1 %2"_s.arg(row.text(u"goodsid"_s)).arg(row.number(u"num"_s));
         QCOMPARE(stock, (QStringList{u"g1 7"_s, u"g2 5"_s, u"g3 2.5"_s}));
         QCOMPARE(smposctl({u"check"_s, folder}).exitCode, 0);
     }
@@ -302,7 +301,7 @@ private slots:
         QVERIFY(wrongSheet.out.isEmpty());
 
         const auto count = [&shop](const QString &table) {
-            return shop.db().query(u"select count(*) as n from %1"_s.arg(table))->integer(u"n"_s);
+            return shop.db().query(u"select count(*) as n from %1"_s.arg(table)).integer(u"n"_s);
         };
         QCOMPARE(count(u"goodsinfo"_s), 3);
         QCOMPARE(count(u"clientinfo"_s), 3);

@@ -24,8 +24,8 @@ class TestSmposctlBackup : public QObject
     static QStringList texts(Database &db, const QString &sql)
     {
         QStringList values;
-        for (auto rs = db.query(sql); rs && !rs->eof(); rs->next())
-            values << rs->at(rs->position(), 0).toString();
+        for (const auto &row : db.query(sql))
+            values << row.at(0).toString();
         return values;
     }
 

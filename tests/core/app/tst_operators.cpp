@@ -38,13 +38,13 @@ private:
     static QString storedPsw(Database &db, const QString &id)
     {
         const auto rs = db.query(u"select psw from workerinfo where workerid=:wid"_s, {id});
-        return rs ? rs->text(u"psw"_s) : QString();
+        return rs.isEmpty() ? QString() : rs.text(u"psw"_s);
     }
 
     static int logRows(Database &db)
     {
         const auto rs = db.query(u"select count(*) as n from syslog"_s);
-        return rs ? rs->integer(u"n"_s) : 0;
+        return rs.isEmpty() ? 0 : rs.integer(u"n"_s);
     }
 
     static Operators::Input input(const QString &id, const QString &name, const QString &psw,
@@ -162,12 +162,12 @@ private slots:
             QCOMPARE(Session::operatorName(), u"收银员"_s);
             QCOMPARE(Session::rights(), (QStringList{u"101"_s, u"119"_s}));
             const auto log = db.query(u"select * from syslog"_s);
-            QVERIFY(log);
-            QCOMPARE(log->count(), 1);
-            QCOMPARE(log->text(u"eventtype"_s), u"操作员登录"_s);
-            QCOMPARE(log->text(u"eventcontent"_s), u"【收银员】登录！"_s);
-            QCOMPARE(log->text(u"operid"_s), u"007"_s);
-            QCOMPARE(log->text(u"eventdate"_s).size(), 19);
+            QVERIFY(!log.isEmpty());
+            QCOMPARE(log.count(), 1);
+            QCOMPARE(log.text(u"eventtype"_s), u"操作员登录"_s);
+            QCOMPARE(log.text(u"eventcontent"_s), u"【收银员】登录！"_s);
+            QCOMPARE(log.text(u"operid"_s), u"007"_s);
+            QCOMPARE(log.text(u"eventdate"_s).size(), 19);
         } else {
             QCOMPARE(refusal->message, u"对不起，密码错误！"_s);
             QCOMPARE(refusal->focus, Field::Password);
@@ -261,9 +261,9 @@ private slots:
         QCOMPARE(refusal->message, message);
         QCOMPARE(refusal->focus, focus);
         const auto rs = db.query(u"select * from workerinfo where workerid='001'"_s);
-        QCOMPARE(rs->text(u"workername"_s), u"收银员"_s);
-        QCOMPARE(rs->text(u"psw"_s), u""_s);
-        QCOMPARE(db.query(u"select count(*) as n from workerinfo"_s)->integer(u"n"_s), 2);
+        QCOMPARE(rs.text(u"workername"_s), u"收银员"_s);
+        QCOMPARE(rs.text(u"psw"_s), u""_s);
+        QCOMPARE(db.query(u"select count(*) as n from workerinfo"_s).integer(u"n"_s), 2);
     }
 
     void addStoresTrimmedFieldsAndAHash()
@@ -272,16 +272,16 @@ private slots:
         Database &db = shop.db();
         QVERIFY(!Operators(db).save(Mode::Add, input(u" 005 "_s, u" 赵六 "_s, u"pw"_s, u"pw"_s)));
         const auto rs = db.query(u"select * from workerinfo where workerid='005'"_s);
-        QVERIFY(rs);
-        QCOMPARE(rs->text(u"workerid"_s), u"005"_s);
-        QCOMPARE(rs->text(u"workername"_s), u"赵六"_s);
-        QCOMPARE(rs->text(u"tel"_s), u"555-1234"_s);
-        QCOMPARE(rs->text(u"remark"_s), u"早班"_s);
-        QCOMPARE(rs->value(u"mobile"_s), QVariant(u""_s));
-        QCOMPARE(rs->value(u"cardcode"_s), QVariant(u""_s));
-        QVERIFY(rs->boolean(u"isoper"_s));
-        QCOMPARE(rs->text(u"rights"_s), u"101\r\n102"_s);
-        QVERIFY(Password::isHash(rs->text(u"psw"_s)));
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"workerid"_s), u"005"_s);
+        QCOMPARE(rs.text(u"workername"_s), u"赵六"_s);
+        QCOMPARE(rs.text(u"tel"_s), u"555-1234"_s);
+        QCOMPARE(rs.text(u"remark"_s), u"早班"_s);
+        QCOMPARE(rs.value(u"mobile"_s), QVariant(u""_s));
+        QCOMPARE(rs.value(u"cardcode"_s), QVariant(u""_s));
+        QVERIFY(rs.boolean(u"isoper"_s));
+        QCOMPARE(rs.text(u"rights"_s), u"101\r\n102"_s);
+        QVERIFY(Password::isHash(rs.text(u"psw"_s)));
     }
 
     void addWithEmptyInputsStoresEmptyText()
@@ -290,9 +290,9 @@ private slots:
         Database &db = shop.db();
         QVERIFY(!Operators(db).save(Mode::Add, {u"006"_s, u"钱七"_s, {}, {}, {}, {}, {}}));
         const auto rs = db.query(u"select * from workerinfo where workerid='006'"_s);
-        QCOMPARE(rs->value(u"tel"_s), QVariant(u""_s));
-        QCOMPARE(rs->value(u"remark"_s), QVariant(u""_s));
-        QCOMPARE(rs->value(u"rights"_s), QVariant(u""_s));
+        QCOMPARE(rs.value(u"tel"_s), QVariant(u""_s));
+        QCOMPARE(rs.value(u"remark"_s), QVariant(u""_s));
+        QCOMPARE(rs.value(u"rights"_s), QVariant(u""_s));
         QVERIFY(Operators(db).unlocks(u"006"_s, QString()));
     }
 
@@ -306,12 +306,12 @@ private slots:
         in.rights = u"201"_s;
         QVERIFY(!Operators(db).save(Mode::Edit, in));
         const auto rs = db.query(u"select * from workerinfo where workerid='001'"_s);
-        QCOMPARE(rs->text(u"workername"_s), u"收银一号"_s);
-        QCOMPARE(rs->text(u"tel"_s), u"555-1234"_s);
-        QCOMPARE(rs->text(u"remark"_s), u"早班"_s);
-        QCOMPARE(rs->text(u"rights"_s), u"201"_s);
+        QCOMPARE(rs.text(u"workername"_s), u"收银一号"_s);
+        QCOMPARE(rs.text(u"tel"_s), u"555-1234"_s);
+        QCOMPARE(rs.text(u"remark"_s), u"早班"_s);
+        QCOMPARE(rs.text(u"rights"_s), u"201"_s);
         // The editor never shows the hash: both password inputs left empty keep it.
-        QCOMPARE(rs->text(u"psw"_s), hash);
+        QCOMPARE(rs.text(u"psw"_s), hash);
     }
 
     void editKeepsAdministratorNameAndRights()
@@ -319,16 +319,16 @@ private slots:
         TestShop shop;
         Database &db = shop.db();
         const QString rights =
-            db.query(u"select rights from workerinfo where workerid='000'"_s)->text(u"rights"_s);
+            db.query(u"select rights from workerinfo where workerid='000'"_s).text(u"rights"_s);
         QVERIFY(rights.contains(u"401"_s));
         Operators::Input in = input(u"000"_s, u"老板"_s, u"boss"_s, u"boss"_s);
         in.rights = u"101"_s;
         QVERIFY(!Operators(db).save(Mode::Edit, in));
         const auto rs = db.query(u"select * from workerinfo where workerid='000'"_s);
-        QCOMPARE(rs->text(u"workername"_s), u"系统管理员"_s);
-        QCOMPARE(rs->text(u"rights"_s), rights);
-        QCOMPARE(rs->text(u"tel"_s), u"555-1234"_s);
-        QVERIFY(Password::verify(rs->text(u"psw"_s), u"boss"_s));
+        QCOMPARE(rs.text(u"workername"_s), u"系统管理员"_s);
+        QCOMPARE(rs.text(u"rights"_s), rights);
+        QCOMPARE(rs.text(u"tel"_s), u"555-1234"_s);
+        QVERIFY(Password::verify(rs.text(u"psw"_s), u"boss"_s));
     }
 
     void readLeavesOutThePassword()

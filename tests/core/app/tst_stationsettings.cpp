@@ -432,9 +432,9 @@ private slots:
         QCOMPARE(again.shopData(), values);
         QCOMPARE(again.shopName, u"东街超市"_s);
         QCOMPARE(again.shopDescription, u"O'Neil 的店"_s);
-        const RecordSetPtr row = shop.db().query(u"select sec5 from baseinfo"_s);
-        QVERIFY(row);
-        QCOMPARE(row->text(u"sec5"_s), u"东街1号"_s);
+        const RecordSet row = shop.db().query(u"select sec5 from baseinfo"_s);
+        QVERIFY(!row.isEmpty());
+        QCOMPARE(row.text(u"sec5"_s), u"东街1号"_s);
     }
 
     void shopDataFailuresKeepPreviousValues()

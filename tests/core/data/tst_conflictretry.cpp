@@ -24,7 +24,7 @@ private:
     static double stockOf(Database &db, const QString &goods)
     {
         return db.query(u"select num from goods_stock where goodsid=:g"_s, {goods})
-            ->number(u"num"_s);
+            .number(u"num"_s);
     }
 
 private slots:
@@ -97,7 +97,7 @@ private slots:
             QCOMPARE(e.code(), code);
         }
         QCOMPARE(runs, TestShop::engine() == Engine::SQLite ? sqliteRuns : postgresRuns);
-        QVERIFY(!db.query(u"select eventtype from syslog"_s));
+        QVERIFY(!db.exists(u"select eventtype from syslog"_s));
     }
 
     // Work inside a transaction that is still open cannot be run again whole.

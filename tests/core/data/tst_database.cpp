@@ -18,7 +18,7 @@ private:
     static int syslogRows(Database &db)
     {
         const auto rs = db.query(u"select count(*) as n from syslog"_s);
-        return rs->integer(u"n"_s);
+        return rs.integer(u"n"_s);
     }
 
     static void addLog(Database &db, const QString &type)
@@ -29,13 +29,21 @@ private:
     }
 
 private slots:
-    void noRowGivesNoResultSet()
+    void noRowGivesAnEmptySet()
     {
         TestShop shop;
-        RecordSetPtr rows = std::make_unique<RecordSet>(QStringList{}, QList<QVariantList>{});
-        shop.db().run(u"select * from goodsinfo where goodsid=:gid"_s, {u"nothing"_s}, &rows,
-                      Database::Mode::Open);
-        QVERIFY(!rows); // cleared on entry, and not set for an empty result
+        Database &db = shop.db();
+        const RecordSet rows =
+            db.query(u"select * from goodsinfo where goodsid=:gid"_s, {u"nothing"_s});
+        QVERIFY(rows.isEmpty());
+        QCOMPARE(rows.count(), 0);
+        // Without fields either: a grid handed the set shows no columns.
+        QVERIFY(rows.fields().isEmpty());
+        QVERIFY(rows.begin() == rows.end());
+        QVERIFY_THROWS_EXCEPTION(AppError, rows.text(u"goodsid"_s));
+        // A statement that returns no rows answers with an empty set as well.
+        QVERIFY(db.query(u"update paymodeinfo set remark=remark where pmid=:id"_s, {u"PM001"_s})
+                    .isEmpty());
     }
 
     void rowsAreReadByFieldNameInAnyCase()
@@ -43,13 +51,95 @@ private slots:
         TestShop shop;
         const auto rs = shop.db().query(
             u"select pmid, paymode, issys from paymodeinfo where pmid=:id"_s, {u"PM001"_s});
-        QVERIFY(rs);
-        QCOMPARE(rs->count(), 1);
-        QCOMPARE(rs->text(u"PAYMODE"_s), u"现金"_s);
-        QCOMPARE(rs->boolean(u"issys"_s), true);
-        QVERIFY_THROWS_EXCEPTION(AppError, rs->value(u"nosuchfield"_s));
-        rs->next();
-        QVERIFY(rs->eof());
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.count(), 1);
+        QCOMPARE(rs.fieldIndex(u"PayMode"_s), 1);
+        QCOMPARE(rs.text(u"PAYMODE"_s), u"现金"_s);
+        QCOMPARE(rs.boolean(u"issys"_s), true);
+        QVERIFY_THROWS_EXCEPTION(AppError, rs.value(u"nosuchfield"_s));
+        int rows = 0;
+        for (const auto &row : rs) {
+            QCOMPARE(row.text(u"PmId"_s), u"PM001"_s);
+            QVERIFY_THROWS_EXCEPTION(AppError, row.value(u"nosuchfield"_s));
+            ++rows;
+        }
+        QCOMPARE(rows, 1);
+    }
+
+    void rangeForWalksTheRowsInOrder()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        for (const QString &id : {u"13"_s, u"11"_s, u"12"_s})
+            db.execute(u"insert into goods_category(categoryid,category) values(:id,:name)"_s,
+                       {id, u"类别"_s + id});
+        QStringList ids;
+        QStringList names;
+        QList<int> places;
+        for (const auto &row : db.query(u"select categoryid,category from goods_category "
+                                        "where category like :name order by categoryid desc"_s,
+                                        {u"类别%"_s})) {
+            ids << row.text(u"categoryid"_s);
+            names << row.text(u"CATEGORY"_s);
+            places << row.index();
+        }
+        QCOMPARE(ids, (QStringList{u"13"_s, u"12"_s, u"11"_s}));
+        QCOMPARE(names, (QStringList{u"类别13"_s, u"类别12"_s, u"类别11"_s}));
+        QCOMPARE(places, (QList<int>{0, 1, 2}));
+    }
+
+    void setReadsItsFirstRow()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        addLog(db, u"甲"_s);
+        addLog(db, u"乙"_s);
+        QCOMPARE(db.query(u"select count(*) as n from syslog"_s).integer(u"n"_s), 2);
+        const RecordSet rs = db.query(u"select pmid,paymode from paymodeinfo order by pmid"_s);
+        QCOMPARE(rs.count(), 5);
+        QCOMPARE(rs.text(u"pmid"_s), u"PM001"_s);
+        QCOMPARE(rs.text(u"paymode"_s), u"现金"_s);
+        QCOMPARE(rs.row(4).text(u"pmid"_s), u"PM005"_s);
+    }
+
+    void existsTellsWhetherARowCameBack()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        const QString sql = u"select pmid from paymodeinfo where pmid=:id and paymode=:pm"_s;
+        QVERIFY(db.exists(sql, {u"PM001"_s, u"现金"_s}));
+        QVERIFY(!db.exists(sql, {u"PM001"_s, u"支付宝"_s}));
+        QVERIFY(!db.exists(sql, {u"none"_s, u"现金"_s}));
+        QVERIFY(db.exists(u"select pmid from paymodeinfo"_s));
+        QVERIFY(!db.exists(u"update paymodeinfo set remark=remark where pmid='none'"_s));
+        QVERIFY_THROWS_EXCEPTION(AppError, db.exists(sql, {u"PM001"_s}));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.exists(u"select * from no_such_table"_s));
+    }
+
+    // Each engine hands booleans back its own way: SQLite as 0/1, PostgreSQL
+    // as bool; either reads as the flag stored, and so does text.
+    void booleansReadOnEitherEngine()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        db.execute(u"insert into goodsinfo(goodsid,goodsname,isstop) values(:a,'甲',:t),"
+                   "(:b,'乙',:f)"_s,
+                   {u"g1"_s, true, u"g2"_s, false});
+        QStringList flags;
+        for (const auto &row :
+             db.query(u"select goodsid,isstop from goodsinfo where goodsid in (:a,:b) "
+                      "order by goodsid"_s,
+                      {u"g1"_s, u"g2"_s}))
+            flags << u"%1 %2"_s.arg(row.text(u"goodsid"_s)).arg(int(row.boolean(u"ISSTOP"_s)));
+        QCOMPARE(flags, (QStringList{u"g1 1"_s, u"g2 0"_s}));
+
+        const RecordSet texts =
+            db.query(u"select 'true' as t, 'TRUE' as u, '1' as o, 'false' as f, '0' as z"_s);
+        QVERIFY(texts.boolean(u"t"_s));
+        QVERIFY(texts.boolean(u"u"_s));
+        QVERIFY(texts.boolean(u"o"_s));
+        QVERIFY(!texts.boolean(u"f"_s));
+        QVERIFY(!texts.boolean(u"z"_s));
     }
 
     void parametersBindInOrderOfFirstAppearance()
@@ -60,16 +150,16 @@ private slots:
         db.execute(u"insert into goods_category(remark,categoryid,category) values(:zz,:aa,:mm)"_s,
                    {u"备注"_s, u"07"_s, u"饮料"_s});
         const auto rs = db.query(u"select * from goods_category where categoryid=:id"_s, {u"07"_s});
-        QVERIFY(rs);
-        QCOMPARE(rs->text(u"remark"_s), u"备注"_s);
-        QCOMPARE(rs->text(u"category"_s), u"饮料"_s);
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"remark"_s), u"备注"_s);
+        QCOMPARE(rs.text(u"category"_s), u"饮料"_s);
 
         // A name used twice takes its one value at both places.
         const auto both = db.query(u"select categoryid from goods_category "
                                    "where categoryid=:id or category=:id"_s,
                                    {u"07"_s});
-        QVERIFY(both);
-        QCOMPARE(both->count(), 1);
+        QVERIFY(!both.isEmpty());
+        QCOMPARE(both.count(), 1);
     }
 
     void quotedColonsAreNotParameters()
@@ -81,8 +171,8 @@ private slots:
                    {u"测试"_s});
         const auto rs =
             db.query(u"select eventcontent from syslog where eventtype=:et"_s, {u"测试"_s});
-        QVERIFY(rs);
-        QCOMPARE(rs->text(u"eventcontent"_s), u"a :b c"_s);
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"eventcontent"_s), u"a :b c"_s);
     }
 
     void wrongParameterCountIsRefused()
@@ -110,9 +200,9 @@ private slots:
         Database &db = shop.db();
         db.execute(
             u"insert into goodsinfo(goodsid,goodsname,jianma) values('g1','可口可乐','KKKL')"_s);
-        QVERIFY(db.query(u"select goodsid from goodsinfo where jianma like :jm"_s, {u"kkk%"_s}));
-        QVERIFY(db.query(u"select goodsid from goodsinfo where jianma=:jm"_s, {u"kkkl"_s}));
-        QVERIFY(db.query(u"select goodsid from goodsinfo where goodsid=:id"_s, {u"G1"_s}));
+        QVERIFY(db.exists(u"select goodsid from goodsinfo where jianma like :jm"_s, {u"kkk%"_s}));
+        QVERIFY(db.exists(u"select goodsid from goodsinfo where jianma=:jm"_s, {u"kkkl"_s}));
+        QVERIFY(db.exists(u"select goodsid from goodsinfo where goodsid=:id"_s, {u"G1"_s}));
     }
 
     void valuesKeepTheirKinds()
@@ -123,12 +213,12 @@ private slots:
                    "values(:id,:n,:p,:s)"_s,
                    {u"g1"_s, u"可乐"_s, 2.5, true});
         const auto rs = db.query(u"select saleprice1,isstop,maxcount,remark from goodsinfo"_s);
-        QCOMPARE(rs->number(u"saleprice1"_s), 2.5);
-        QCOMPARE(rs->boolean(u"isstop"_s), true);
-        QCOMPARE(rs->number(u"maxcount"_s), 0.0); // money and numbers default to 0
-        QVERIFY(rs->value(u"remark"_s).isNull());
-        QVERIFY(db.query(u"select goodsid from goodsinfo where isstop=true"_s));
-        QVERIFY(!db.query(u"select goodsid from goodsinfo where isstop=false"_s));
+        QCOMPARE(rs.number(u"saleprice1"_s), 2.5);
+        QCOMPARE(rs.boolean(u"isstop"_s), true);
+        QCOMPARE(rs.number(u"maxcount"_s), 0.0); // money and numbers default to 0
+        QVERIFY(rs.value(u"remark"_s).isNull());
+        QVERIFY(db.exists(u"select goodsid from goodsinfo where isstop=true"_s));
+        QVERIFY(!db.exists(u"select goodsid from goodsinfo where isstop=false"_s));
     }
 
     void executeCountsTouchedRows()
@@ -266,7 +356,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, reader.execute(u"delete from syslog"_s));
         QCOMPARE(syslogRows(shop.db()), 1);
         if (sqlite) {
-            QCOMPARE(reader.query(u"PRAGMA journal_mode"_s)->text(u"journal_mode"_s), u"delete"_s);
+            QCOMPARE(reader.query(u"PRAGMA journal_mode"_s).text(u"journal_mode"_s), u"delete"_s);
         }
     }
 

@@ -241,12 +241,11 @@ private slots:
         TestShop shop;
         SysLog::write(shop.db(), u"007"_s, u"操作员登录"_s, u"【收银员】登录！"_s);
         const auto rs = shop.db().query(u"select * from syslog"_s);
-        QVERIFY(rs);
-        QCOMPARE(rs->text(u"eventtype"_s), u"操作员登录"_s);
-        QCOMPARE(rs->text(u"eventcontent"_s), u"【收银员】登录！"_s);
-        QCOMPARE(rs->text(u"operid"_s), u"007"_s);
-        QVERIFY(
-            QDateTime::fromString(rs->text(u"eventdate"_s), u"yyyy-MM-dd HH:mm:ss"_s).isValid());
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"eventtype"_s), u"操作员登录"_s);
+        QCOMPARE(rs.text(u"eventcontent"_s), u"【收银员】登录！"_s);
+        QCOMPARE(rs.text(u"operid"_s), u"007"_s);
+        QVERIFY(QDateTime::fromString(rs.text(u"eventdate"_s), u"yyyy-MM-dd HH:mm:ss"_s).isValid());
     }
 };
 

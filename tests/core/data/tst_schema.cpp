@@ -100,9 +100,9 @@ private:
                        "coalesce(column_default,'') as dflt from information_schema.columns "
                        "where table_schema='public' and table_name=:t"_s,
                 {table});
-            for (; columns && !columns->eof(); columns->next()) {
-                lines << u"%1 %2 %3 %4"_s.arg(table, columns->text(u"name"_s).toLower(),
-                                              columns->text(u"type"_s), columns->text(u"dflt"_s));
+            for (const auto &row : columns) {
+                lines << u"%1 %2 %3 %4"_s.arg(table, row.text(u"name"_s).toLower(),
+                                              row.text(u"type"_s), row.text(u"dflt"_s));
             }
         }
         const auto indexes =
@@ -111,14 +111,14 @@ private:
                           : u"select indexname as name from pg_indexes where schemaname='public' "
                             "and indexname not like '%_pkey'"_s);
         QStringList names;
-        for (; indexes && !indexes->eof(); indexes->next())
-            names << u"index "_s + indexes->text(u"name"_s).toLower();
+        for (const auto &row : indexes)
+            names << u"index "_s + row.text(u"name"_s).toLower();
         const auto triggers =
             db.query(lite ? u"select name from sqlite_master where type='trigger'"_s
                           : u"select distinct trigger_name as name "
                             "from information_schema.triggers where trigger_schema='public'"_s);
-        for (; triggers && !triggers->eof(); triggers->next())
-            names << u"trigger "_s + triggers->text(u"name"_s).toLower();
+        for (const auto &row : triggers)
+            names << u"trigger "_s + row.text(u"name"_s).toLower();
         names.sort();
         lines.sort();
         return lines + names;
@@ -129,9 +129,8 @@ private:
     static QStringList stockRows(Database &db)
     {
         QStringList rows;
-        for (auto rs = db.query(u"select goodsid,num from goods_stock"_s); rs && !rs->eof();
-             rs->next())
-            rows << u"%1 %2"_s.arg(rs->text(u"goodsid"_s).toUpper()).arg(rs->number(u"num"_s));
+        for (const auto &row : db.query(u"select goodsid,num from goods_stock"_s))
+            rows << u"%1 %2"_s.arg(row.text(u"goodsid"_s).toUpper()).arg(row.number(u"num"_s));
         rows.sort();
         return rows;
     }
@@ -144,7 +143,7 @@ private:
         return db
             .query(u"select attstattarget as n from pg_attribute "
                    "where attrelid='transdetail'::regclass and attname='transcode'"_s)
-            ->integer(u"n"_s);
+            .integer(u"n"_s);
     }
 
     // The statements of a table row; "begin" and "rollback" open and drop a
@@ -180,13 +179,13 @@ private:
     static QStringList dayRows(Database &db)
     {
         QStringList rows;
-        for (auto rs = db.query(u"select * from trans_day_total"_s); rs && !rs->eof(); rs->next()) {
-            rows << u"%1 %2 %3 %4 %5 %6 %7"_s.arg(rs->text(u"transday"_s), rs->text(u"transtype"_s))
-                        .arg(rs->integer(u"doccount"_s))
-                        .arg(rs->number(u"transmoney"_s))
-                        .arg(rs->number(u"factmoney"_s))
-                        .arg(rs->number(u"yhmoney"_s))
-                        .arg(rs->number(u"costmoney"_s));
+        for (const auto &row : db.query(u"select * from trans_day_total"_s)) {
+            rows << u"%1 %2 %3 %4 %5 %6 %7"_s.arg(row.text(u"transday"_s), row.text(u"transtype"_s))
+                        .arg(row.integer(u"doccount"_s))
+                        .arg(row.number(u"transmoney"_s))
+                        .arg(row.number(u"factmoney"_s))
+                        .arg(row.number(u"yhmoney"_s))
+                        .arg(row.number(u"costmoney"_s));
         }
         rows.sort();
         return rows;
@@ -227,20 +226,20 @@ private:
         const bool lite = db.engine() == Engine::SQLite;
         QStringList lines;
         const auto rs = db.query((lite ? u"explain query plan "_s : u"explain "_s) + sql);
-        for (int row = 0; rs && row < rs->count(); ++row)
-            lines << rs->at(row, int(rs->fields().size()) - 1).toString();
+        for (const auto &row : rs)
+            lines << row.at(int(rs.fields().size()) - 1).toString();
         return lines;
     }
 
     static QStringList adminRights(Database &db)
     {
         const auto rs = db.query(u"select rights from workerinfo where workerid='000'"_s);
-        return Rights::parse(rs->text(u"rights"_s));
+        return Rights::parse(rs.text(u"rights"_s));
     }
 
     static QString adminRightsText(Database &db)
     {
-        return db.query(u"select rights from workerinfo where workerid='000'"_s)->text(u"rights"_s);
+        return db.query(u"select rights from workerinfo where workerid='000'"_s).text(u"rights"_s);
     }
 
 private slots:
@@ -252,17 +251,17 @@ private slots:
         Database &db = shop.db();
         QCOMPARE(SchemaUpgrade::version(db), SchemaDefinition::CurrentVersion);
         QVERIFY(SchemaBuilder::missingParts(db, SchemaDefinition::CurrentVersion).isEmpty());
-        QCOMPARE(db.query(u"select count(*) as n from baseinfo"_s)->integer(u"n"_s), 1);
-        QVERIFY(!db.query(u"select goodsid from goods_stock"_s));
-        QVERIFY(!db.query(u"select transday from trans_day_total"_s));
+        QCOMPARE(db.query(u"select count(*) as n from baseinfo"_s).integer(u"n"_s), 1);
+        QVERIFY(!db.exists(u"select goodsid from goods_stock"_s));
+        QVERIFY(!db.exists(u"select transday from trans_day_total"_s));
         QCOMPARE(documentNumberStatistics(db), db.engine() == Engine::SQLite ? 0 : 1000);
 
         const auto admin = db.query(u"select * from workerinfo where workerid='000'"_s);
-        QVERIFY(admin);
-        QCOMPARE(admin->text(u"workername"_s), u"系统管理员"_s);
-        QVERIFY(admin->boolean(u"isoper"_s));
-        QVERIFY(Password::verify(admin->text(u"psw"_s), QString()));
-        QVERIFY(!admin->text(u"psw"_s).isEmpty()); // a hash, not the empty text
+        QVERIFY(!admin.isEmpty());
+        QCOMPARE(admin.text(u"workername"_s), u"系统管理员"_s);
+        QVERIFY(admin.boolean(u"isoper"_s));
+        QVERIFY(Password::verify(admin.text(u"psw"_s), QString()));
+        QVERIFY(!admin.text(u"psw"_s).isEmpty()); // a hash, not the empty text
 
         // Every right under its parent, and the administrator holds them all, in
         // tree order.
@@ -271,23 +270,23 @@ private slots:
         QVERIFY(!adminRightsText(db).endsWith(u'\n'));
 
         const auto cash = db.query(u"select * from paymodeinfo where pmid='PM001'"_s);
-        QCOMPARE(cash->text(u"paymode"_s), u"现金"_s);
-        QVERIFY(cash->boolean(u"issys"_s));
-        QVERIFY(db.query(u"select pmid from paymodeinfo where paymode=:n and issys=true"_s,
-                         {u"会员卡"_s}));
-        QVERIFY(!db.query(u"select pmid from paymodeinfo where issys=false"_s));
+        QCOMPARE(cash.text(u"paymode"_s), u"现金"_s);
+        QVERIFY(cash.boolean(u"issys"_s));
+        QVERIFY(db.exists(u"select pmid from paymodeinfo where paymode=:n and issys=true"_s,
+                          {u"会员卡"_s}));
+        QVERIFY(!db.exists(u"select pmid from paymodeinfo where issys=false"_s));
 
-        QVERIFY(db.query(u"select * from client_category where category='零散客户'"_s));
+        QVERIFY(db.exists(u"select * from client_category where category='零散客户'"_s));
         const auto level = db.query(u"select * from mem_level_info where levelname='普通会员'"_s);
-        QCOMPARE(level->number(u"mrebate"_s), 1.0);
-        QCOMPARE(level->number(u"integral"_s), 0.0);
+        QCOMPARE(level.number(u"mrebate"_s), 1.0);
+        QCOMPARE(level.number(u"integral"_s), 0.0);
 
         const auto walkIn = db.query(u"select * from clientinfo where clientid='000'"_s);
-        QCOMPARE(walkIn->text(u"clientname"_s), u"零散客户"_s);
-        QVERIFY(walkIn->boolean(u"isdef"_s));
-        QCOMPARE(walkIn->number(u"rebate"_s), 1.0);
-        QCOMPARE(walkIn->integer(u"buyprice"_s), 0);
-        QCOMPARE(walkIn->text(u"memmode"_s), u"折扣模式"_s);
+        QCOMPARE(walkIn.text(u"clientname"_s), u"零散客户"_s);
+        QVERIFY(walkIn.boolean(u"isdef"_s));
+        QCOMPARE(walkIn.number(u"rebate"_s), 1.0);
+        QCOMPARE(walkIn.integer(u"buyprice"_s), 0);
+        QCOMPARE(walkIn.text(u"memmode"_s), u"折扣模式"_s);
     }
 
     void moneyKeepsFourDecimals_data()
@@ -326,8 +325,8 @@ private slots:
                 u"insert into %1(%2) values(%3)"_s.arg(table, names.join(u','), params.join(u',')),
                 values);
             const auto rs = db.query(u"select %1 from %2"_s.arg(column, table));
-            QVERIFY(rs);
-            QCOMPARE(rs->number(column), amount);
+            QVERIFY(!rs.isEmpty());
+            QCOMPARE(rs.number(column), amount);
         }
     }
 
@@ -381,10 +380,10 @@ private slots:
         db.execute(u"insert into changegoodslog(memid,goodsid,changedate,operid) "
                    "values('m1','g1','2026-12-12 10:00:00','000')"_s);
         const auto log = db.query(u"select id,cgnum from changegoodslog"_s);
-        QCOMPARE(log->integer(u"cgnum"_s), 0);
-        QVERIFY(!log->value(u"id"_s).isNull());
+        QCOMPARE(log.integer(u"cgnum"_s), 0);
+        QVERIFY(!log.value(u"id"_s).isNull());
         db.execute(u"insert into goodsinfo(goodsid,goodsname) values('g1','x')"_s);
-        QCOMPARE(db.query(u"select NoIntegral from goodsinfo"_s)->boolean(u"NoIntegral"_s), false);
+        QCOMPARE(db.query(u"select NoIntegral from goodsinfo"_s).boolean(u"NoIntegral"_s), false);
     }
 
     // Every line counts once, whatever its document header: a goods item in
@@ -637,10 +636,10 @@ private slots:
         const SchemaUpgrade::Result result = SchemaUpgrade::run(db);
         QVERIFY2(result.ok(), qPrintable(result.error));
         QStringList documents;
-        for (auto rs = db.query(u"select transcode,transdate from transinfo order by transdate"_s);
-             rs && !rs->eof(); rs->next())
-            documents << rs->text(u"transdate"_s).mid(11) + u' ' +
-                             rs->text(u"transcode"_s).toUpper();
+        for (const auto &row :
+             db.query(u"select transcode,transdate from transinfo order by transdate"_s))
+            documents << row.text(u"transdate"_s).mid(11) + u' ' +
+                             row.text(u"transcode"_s).toUpper();
         QCOMPARE(documents, (QStringList{
                                 u"10:30:05 XS261212103001"_s,
                                 u"10:30:10 XS261212103001-2"_s,
@@ -649,15 +648,14 @@ private slots:
                                 u"10:31:00 XS261212103002"_s,
                             }));
         QStringList logged;
-        for (auto rs = db.query(u"select eventcontent from syslog order by eventcontent"_s);
-             rs && !rs->eof(); rs->next())
-            logged << rs->text(u"eventcontent"_s).toUpper();
+        for (const auto &row : db.query(u"select eventcontent from syslog order by eventcontent"_s))
+            logged << row.text(u"eventcontent"_s).toUpper();
         QCOMPARE(logged,
                  (QStringList{u"单号 XS261212103001 重复，其中一张单据改为 XS261212103001-3"_s,
                               u"单号 XS261212103001 重复，其中一张单据改为 XS261212103001-4"_s}));
         QCOMPARE(
             db.query(u"select count(*) as n from transdetail where transcode='XS261212103001'"_s)
-                ->integer(u"n"_s),
+                .integer(u"n"_s),
             1);
         QVERIFY_THROWS_EXCEPTION(DbError, addDocument(db, u"XS261212103002"_s, QString()));
     }
@@ -726,13 +724,13 @@ private slots:
             db.query(lite ? u"select name from sqlite_master where name=:n"_s
                           : u"select indexname as name from pg_indexes where indexname=:n"_s,
                      {u"ix_goodsinfo_search"_s});
-        QCOMPARE(index != nullptr, !lite);
+        QCOMPARE(!index.isEmpty(), !lite);
         if (lite)
             return;
         // Its statistics keep enough of the texts to tell rare patterns.
         QCOMPARE(db.query(u"select attstattarget as n from pg_attribute where "
                           "attrelid='ix_goodsinfo_search'::regclass and attnum=1"_s)
-                     ->integer(u"n"_s),
+                     .integer(u"n"_s),
                  1000);
 
         // The plan of the search as it runs, its values written in (EXPLAIN
@@ -768,7 +766,7 @@ private slots:
         QCOMPARE(adminRightsText(db), before + u"\r\n119"_s);
         QVERIFY(adminRightsText(db).endsWith(u"\r\n119"_s));
         QCOMPARE(
-            db.query(u"select rights from workerinfo where workerid='001'"_s)->text(u"rights"_s),
+            db.query(u"select rights from workerinfo where workerid='001'"_s).text(u"rights"_s),
             u"101"_s);
     }
 
@@ -798,7 +796,7 @@ private slots:
         QVERIFY(!db.tables().contains(u"changegoodslog"_s));
         QVERIFY(!db.inTransaction());
         // The connection goes on working for the rest of the start.
-        QVERIFY(db.query(u"select ver from dbverinfo"_s));
+        QVERIFY(db.exists(u"select ver from dbverinfo"_s));
     }
 
     void openingCreatesOnceThenReuses()
@@ -814,7 +812,7 @@ private slots:
         const ShopDatabase::Opened second =
             ShopDatabase::open(empty.settings(), ShopDatabase::Create::Never);
         QVERIFY(!second.created);
-        QVERIFY(second.db->query(u"select * from goods_category where category='烟酒'"_s));
+        QVERIFY(second.db->exists(u"select * from goods_category where category='烟酒'"_s));
     }
 
     void foreignDatabaseIsRefusedAndLeftAlone()
@@ -831,7 +829,7 @@ private slots:
                 QVERIFY2(e.message().contains(u"不是本系统的数据库"_s), qPrintable(e.message()));
             }
         }
-        QCOMPARE(foreign.db().query(u"select name from customers"_s)->text(u"name"_s), u"张三"_s);
+        QCOMPARE(foreign.db().query(u"select name from customers"_s).text(u"name"_s), u"张三"_s);
         QCOMPARE(foreign.db().tables(), QStringList{u"customers"_s});
     }
 

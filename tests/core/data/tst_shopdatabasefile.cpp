@@ -67,7 +67,7 @@ private slots:
         const ShopDatabase::Opened opened = ShopDatabase::open(ConnectionSettings::sqlite(path));
         QVERIFY(opened.created);
         QCOMPARE(SchemaUpgrade::version(*opened.db), SchemaDefinition::CurrentVersion);
-        QVERIFY(opened.db->query(u"select workerid from workerinfo where workerid='000'"_s));
+        QVERIFY(opened.db->exists(u"select workerid from workerinfo where workerid='000'"_s));
         QVERIFY(QFileInfo::exists(path));
     }
 

@@ -43,19 +43,19 @@ private slots:
         // stale snapshot.
         Database &db = shop.db();
         DbTransaction work(db);
-        const int seen = db.query(u"select count(*) as n from syslog"_s)->integer(u"n"_s);
+        const int seen = db.query(u"select count(*) as n from syslog"_s).integer(u"n"_s);
         db.execute(u"insert into syslog(eventtype,operid) values('second','002')"_s);
         work.commit();
         firstTill.join();
 
         QCOMPARE(seen, 1);
-        QCOMPARE(db.query(u"select count(*) as n from syslog"_s)->integer(u"n"_s), 2);
+        QCOMPARE(db.query(u"select count(*) as n from syslog"_s).integer(u"n"_s), 2);
     }
 
     void fileRunsInWalMode()
     {
         TestShop shop;
-        QCOMPARE(shop.db().query(u"PRAGMA journal_mode"_s)->text(u"journal_mode"_s), u"wal"_s);
+        QCOMPARE(shop.db().query(u"PRAGMA journal_mode"_s).text(u"journal_mode"_s), u"wal"_s);
     }
 };
 

@@ -63,7 +63,7 @@ void addDocuments(Database &db, const Docs &docs)
 double number(Database &db, const QString &sql, const QVariantList &params = {})
 {
     const auto rows = db.query(sql, params);
-    return rows ? rows->number(rows->fields().first()) : 0;
+    return rows.isEmpty() ? 0 : rows.number(rows.fields().first());
 }
 
 double paidOn(Database &db, const QString &code)
@@ -76,11 +76,11 @@ int count(Database &db, const QString &table)
     return int(number(db, u"select count(*) as n from "_s + table));
 }
 
-QStringList codes(RecordSetPtr rows, const QString &field = u"transcode"_s)
+QStringList codes(const RecordSet &rows, const QString &field = u"transcode"_s)
 {
     QStringList found;
-    for (; rows && !rows->eof(); rows->next())
-        found << rows->text(field);
+    for (const auto &row : rows)
+        found << row.text(field);
     return found;
 }
 
@@ -140,13 +140,11 @@ private slots:
                           {u"CG01"_s, u"采购入库"_s, u"2026-01-02"_s, u"S001"_s, -200, -50},
                           {u"CT02"_s, u"采购退货"_s, u"2026-01-03"_s, u"S001"_s, 4, 0},
                           {u"CG03"_s, u"采购入库"_s, u"2026-01-04"_s, u"S001"_s, -10, -10}});
-        auto rows = Debts::openDocuments(db, side, search);
+        const RecordSet rows = Debts::openDocuments(db, side, search);
         QList<double> amounts;
-        for (int i = 0; rows && i < rows->count(); ++i, rows->next())
-            amounts << rows->number(u"qmoney"_s);
-        if (rows)
-            rows->first();
-        QCOMPARE(codes(std::move(rows)), expected);
+        for (const auto &row : rows)
+            amounts << row.number(u"qmoney"_s);
+        QCOMPARE(codes(rows), expected);
         QCOMPARE(amounts, open);
     }
 
@@ -199,20 +197,20 @@ private slots:
         QCOMPARE(paidOn(db, u"D001"_s), paidAfter);
         const auto due = db.query(u"select duetype,transcode,csid,duedate,arrear,repay,operid "
                                   "from dueinfo"_s);
-        QVERIFY(due);
-        QCOMPARE(due->count(), 1);
-        QCOMPARE(due->text(u"duetype"_s), Debts::dueType(side));
-        QCOMPARE(due->text(u"csid"_s), party);
-        QCOMPARE(due->text(u"duedate"_s), u"2026-03-20 15:04:05"_s);
-        QCOMPARE(due->number(u"arrear"_s), stored);
-        QCOMPARE(due->number(u"repay"_s), 0.0);
-        QCOMPARE(due->text(u"operid"_s), Operator);
+        QVERIFY(!due.isEmpty());
+        QCOMPARE(due.count(), 1);
+        QCOMPARE(due.text(u"duetype"_s), Debts::dueType(side));
+        QCOMPARE(due.text(u"csid"_s), party);
+        QCOMPARE(due.text(u"duedate"_s), u"2026-03-20 15:04:05"_s);
+        QCOMPARE(due.number(u"arrear"_s), stored);
+        QCOMPARE(due.number(u"repay"_s), 0.0);
+        QCOMPARE(due.text(u"operid"_s), Operator);
         const auto money_ = db.query(u"select transcode,paymode,paymoney from trans_money_list"_s);
-        QVERIFY(money_);
-        QCOMPARE(money_->count(), 1);
-        QCOMPARE(money_->text(u"transcode"_s), u"D001"_s);
-        QCOMPARE(money_->text(u"paymode"_s), u"PM001"_s);
-        QCOMPARE(money_->number(u"paymoney"_s), stored);
+        QVERIFY(!money_.isEmpty());
+        QCOMPARE(money_.count(), 1);
+        QCOMPARE(money_.text(u"transcode"_s), u"D001"_s);
+        QCOMPARE(money_.text(u"paymode"_s), u"PM001"_s);
+        QCOMPARE(money_.number(u"paymoney"_s), stored);
         QCOMPARE(number(db, u"select yhmoney from transinfo"_s), 0.0);
 
         // Settled in full, the document leaves the list.
@@ -428,11 +426,11 @@ private slots:
         Debts::settleDocument(db, Side::Payable, u"CG02"_s, u"C002"_s, 5, When, Operator);
 
         auto record = Debts::settlementsOf(db, u"XS01"_s);
-        QVERIFY(record);
-        QCOMPARE(record->count(), 2);
-        QCOMPARE(record->text(u"duedate"_s), u"2026-03-01"_s);
-        QCOMPARE(record->number(u"cjmoney"_s), 30.0);
-        QCOMPARE(record->text(u"workername"_s), u"系统管理员"_s);
+        QVERIFY(!record.isEmpty());
+        QCOMPARE(record.count(), 2);
+        QCOMPARE(record.text(u"duedate"_s), u"2026-03-01"_s);
+        QCOMPARE(record.number(u"cjmoney"_s), 30.0);
+        QCOMPARE(record.text(u"workername"_s), u"系统管理员"_s);
 
         const QDate first(1900, 1, 1), last(9999, 12, 31);
         QCOMPARE(codes(Debts::settlementLog(db, Side::Receivable, first, last, QString())),
@@ -444,11 +442,11 @@ private slots:
             codes(Debts::settlementLog(db, Side::Receivable, first, QDate(2026, 2, 28), QString())),
             QStringList());
         auto payables = Debts::settlementLog(db, Side::Payable, first, last, u"cg"_s);
-        QVERIFY(payables);
-        QCOMPARE(payables->count(), 2);
-        QCOMPARE(payables->number(u"arrear"_s), 15.0);
-        QCOMPARE(payables->text(u"csname"_s), u"城东批发部"_s);
-        QCOMPARE(payables->text(u"opername"_s), u"系统管理员"_s);
+        QVERIFY(!payables.isEmpty());
+        QCOMPARE(payables.count(), 2);
+        QCOMPARE(payables.number(u"arrear"_s), 15.0);
+        QCOMPARE(payables.text(u"csname"_s), u"城东批发部"_s);
+        QCOMPARE(payables.text(u"opername"_s), u"系统管理员"_s);
         QCOMPARE(codes(Debts::settlementLog(db, Side::Payable, first, last, u"' or 1=1 --"_s)),
                  QStringList());
     }
@@ -487,15 +485,15 @@ private slots:
         QVERIFY(!OtherCharges::book(db, entry));
         const auto row = db.query(u"select cid,eventdate,inmoney,outmoney,operid,remark,inout "
                                   "from costinfo"_s);
-        QVERIFY(row);
-        QCOMPARE(row->count(), 1);
-        QCOMPARE(row->text(u"cid"_s), typeId);
-        QCOMPARE(row->text(u"eventdate"_s), u"2026-03-20 15:04:05"_s);
-        QCOMPARE(row->number(u"inmoney"_s), in);
-        QCOMPARE(row->number(u"outmoney"_s), out);
-        QCOMPARE(row->text(u"operid"_s), Operator);
-        QCOMPARE(row->text(u"remark"_s), u"房租"_s);
-        QCOMPARE(row->text(u"inout"_s), inout);
+        QVERIFY(!row.isEmpty());
+        QCOMPARE(row.count(), 1);
+        QCOMPARE(row.text(u"cid"_s), typeId);
+        QCOMPARE(row.text(u"eventdate"_s), u"2026-03-20 15:04:05"_s);
+        QCOMPARE(row.number(u"inmoney"_s), in);
+        QCOMPARE(row.number(u"outmoney"_s), out);
+        QCOMPARE(row.text(u"operid"_s), Operator);
+        QCOMPARE(row.text(u"remark"_s), u"房租"_s);
+        QCOMPARE(row.text(u"inout"_s), inout);
     }
 
     void otherChargeRefusals()
@@ -525,15 +523,15 @@ private slots:
         QVERIFY(!OtherCharges::book(
             db, {u"1"_s, u"租金收入  [收入]"_s, 7, When.addDays(-1), Operator, {}}));
         auto rows = OtherCharges::ledger(db, When.date(), When.date());
-        QVERIFY(rows);
-        QCOMPARE(rows->count(), 3);
-        QCOMPARE(rows->text(u"eventdate"_s), u"2026-03-20"_s);
-        QCOMPARE(rows->text(u"category"_s), u"租金收入"_s);
-        QCOMPARE(rows->text(u"workername"_s), u"系统管理员"_s);
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.count(), 3);
+        QCOMPARE(rows.text(u"eventdate"_s), u"2026-03-20"_s);
+        QCOMPARE(rows.text(u"category"_s), u"租金收入"_s);
+        QCOMPARE(rows.text(u"workername"_s), u"系统管理员"_s);
         double in = 0, out = 0;
-        for (; !rows->eof(); rows->next()) {
-            in += rows->number(u"inmoney"_s);
-            out += rows->number(u"outmoney"_s);
+        for (const auto &row : rows) {
+            in += row.number(u"inmoney"_s);
+            out += row.number(u"outmoney"_s);
         }
         QCOMPARE(in, 50.0);
         QCOMPARE(out, 40.0);
@@ -561,32 +559,33 @@ private slots:
 
         const QDate day(2026, 3, 1);
         auto summary = PaymentModeReport::summary(db, day, day);
-        QVERIFY(summary);
-        QCOMPARE(summary->count(), count(db, u"paymodeinfo"_s));
+        QVERIFY(!summary.isEmpty());
+        QCOMPARE(summary.count(), count(db, u"paymodeinfo"_s));
         QMap<QString, double> byMode;
-        for (; !summary->eof(); summary->next())
-            byMode[summary->text(u"pmid"_s)] = summary->number(u"paymoney"_s);
+        for (const auto &row : summary)
+            byMode[row.text(u"pmid"_s)] = row.number(u"paymoney"_s);
         QCOMPARE(byMode.value(u"PM001"_s), 5.0); // 30, 20 settled later, 45 paid out
         QVERIFY(byMode.contains(u"PM003"_s));
         QCOMPARE(byMode.value(u"PM003"_s), 0.0); // its sale is of the next day
 
         auto march = PaymentModeReport::summary(db, day, day.addDays(1));
-        for (; march && !march->eof(); march->next()) {
-            if (march->text(u"pmid"_s) == u"PM003"_s)
-                QCOMPARE(march->number(u"paymoney"_s), 40.0);
+        for (const auto &row : march) {
+            if (row.text(u"pmid"_s) == u"PM003"_s)
+                QCOMPARE(row.number(u"paymoney"_s), 40.0);
         }
 
         auto cash = PaymentModeReport::payments(db, u"PM001"_s, day, day);
-        QVERIFY(cash);
-        QCOMPARE(cash->count(), 2); // the purchase has no client
+        QVERIFY(!cash.isEmpty());
+        QCOMPARE(cash.count(), 2); // the purchase has no client
         double sum = 0;
-        for (; !cash->eof(); cash->next()) {
-            QCOMPARE(cash->text(u"transcode"_s), u"XS01"_s);
-            QCOMPARE(cash->text(u"clientname"_s), u"张三超市"_s);
-            sum += cash->number(u"paymoney"_s);
+        for (const auto &row : cash) {
+            QCOMPARE(row.text(u"transcode"_s), u"XS01"_s);
+            QCOMPARE(row.text(u"clientname"_s), u"张三超市"_s);
+            sum += row.number(u"paymoney"_s);
         }
         QCOMPARE(sum, 50.0);
-        QVERIFY(!PaymentModeReport::payments(db, u"PM001"_s, day.addDays(1), day.addDays(1)));
+        QVERIFY(
+            PaymentModeReport::payments(db, u"PM001"_s, day.addDays(1), day.addDays(1)).isEmpty());
     }
 
 private:

@@ -66,7 +66,7 @@ Document document(Kind kind, const QList<Document::Line> &lines)
 double number(Database &db, const QString &sql, const QVariantList &params = {})
 {
     const auto rs = db.query(sql, params);
-    return rs ? rs->value(rs->fields().first()).toDouble() : 0;
+    return rs.isEmpty() ? 0 : rs.value(rs.fields().first()).toDouble();
 }
 
 int count(Database &db, const QString &table)
@@ -83,13 +83,13 @@ double stockOf(Database &db, const QString &goodsId)
 QStringList linesOf(Database &db, const QString &code)
 {
     QStringList lines;
-    for (auto rs = db.query(u"select goodsid,num,nmoney from transdetail where transcode=:tc "
-                            "order by id"_s,
-                            {code});
-         rs && !rs->eof(); rs->next()) {
-        lines << u"%1 %2 %3"_s.arg(rs->text(u"goodsid"_s))
-                     .arg(rs->number(u"num"_s))
-                     .arg(rs->number(u"nmoney"_s));
+    for (const auto &row :
+         db.query(u"select goodsid,num,nmoney from transdetail where transcode=:tc "
+                  "order by id"_s,
+                  {code})) {
+        lines << u"%1 %2 %3"_s.arg(row.text(u"goodsid"_s))
+                     .arg(row.number(u"num"_s))
+                     .arg(row.number(u"nmoney"_s));
     }
     return lines;
 }
@@ -205,35 +205,35 @@ private slots:
         QCOMPARE(DocumentPosting::post(db, doc, Now), doc.number);
 
         const auto h = db.query(u"select * from transinfo where transcode=:tc"_s, {doc.number});
-        QVERIFY(h);
-        QCOMPARE(h->text(u"transtype"_s), type);
-        QCOMPARE(h->text(u"transdate"_s), u"2026-03-15 14:30:20"_s);
-        QCOMPARE(h->text(u"csid"_s), doc.partyId);
-        QCOMPARE(h->text(u"operid"_s), u"001"_s);
-        QCOMPARE(h->text(u"remark"_s), u"月初"_s);
-        QCOMPARE(h->number(u"transmoney"_s), transmoney);
-        QCOMPARE(h->value(u"factmoney"_s).isNull(), factmoney.isNull());
-        QCOMPARE(h->number(u"factmoney"_s), factmoney.toDouble());
-        QCOMPARE(h->integer(u"inoutflag"_s), inoutflag);
+        QVERIFY(!h.isEmpty());
+        QCOMPARE(h.text(u"transtype"_s), type);
+        QCOMPARE(h.text(u"transdate"_s), u"2026-03-15 14:30:20"_s);
+        QCOMPARE(h.text(u"csid"_s), doc.partyId);
+        QCOMPARE(h.text(u"operid"_s), u"001"_s);
+        QCOMPARE(h.text(u"remark"_s), u"月初"_s);
+        QCOMPARE(h.number(u"transmoney"_s), transmoney);
+        QCOMPARE(h.value(u"factmoney"_s).isNull(), factmoney.isNull());
+        QCOMPARE(h.number(u"factmoney"_s), factmoney.toDouble());
+        QCOMPARE(h.integer(u"inoutflag"_s), inoutflag);
 
         const auto d =
             db.query(u"select * from transdetail where transcode=:tc order by id"_s, {doc.number});
-        QVERIFY(d);
-        QCOMPARE(d->count(), headRow.isEmpty() ? 1 : 2);
-        QCOMPARE(d->text(u"goodsid"_s), u"G1"_s);
-        QCOMPARE(d->number(u"num"_s), num);
-        QCOMPARE(d->number(u"nmoney"_s), nmoney);
-        QCOMPARE(d->number(u"goodscost"_s), goodscost);
-        QCOMPARE(d->number(u"goodsprice"_s), goodsprice);
-        QCOMPARE(d->number(u"rebate"_s), rebate);
-        QCOMPARE(d->number(u"reprice"_s), 8.0);
+        QVERIFY(!d.isEmpty());
+        QCOMPARE(d.count(), headRow.isEmpty() ? 1 : 2);
+        QCOMPARE(d.text(u"goodsid"_s), u"G1"_s);
+        QCOMPARE(d.number(u"num"_s), num);
+        QCOMPARE(d.number(u"nmoney"_s), nmoney);
+        QCOMPARE(d.number(u"goodscost"_s), goodscost);
+        QCOMPARE(d.number(u"goodsprice"_s), goodsprice);
+        QCOMPARE(d.number(u"rebate"_s), rebate);
+        QCOMPARE(d.number(u"reprice"_s), 8.0);
         QCOMPARE(stockOf(db, u"G1"_s), 20 + num);
         if (!headRow.isEmpty()) {
             // The head goods come after the lines, the other way from them.
-            d->next();
-            QCOMPARE(d->text(u"goodsid"_s), u"G2"_s);
-            QCOMPARE(u"%1 %2"_s.arg(d->number(u"num"_s)).arg(d->number(u"nmoney"_s)), headRow);
-            QCOMPARE(d->number(u"goodscost"_s), 30.0);
+            const auto head = d.row(1);
+            QCOMPARE(head.text(u"goodsid"_s), u"G2"_s);
+            QCOMPARE(u"%1 %2"_s.arg(head.number(u"num"_s)).arg(head.number(u"nmoney"_s)), headRow);
+            QCOMPARE(head.number(u"goodscost"_s), 30.0);
         }
     }
 
@@ -292,9 +292,9 @@ private slots:
 
         const auto rs =
             db.query(u"select inprice,priorprice,costprice from goodsinfo where goodsid='G1'"_s);
-        QVERIFY(rs);
-        QCOMPARE((QList<double>{rs->number(u"inprice"_s), rs->number(u"priorprice"_s),
-                                rs->number(u"costprice"_s)}),
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE((QList<double>{rs.number(u"inprice"_s), rs.number(u"priorprice"_s),
+                                rs.number(u"costprice"_s)}),
                  prices);
     }
 
@@ -608,9 +608,9 @@ private slots:
             QCOMPARE(linesOf(db, edited), QStringList{u"G1 -10 200"_s});
             const auto h =
                 db.query(u"select csid,transmoney from transinfo where transcode=:tc"_s, {edited});
-            QVERIFY(h);
-            QCOMPARE(h->text(u"csid"_s), u"C01"_s);
-            QCOMPARE(h->number(u"transmoney"_s), 200.0);
+            QVERIFY(!h.isEmpty());
+            QCOMPARE(h.text(u"csid"_s), u"C01"_s);
+            QCOMPARE(h.number(u"transmoney"_s), 200.0);
             QCOMPARE(stockOf(db, u"G1"_s), 0.0);
         }
         QCOMPARE(linesOf(db, other), QStringList{u"G2 -1 20"_s});

@@ -18,7 +18,7 @@ const QString Second = u"CG202603150002"_s;
 int count(Database &db, const QString &sql, const QVariantList &params = {})
 {
     const auto rs = db.query(sql, params);
-    return rs ? rs->integer(rs->fields().first()) : 0;
+    return rs.isEmpty() ? 0 : rs.integer(rs.fields().first());
 }
 
 // A document of another till, saved under the number through its own connection.
@@ -73,38 +73,37 @@ private slots:
         writer.payment({u"PM002"_s, 30});
 
         const auto h = db.query(u"select * from transinfo where transcode='XS1'"_s);
-        QVERIFY(h);
-        QCOMPARE(h->text(u"transtype"_s), u"销售出库"_s);
-        QCOMPARE(h->text(u"transdate"_s), u"2026-03-15 14:30:20"_s);
-        QCOMPARE(h->text(u"csid"_s), u"C01"_s);
-        QCOMPARE(h->text(u"operid"_s), u"001"_s);
-        QCOMPARE(h->number(u"transmoney"_s), 90.0);
-        QCOMPARE(h->text(u"remark"_s), u"月初"_s);
-        QCOMPARE(h->integer(u"inoutflag"_s), -1);
-        QCOMPARE(h->value(u"workerid"_s).isNull(), !settles);
-        QCOMPARE(h->value(u"factmoney"_s).isNull(), !settles);
-        QCOMPARE(h->value(u"yhmoney"_s).isNull(), !settles);
+        QVERIFY(!h.isEmpty());
+        QCOMPARE(h.text(u"transtype"_s), u"销售出库"_s);
+        QCOMPARE(h.text(u"transdate"_s), u"2026-03-15 14:30:20"_s);
+        QCOMPARE(h.text(u"csid"_s), u"C01"_s);
+        QCOMPARE(h.text(u"operid"_s), u"001"_s);
+        QCOMPARE(h.number(u"transmoney"_s), 90.0);
+        QCOMPARE(h.text(u"remark"_s), u"月初"_s);
+        QCOMPARE(h.integer(u"inoutflag"_s), -1);
+        QCOMPARE(h.value(u"workerid"_s).isNull(), !settles);
+        QCOMPARE(h.value(u"factmoney"_s).isNull(), !settles);
+        QCOMPARE(h.value(u"yhmoney"_s).isNull(), !settles);
         if (settles) {
-            QCOMPARE(h->text(u"workerid"_s), u"W1"_s);
-            QCOMPARE(h->number(u"factmoney"_s), 80.0);
-            QCOMPARE(h->number(u"yhmoney"_s), 10.0);
+            QCOMPARE(h.text(u"workerid"_s), u"W1"_s);
+            QCOMPARE(h.number(u"factmoney"_s), 80.0);
+            QCOMPARE(h.number(u"yhmoney"_s), 10.0);
         }
 
         QStringList lines;
-        for (auto rs = db.query(u"select * from transdetail where transcode='XS1' order by id"_s);
-             rs && !rs->eof(); rs->next()) {
-            QStringList values{rs->text(u"goodsid"_s)};
+        for (const auto &row :
+             db.query(u"select * from transdetail where transcode='XS1' order by id"_s)) {
+            QStringList values{row.text(u"goodsid"_s)};
             for (const QString &f : {u"goodscost"_s, u"goodsprice"_s, u"rebate"_s, u"reprice"_s,
                                      u"num"_s, u"nmoney"_s})
-                values << QString::number(rs->number(f));
+                values << QString::number(row.number(f));
             lines << values.join(u' ');
         }
         QCOMPARE(lines, (QStringList{u"G1 6 10 0.9 9 -10 90"_s, u"G2 1 2 1 2 3 -6"_s}));
         QStringList payments;
-        for (auto rs = db.query(u"select paymode,paymoney from trans_money_list "
-                                "where transcode='XS1' order by paymode"_s);
-             rs && !rs->eof(); rs->next())
-            payments << rs->text(u"paymode"_s) + u' ' + QString::number(rs->number(u"paymoney"_s));
+        for (const auto &row : db.query(u"select paymode,paymoney from trans_money_list "
+                                        "where transcode='XS1' order by paymode"_s))
+            payments << row.text(u"paymode"_s) + u' ' + QString::number(row.number(u"paymoney"_s));
         QCOMPARE(payments, (QStringList{u"PM001 50"_s, u"PM002 30"_s}));
     }
 

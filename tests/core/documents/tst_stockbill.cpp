@@ -74,15 +74,15 @@ QList<Row> rowsOf(Database &db, const QString &number)
     QList<Row> rows;
     const auto rs = db.query(
         u"select goodsid,num,nmoney from transdetail where transcode=:tc order by id"_s, {number});
-    for (; rs && !rs->eof(); rs->next())
-        rows.append({rs->text(u"goodsid"_s), rs->number(u"num"_s), rs->number(u"nmoney"_s)});
+    for (const auto &row : rs)
+        rows.append({row.text(u"goodsid"_s), row.number(u"num"_s), row.number(u"nmoney"_s)});
     return rows;
 }
 
 double headerMoney(Database &db, const QString &number)
 {
     return db.query(u"select transmoney from transinfo where transcode=:tc"_s, {number})
-        ->number(u"transmoney"_s);
+        .number(u"transmoney"_s);
 }
 
 } // namespace
@@ -118,9 +118,9 @@ private slots:
         QCOMPARE(headerMoney(db, number), -108.0);
         const auto piece = db.query(u"select priorprice,costprice from goodsinfo "
                                     "where goodsid='PIECE'"_s);
-        QCOMPARE(piece->number(u"priorprice"_s), 9.0);
+        QCOMPARE(piece.number(u"priorprice"_s), 9.0);
         // 12 at 8 on hand, 12 more for 108.
-        QCOMPARE(piece->number(u"costprice"_s), (12 * 8 + 108) / 24.0);
+        QCOMPARE(piece.number(u"costprice"_s), (12 * 8 + 108) / 24.0);
         QVERIFY(number.startsWith(u"CZ"_s));
     }
 
@@ -151,8 +151,8 @@ private slots:
         QCOMPARE(headerMoney(db, number), 50.0);
         const auto costs =
             db.query(u"select sum(costprice) as c, sum(priorprice) as p from goodsinfo"_s);
-        QCOMPARE(costs->number(u"c"_s), 95.0);
-        QCOMPARE(costs->number(u"p"_s), 95.0);
+        QCOMPARE(costs.number(u"c"_s), 95.0);
+        QCOMPARE(costs.number(u"p"_s), 95.0);
     }
 
     void refusals_data()
@@ -213,7 +213,7 @@ private slots:
             QVERIFY(!DocumentPosting::post(db, doc).isEmpty());
         else
             QVERIFY_THROWS_EXCEPTION(AppError, DocumentPosting::post(db, doc));
-        QCOMPARE(bool(db.query(u"select * from transinfo where transcode like 'CZ%'"_s)),
+        QCOMPARE(db.exists(u"select * from transinfo where transcode like 'CZ%'"_s),
                  refusal.isEmpty());
     }
 

@@ -41,7 +41,7 @@ double stockOf(Database &db, const QString &goods)
 {
     return db
         .query(u"select coalesce(sum(num),0) as n from transdetail where goodsid=:g"_s, {goods})
-        ->number(u"n"_s);
+        .number(u"n"_s);
 }
 
 StocktakingLines::Line counted(Database &db, const QString &goods, double count)
@@ -97,25 +97,25 @@ private slots:
         QCOMPARE(number, u"PD"_s + today() + u"0001"_s);
 
         const auto head = db.query(u"select * from transinfo where transcode=:tc"_s, {number});
-        QVERIFY(head);
-        QCOMPARE(head->text(u"transtype"_s), u"库存盘点"_s);
-        QCOMPARE(head->text(u"operid"_s), Operator);
-        QCOMPARE(head->text(u"csid"_s), QString());
-        QCOMPARE(head->text(u"workerid"_s), QString());
-        QCOMPARE(head->number(u"transmoney"_s), 0.0);
-        QCOMPARE(head->number(u"factmoney"_s), 0.0);
-        QCOMPARE(head->number(u"yhmoney"_s), 0.0);
-        QCOMPARE(head->integer(u"inoutflag"_s), 1);
+        QVERIFY(!head.isEmpty());
+        QCOMPARE(head.text(u"transtype"_s), u"库存盘点"_s);
+        QCOMPARE(head.text(u"operid"_s), Operator);
+        QCOMPARE(head.text(u"csid"_s), QString());
+        QCOMPARE(head.text(u"workerid"_s), QString());
+        QCOMPARE(head.number(u"transmoney"_s), 0.0);
+        QCOMPARE(head.number(u"factmoney"_s), 0.0);
+        QCOMPARE(head.number(u"yhmoney"_s), 0.0);
+        QCOMPARE(head.integer(u"inoutflag"_s), 1);
 
         const auto rows = db.query(u"select * from transdetail where transcode=:tc"_s, {number});
-        QCOMPARE(rows ? rows->count() : 0, lines);
+        QCOMPARE(rows.count(), lines);
         if (lines) {
-            QCOMPARE(rows->number(u"num"_s), num);
-            QCOMPARE(rows->number(u"nmoney"_s), nmoney);
-            QCOMPARE(rows->number(u"goodscost"_s), 2.0);
-            QCOMPARE(rows->number(u"reprice"_s), 2.0);
-            QCOMPARE(rows->number(u"goodsprice"_s), 0.0);
-            QCOMPARE(rows->number(u"rebate"_s), 1.0);
+            QCOMPARE(rows.number(u"num"_s), num);
+            QCOMPARE(rows.number(u"nmoney"_s), nmoney);
+            QCOMPARE(rows.number(u"goodscost"_s), 2.0);
+            QCOMPARE(rows.number(u"reprice"_s), 2.0);
+            QCOMPARE(rows.number(u"goodsprice"_s), 0.0);
+            QCOMPARE(rows.number(u"rebate"_s), 1.0);
         }
         // The book now says what was counted.
         QCOMPARE(stockOf(db, u"G1"_s), count);
@@ -150,7 +150,7 @@ private slots:
         table.add(counted(db, u"G9"_s, 6));
         Stocktaking::save(db, table, Operator, false);
         QCOMPARE(stockOf(db, u"G9"_s), 6.0);
-        QCOMPARE(db.query(u"select num from goods_stock where goodsid='G9'"_s)->number(u"num"_s),
+        QCOMPARE(db.query(u"select num from goods_stock where goodsid='G9'"_s).number(u"num"_s),
                  6.0);
     }
 
@@ -226,7 +226,7 @@ private slots:
 
         const QString number = Stocktaking::save(db, table, Operator, true);
         QCOMPARE(db.query(u"select count(*) as n from transdetail where transcode=:tc"_s, {number})
-                     ->integer(u"n"_s),
+                     .integer(u"n"_s),
                  2);
         QCOMPARE(stockOf(db, u"G1"_s), 7.0);
         QCOMPARE(stockOf(db, u"G3"_s), 0.0);
@@ -241,8 +241,8 @@ private slots:
         StocktakingLines table;
         table.loadAll(db);
         const QString number = Stocktaking::save(db, table, Operator, true);
-        QVERIFY(db.query(u"select * from transinfo where transcode=:tc"_s, {number}));
-        QVERIFY(!db.query(u"select * from transdetail where transcode=:tc"_s, {number}));
+        QVERIFY(db.exists(u"select * from transinfo where transcode=:tc"_s, {number}));
+        QVERIFY(!db.exists(u"select * from transdetail where transcode=:tc"_s, {number}));
     }
 
     void nothingToSaveIsRefused()
@@ -255,7 +255,7 @@ private slots:
         } catch (const AppError &e) {
             QCOMPARE(e.message(), u"没有要保存的数据！"_s);
         }
-        QVERIFY(!shop.db().query(u"select * from transinfo"_s));
+        QVERIFY(!shop.db().exists(u"select * from transinfo"_s));
     }
 
     void countsOfOneDayAreNumberedOnSaving()

@@ -103,7 +103,7 @@ QStringList paymentLines(const Checkout &checkout)
 double number(Database &db, const QString &sql, const QVariantList &params = {})
 {
     const auto rs = db.query(sql, params);
-    return rs ? rs->value(rs->fields().first()).toDouble() : 0;
+    return rs.isEmpty() ? 0 : rs.value(rs.fields().first()).toDouble();
 }
 
 int count(Database &db, const QString &table)
@@ -199,24 +199,23 @@ private slots:
         QCOMPARE(saved.documentNumber, u"XS"_s + Stamp + u"01"_s);
         const auto doc =
             db.query(u"select * from transinfo where transcode=:tc"_s, {saved.documentNumber});
-        QVERIFY(doc);
-        QCOMPARE(doc->text(u"transtype"_s), u"销售出库"_s);
-        QCOMPARE(doc->text(u"transdate"_s), u"2026-03-15 14:30:20"_s);
-        QCOMPARE(doc->text(u"csid"_s), memberId);
-        QCOMPARE(doc->text(u"operid"_s), Operator);
-        QCOMPARE(doc->number(u"transmoney"_s), checkout.billAmount());
-        QCOMPARE(doc->number(u"factmoney"_s), factmoney);
-        QCOMPARE(doc->number(u"yhmoney"_s), discount);
-        QCOMPARE(doc->text(u"remark"_s), u"备注"_s);
-        QCOMPARE(doc->integer(u"inoutflag"_s), -1);
+        QVERIFY(!doc.isEmpty());
+        QCOMPARE(doc.text(u"transtype"_s), u"销售出库"_s);
+        QCOMPARE(doc.text(u"transdate"_s), u"2026-03-15 14:30:20"_s);
+        QCOMPARE(doc.text(u"csid"_s), memberId);
+        QCOMPARE(doc.text(u"operid"_s), Operator);
+        QCOMPARE(doc.number(u"transmoney"_s), checkout.billAmount());
+        QCOMPARE(doc.number(u"factmoney"_s), factmoney);
+        QCOMPARE(doc.number(u"yhmoney"_s), discount);
+        QCOMPARE(doc.text(u"remark"_s), u"备注"_s);
+        QCOMPARE(doc.integer(u"inoutflag"_s), -1);
 
         QStringList stored;
-        for (auto rs = db.query(u"select paymode,paymoney from trans_money_list "
-                                "where transcode=:tc order by paymoney desc"_s,
-                                {saved.documentNumber});
-             rs && !rs->eof(); rs->next()) {
-            stored << modeNameOf(db, rs->text(u"paymode"_s)) + u'=' +
-                          QString::number(rs->number(u"paymoney"_s));
+        for (const auto &row : db.query(u"select paymode,paymoney from trans_money_list "
+                                        "where transcode=:tc order by paymoney desc"_s,
+                                        {saved.documentNumber})) {
+            stored << modeNameOf(db, row.text(u"paymode"_s)) + u'=' +
+                          QString::number(row.number(u"paymoney"_s));
         }
         QCOMPARE(stored, lines);
         QCOMPARE(DataRoutines::storedValueBalance(db, u"V001"_s), balanceAfter);
@@ -249,13 +248,13 @@ private slots:
         checkout.save(db, {}, Operator, false, {}, Minute);
 
         const auto rs = db.query(u"select * from client_fill_money where eventtype<>'充值'"_s);
-        QVERIFY(rs);
-        QCOMPARE(rs->count(), 1);
-        QCOMPARE(rs->text(u"clientid"_s), u"V001"_s);
-        QCOMPARE(rs->number(u"eventmoney"_s), eventmoney);
-        QCOMPARE(rs->text(u"eventtype"_s), u"销售"_s);
-        QCOMPARE(rs->text(u"eventdate"_s), u"2026-03-15 14:30:20"_s);
-        QCOMPARE(rs->text(u"operid"_s), Operator);
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.count(), 1);
+        QCOMPARE(rs.text(u"clientid"_s), u"V001"_s);
+        QCOMPARE(rs.number(u"eventmoney"_s), eventmoney);
+        QCOMPARE(rs.text(u"eventtype"_s), u"销售"_s);
+        QCOMPARE(rs.text(u"eventdate"_s), u"2026-03-15 14:30:20"_s);
+        QCOMPARE(rs.text(u"operid"_s), Operator);
     }
 
     // Goods back from a discount-mode member: the document, its line and its
@@ -277,20 +276,20 @@ private slots:
 
         QCOMPARE(saved.documentNumber, u"XT"_s + Stamp + u"01"_s);
         const auto doc = db.query(u"select * from transinfo"_s);
-        QCOMPARE(doc->text(u"transtype"_s), u"销售退货"_s);
-        QCOMPARE(doc->number(u"transmoney"_s), -20.0);
-        QCOMPARE(doc->number(u"factmoney"_s), -20.0);
-        QCOMPARE(doc->integer(u"inoutflag"_s), 1);
+        QCOMPARE(doc.text(u"transtype"_s), u"销售退货"_s);
+        QCOMPARE(doc.number(u"transmoney"_s), -20.0);
+        QCOMPARE(doc.number(u"factmoney"_s), -20.0);
+        QCOMPARE(doc.integer(u"inoutflag"_s), 1);
         const auto line = db.query(u"select * from transdetail"_s);
-        QCOMPARE(line->count(), 1);
-        QCOMPARE(line->text(u"transcode"_s), saved.documentNumber);
-        QCOMPARE(line->text(u"goodsid"_s), u"G001"_s);
-        QCOMPARE(line->number(u"num"_s), 2.0);
-        QCOMPARE(line->number(u"nmoney"_s), -20.0);
-        QCOMPARE(line->number(u"goodsprice"_s), 10.0);
-        QCOMPARE(line->number(u"goodscost"_s), 5.0);
-        QCOMPARE(line->number(u"reprice"_s), 10.0);
-        QCOMPARE(line->number(u"rebate"_s), 1.0);
+        QCOMPARE(line.count(), 1);
+        QCOMPARE(line.text(u"transcode"_s), saved.documentNumber);
+        QCOMPARE(line.text(u"goodsid"_s), u"G001"_s);
+        QCOMPARE(line.number(u"num"_s), 2.0);
+        QCOMPARE(line.number(u"nmoney"_s), -20.0);
+        QCOMPARE(line.number(u"goodsprice"_s), 10.0);
+        QCOMPARE(line.number(u"goodscost"_s), 5.0);
+        QCOMPARE(line.number(u"reprice"_s), 10.0);
+        QCOMPARE(line.number(u"rebate"_s), 1.0);
         QCOMPARE(number(db, u"select paymoney from trans_money_list"_s), -20.0);
         QCOMPARE(pointsOf(db, u"D001"_s), 100.0 - 6.0);
     }
@@ -375,7 +374,7 @@ private slots:
 
         QCOMPARE(pointsOf(db, clientId), points);
         QCOMPARE(db.query(u"select levelid from clientinfo where clientid=:cid"_s, {clientId})
-                     ->text(u"levelid"_s),
+                     .text(u"levelid"_s),
                  level);
     }
 
@@ -668,7 +667,7 @@ private:
     static QString modeNameOf(Database &db, const QString &id)
     {
         const auto rs = db.query(u"select paymode from paymodeinfo where pmid=:id"_s, {id});
-        return rs ? rs->text(u"paymode"_s) : id;
+        return rs.isEmpty() ? id : rs.text(u"paymode"_s);
     }
 };
 

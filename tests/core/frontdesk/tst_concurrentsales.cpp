@@ -31,7 +31,7 @@ private:
     static double number(Database &db, const QString &sql, const QVariantList &params = {})
     {
         const auto rs = db.query(sql, params);
-        return rs ? rs->value(rs->fields().first()).toDouble() : 0;
+        return rs.isEmpty() ? 0 : rs.value(rs.fields().first()).toDouble();
     }
 
     // One till's sales, all in one minute: the goods in the order given, one

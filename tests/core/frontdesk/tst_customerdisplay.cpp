@@ -54,8 +54,8 @@ QList<QStringList> logRows(Database &db, const QString &operatorId)
     auto rs = db.query(u"select eventtype,eventcontent from syslog where operid=:op "
                        "order by rowid"_s,
                        {operatorId});
-    for (; rs && !rs->eof(); rs->next())
-        rows.append({rs->text(u"eventtype"_s), rs->text(u"eventcontent"_s)});
+    for (const auto &row : rs)
+        rows.append({row.text(u"eventtype"_s), row.text(u"eventcontent"_s)});
     return rows;
 }
 

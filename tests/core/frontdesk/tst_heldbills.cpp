@@ -42,7 +42,7 @@ class TestHeldBills : public QObject
 
     static int count(Database &db, const QString &table)
     {
-        return db.query(u"select count(*) as n from "_s + table)->integer(u"n"_s);
+        return db.query(u"select count(*) as n from "_s + table).integer(u"n"_s);
     }
 
 private slots:
@@ -58,11 +58,10 @@ private slots:
         }
         const auto rs = shop.db().query(
             u"select transcode,transdate,csid from transsubinfo order by transcode"_s);
-        QCOMPARE(rs->text(u"transcode"_s), u"GD202612120930150001"_s);
-        QCOMPARE(rs->text(u"transdate"_s), u"26-12-12 09:30:15"_s);
-        QCOMPARE(rs->text(u"csid"_s), u"M001"_s);
-        rs->next();
-        QCOMPARE(rs->text(u"transcode"_s), u"GD202612120930150002"_s);
+        QCOMPARE(rs.text(u"transcode"_s), u"GD202612120930150001"_s);
+        QCOMPARE(rs.text(u"transdate"_s), u"26-12-12 09:30:15"_s);
+        QCOMPARE(rs.text(u"csid"_s), u"M001"_s);
+        QCOMPARE(rs.row(1).text(u"transcode"_s), u"GD202612120930150002"_s);
         QCOMPARE(count(shop.db(), u"transsubdetail"_s), 4);
     }
 
@@ -75,11 +74,11 @@ private slots:
         build(db, held);
         QVERIFY(!HeldBills::hold(db, held));
         const auto listed = HeldBills::list(db);
-        QCOMPARE(listed->count(), 1);
-        QCOMPARE(listed->text(u"clientname"_s), u"张三"_s);
+        QCOMPARE(listed.count(), 1);
+        QCOMPARE(listed.text(u"clientname"_s), u"张三"_s);
 
         SaleBill bill({});
-        const auto recalled = HeldBills::recall(db, listed->text(u"transcode"_s), bill);
+        const auto recalled = HeldBills::recall(db, listed.text(u"transcode"_s), bill);
         QVERIFY(recalled.refusals.isEmpty());
         QCOMPARE(bill.member().id, u"M001"_s);
         QCOMPARE(bill.lines().count(), 2);
@@ -104,8 +103,7 @@ private slots:
         QVERIFY(!HeldBills::hold(db, held));
         db.execute(u"update goodsinfo set isstop=true where goodsid='G001'"_s);
         SaleBill bill({});
-        const auto recalled =
-            HeldBills::recall(db, HeldBills::list(db)->text(u"transcode"_s), bill);
+        const auto recalled = HeldBills::recall(db, HeldBills::list(db).text(u"transcode"_s), bill);
         QCOMPARE(recalled.refusals, QStringList{u"此商品停用！"_s});
         QCOMPARE(bill.lines().count(), 1);
         QCOMPARE(bill.lines().text(0, u"goodsid"_s), u"G002"_s);
@@ -182,7 +180,7 @@ private slots:
         build(db, bill);
         QVERIFY(!HeldBills::hold(db, bill));
         db.execute(u"delete from clientinfo where clientid='M001'"_s);
-        QVERIFY(!HeldBills::list(db));
+        QVERIFY(HeldBills::list(db).isEmpty());
     }
 };
 

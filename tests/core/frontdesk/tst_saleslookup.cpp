@@ -71,25 +71,25 @@ double stockOf(Database &db, const QString &goods)
 {
     return db
         .query(u"select coalesce(sum(num),0) as n from transdetail where goodsid=:g"_s, {goods})
-        ->number(u"n"_s);
+        .number(u"n"_s);
 }
 
 int rowsOf(Database &db, const QString &table, const QString &code)
 {
     return db.query(u"select count(*) as n from "_s + table + u" where transcode=:tc"_s, {code})
-        ->integer(u"n"_s);
+        .integer(u"n"_s);
 }
 
 int logRows(Database &db)
 {
-    return db.query(u"select count(*) as n from syslog"_s)->integer(u"n"_s);
+    return db.query(u"select count(*) as n from syslog"_s).integer(u"n"_s);
 }
 
-QStringList codes(RecordSetPtr rows)
+QStringList codes(const RecordSet &rows)
 {
     QStringList found;
-    for (; rows && !rows->eof(); rows->next())
-        found << rows->text(u"transcode"_s);
+    for (const auto &row : rows)
+        found << row.text(u"transcode"_s);
     found.sort();
     return found;
 }
@@ -239,14 +239,14 @@ private slots:
         fill(shop.db());
         SalesLookup::Criteria criteria{QDate(1900, 1, 1), QDate(9999, 12, 31), {}, code};
         const auto rows = SalesLookup(kind).documents(shop.db(), criteria);
-        QVERIFY(rows);
-        QCOMPARE(rows->count(), 1);
-        QCOMPARE(rows->text(u"clientname"_s), party);
-        QCOMPARE(rows->number(u"transmoney"_s), money);
-        QCOMPARE(rows->number(u"factmoney"_s), paid);
-        QCOMPARE(rows->text(u"workername"_s), u"系统管理员"_s);
-        QCOMPARE(rows->text(u"operid"_s), Operator);
-        QCOMPARE(rows->text(u"remark"_s), u"备注"_s + code);
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.text(u"clientname"_s), party);
+        QCOMPARE(rows.number(u"transmoney"_s), money);
+        QCOMPARE(rows.number(u"factmoney"_s), paid);
+        QCOMPARE(rows.text(u"workername"_s), u"系统管理员"_s);
+        QCOMPARE(rows.text(u"operid"_s), Operator);
+        QCOMPARE(rows.text(u"remark"_s), u"备注"_s + code);
     }
 
     // Lines in the order written, a sale's quantities and a purchase's
@@ -256,26 +256,26 @@ private slots:
         TestShop shop;
         Database &db = shop.db();
         fill(db);
-        auto sale = SalesLookup(Kind::Sales).lines(db, u"XS2024011001"_s);
-        QVERIFY(sale);
-        QCOMPARE(sale->count(), 2);
-        QCOMPARE(sale->text(u"goodsid"_s), u"G002"_s);
-        QCOMPARE(sale->text(u"goodsname"_s), u"雪碧"_s);
-        QCOMPARE(sale->text(u"spec"_s), u"500ml"_s);
-        QCOMPARE(sale->number(u"num"_s), 4.0);
-        QCOMPARE(sale->number(u"nmoney"_s), 10.0);
-        sale->next();
-        QCOMPARE(sale->text(u"goodsid"_s), u"G001"_s);
-        QCOMPARE(sale->number(u"goodsprice"_s), 4.0);
-        QCOMPARE(sale->number(u"num"_s), 5.0);
+        const RecordSet sale = SalesLookup(Kind::Sales).lines(db, u"XS2024011001"_s);
+        QVERIFY(!sale.isEmpty());
+        QCOMPARE(sale.count(), 2);
+        QCOMPARE(sale.text(u"goodsid"_s), u"G002"_s);
+        QCOMPARE(sale.text(u"goodsname"_s), u"雪碧"_s);
+        QCOMPARE(sale.text(u"spec"_s), u"500ml"_s);
+        QCOMPARE(sale.number(u"num"_s), 4.0);
+        QCOMPARE(sale.number(u"nmoney"_s), 10.0);
+        const RecordSet::Row second = sale.row(1);
+        QCOMPARE(second.text(u"goodsid"_s), u"G001"_s);
+        QCOMPARE(second.number(u"goodsprice"_s), 4.0);
+        QCOMPARE(second.number(u"num"_s), 5.0);
 
         const auto purchase = SalesLookup(Kind::Purchases).lines(db, u"CG2025060101"_s);
-        QVERIFY(purchase);
-        QCOMPARE(purchase->count(), 1);
-        QCOMPARE(purchase->number(u"num"_s), 50.0);
-        QCOMPARE(purchase->number(u"nmoney"_s), 100.0);
+        QVERIFY(!purchase.isEmpty());
+        QCOMPARE(purchase.count(), 1);
+        QCOMPARE(purchase.number(u"num"_s), 50.0);
+        QCOMPARE(purchase.number(u"nmoney"_s), 100.0);
 
-        QVERIFY(!SalesLookup(Kind::Sales).lines(db, u"PF2026031501"_s));
+        QVERIFY(SalesLookup(Kind::Sales).lines(db, u"PF2026031501"_s).isEmpty());
     }
 
     void receiptCopy()
@@ -333,13 +333,13 @@ private slots:
         QCOMPARE(rowsOf(db, u"transinfo"_s, u"CG2026010101"_s), 1);
 
         const auto log = db.query(u"select eventtype,eventcontent,operid,eventdate from syslog"_s);
-        QVERIFY(log);
-        QCOMPARE(log->count(), 1);
-        QCOMPARE(log->text(u"eventtype"_s), u"删除单据"_s);
-        QCOMPARE(log->text(u"eventcontent"_s),
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(log.count(), 1);
+        QCOMPARE(log.text(u"eventtype"_s), u"删除单据"_s);
+        QCOMPARE(log.text(u"eventcontent"_s),
                  u"单据编号【"_s + number + u"】,删除原因： 顾客退单 "_s);
-        QCOMPARE(log->text(u"operid"_s), u"007"_s);
-        QVERIFY(!log->text(u"eventdate"_s).isEmpty());
+        QCOMPARE(log.text(u"operid"_s), u"007"_s);
+        QVERIFY(!log.text(u"eventdate"_s).isEmpty());
         QVERIFY(!db.inTransaction());
     }
 

@@ -42,7 +42,7 @@ GridSnapshot snapshot(bool withRows = true)
 {
     RecordSetModel rows;
     if (withRows) {
-        rows.setRecordSet(std::make_unique<RecordSet>(
+        rows.setRecordSet(RecordSet(
             QStringList{u"goodsid"_s, u"goodsname"_s, u"cnum"_s, u"cmoney"_s, u"remark"_s},
             QList<QVariantList>{
                 {u"001"_s, u"可口可乐"_s, 3, 7.5, QVariant()},
@@ -346,7 +346,7 @@ GridSnapshot trickyGrid()
 {
     RecordSetModel rows;
     const QVariant none;
-    rows.setRecordSet(std::make_unique<RecordSet>(
+    rows.setRecordSet(RecordSet(
         QStringList{u"code"_s, u"name"_s, u"money"_s, u"price"_s, u"rate"_s, u"qty"_s, u"diff"_s},
         QList<QVariantList>{
             {u"000123"_s, u"可口可乐"_s, 1234.5, 1234.5, 2.675, 536870911, -5.0},

@@ -31,9 +31,9 @@ QList<GridColumn> reportColumns()
     };
 }
 
-RecordSetPtr reportRows()
+RecordSet reportRows()
 {
-    return std::make_unique<RecordSet>(
+    return RecordSet(
         QStringList{u"GoodsID"_s, u"goodsname"_s, u"CNUM"_s, u"cmoney"_s, u"categoryid"_s},
         QList<QVariantList>{
             {u"001"_s, u"可乐"_s, 9, 22.5, u"01"_s},
@@ -138,7 +138,7 @@ private slots:
         grid.setColumns(reportColumns());
         grid.setSourceModel(&rows);
         rows.setRecordSet(reportRows());
-        rows.setRecordSet(nullptr);
+        rows.setRecordSet(RecordSet());
         QCOMPARE(rows.columnCount(), 0);
         QCOMPARE(grid.rowCount(), 0);
         QCOMPARE(grid.columnCount(), 5);

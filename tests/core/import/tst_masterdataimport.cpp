@@ -64,7 +64,7 @@ Sheet clientSheet(const QList<QStringList> &rows)
 
 int count(Database &db, const QString &table)
 {
-    return db.query(u"select count(*) as n from %1"_s.arg(table))->integer(u"n"_s);
+    return db.query(u"select count(*) as n from %1"_s.arg(table)).integer(u"n"_s);
 }
 
 // What an import may change, to show that a failed one changed nothing.
@@ -77,7 +77,7 @@ QList<int> counts(Database &db)
 QString column(Database &db, const QString &sql, const QString &key, const QString &field)
 {
     const auto rs = db.query(sql, {key});
-    return rs ? rs->text(field) : u"(no row)"_s;
+    return rs.isEmpty() ? u"(no row)"_s : rs.text(field);
 }
 
 QString goodsCategory(Database &db, const QString &goodsId)
@@ -122,23 +122,23 @@ private slots:
         QCOMPARE(result.message, u"导入成功!共导入3第记录"_s);
 
         const auto rs = db.query(u"select * from goodsinfo where goodsid=:gid"_s, {u"G001"_s});
-        QVERIFY(rs);
-        QCOMPARE(rs->text(u"goodsname"_s), u"可口可乐 500ml"_s);
-        QCOMPARE(rs->text(u"jianma"_s), u"KKKL500ML"_s);
-        QCOMPARE(rs->text(u"barcode"_s), u"6901234500011"_s);
-        QCOMPARE(rs->text(u"unit"_s), u"瓶"_s);
-        QCOMPARE(rs->text(u"spec"_s), u"500ml"_s);
-        QCOMPARE(rs->text(u"remark"_s), u""_s);
-        QCOMPARE(rs->number(u"inprice"_s), 2.1);
-        QCOMPARE(rs->number(u"saleprice1"_s), 3.0);
-        QCOMPARE(rs->number(u"saleprice2"_s), 2.9);
-        QCOMPARE(rs->number(u"saleprice3"_s), 2.8);
-        QCOMPARE(rs->number(u"saleprice4"_s), 2.7);
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"goodsname"_s), u"可口可乐 500ml"_s);
+        QCOMPARE(rs.text(u"jianma"_s), u"KKKL500ML"_s);
+        QCOMPARE(rs.text(u"barcode"_s), u"6901234500011"_s);
+        QCOMPARE(rs.text(u"unit"_s), u"瓶"_s);
+        QCOMPARE(rs.text(u"spec"_s), u"500ml"_s);
+        QCOMPARE(rs.text(u"remark"_s), u""_s);
+        QCOMPARE(rs.number(u"inprice"_s), 2.1);
+        QCOMPARE(rs.number(u"saleprice1"_s), 3.0);
+        QCOMPARE(rs.number(u"saleprice2"_s), 2.9);
+        QCOMPARE(rs.number(u"saleprice3"_s), 2.8);
+        QCOMPARE(rs.number(u"saleprice4"_s), 2.7);
         for (const QString &zero :
              {u"minsaleprice"_s, u"maxcount"_s, u"mincount"_s, u"priorprice"_s, u"costprice"_s})
-            QCOMPARE(rs->number(zero), 0.0);
-        QCOMPARE(rs->boolean(u"isspec"_s), false);
-        QCOMPARE(rs->boolean(u"isstop"_s), false);
+            QCOMPARE(rs.number(zero), 0.0);
+        QCOMPARE(rs.boolean(u"isspec"_s), false);
+        QCOMPARE(rs.boolean(u"isstop"_s), false);
 
         // 饮料 stands in two rows and is made once; the new shop had none.
         QCOMPARE(count(db, u"goods_category"_s), 2);
@@ -172,29 +172,29 @@ private slots:
         QCOMPARE(result.message, u"导入成功!共导入2第记录"_s);
 
         auto rs = db.query(u"select * from clientinfo where clientid=:cid"_s, {u"C001"_s});
-        QVERIFY(rs);
-        QCOMPARE(rs->text(u"clientname"_s), u"张三"_s);
-        QCOMPARE(rs->text(u"jianma"_s), u"ZS"_s);
-        QCOMPARE(rs->text(u"categoryid"_s), u"1"_s);
-        QCOMPARE(rs->text(u"levelid"_s), u"MV01"_s);
-        QCOMPARE(rs->integer(u"buyprice"_s), 2);
-        QCOMPARE(rs->number(u"integral"_s), 120.0);
-        QCOMPARE(rs->number(u"rebate"_s), 0.95);
-        QCOMPARE(rs->text(u"indate"_s), u"2024-03-01"_s);
-        QCOMPARE(rs->text(u"tel"_s), u"010-62345678"_s);
-        QCOMPARE(rs->text(u"mobile"_s), u"13800138000"_s);
-        QCOMPARE(rs->text(u"postcode"_s), u"100080"_s);
-        QCOMPARE(rs->text(u"email"_s), u"zhangsan@example.com"_s);
-        QCOMPARE(rs->text(u"memmode"_s), u"折扣模式"_s);
-        QCOMPARE(rs->text(u"area"_s), u""_s);
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"clientname"_s), u"张三"_s);
+        QCOMPARE(rs.text(u"jianma"_s), u"ZS"_s);
+        QCOMPARE(rs.text(u"categoryid"_s), u"1"_s);
+        QCOMPARE(rs.text(u"levelid"_s), u"MV01"_s);
+        QCOMPARE(rs.integer(u"buyprice"_s), 2);
+        QCOMPARE(rs.number(u"integral"_s), 120.0);
+        QCOMPARE(rs.number(u"rebate"_s), 0.95);
+        QCOMPARE(rs.text(u"indate"_s), u"2024-03-01"_s);
+        QCOMPARE(rs.text(u"tel"_s), u"010-62345678"_s);
+        QCOMPARE(rs.text(u"mobile"_s), u"13800138000"_s);
+        QCOMPARE(rs.text(u"postcode"_s), u"100080"_s);
+        QCOMPARE(rs.text(u"email"_s), u"zhangsan@example.com"_s);
+        QCOMPARE(rs.text(u"memmode"_s), u"折扣模式"_s);
+        QCOMPARE(rs.text(u"area"_s), u""_s);
 
         rs = db.query(u"select * from clientinfo where clientid=:cid"_s, {u"C002"_s});
-        QVERIFY(rs);
-        QCOMPARE(rs->text(u"categoryid"_s), u"2"_s);
-        QCOMPARE(rs->text(u"levelid"_s), u""_s);
-        QCOMPARE(rs->integer(u"buyprice"_s), -1);
-        QCOMPARE(rs->text(u"fax"_s), u"021-55556667"_s);
-        QCOMPARE(rs->text(u"remark"_s), u"每周二送货"_s);
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"categoryid"_s), u"2"_s);
+        QCOMPARE(rs.text(u"levelid"_s), u""_s);
+        QCOMPARE(rs.integer(u"buyprice"_s), -1);
+        QCOMPARE(rs.text(u"fax"_s), u"021-55556667"_s);
+        QCOMPARE(rs.text(u"remark"_s), u"每周二送货"_s);
         QCOMPARE(column(db, u"select category from client_category where categoryid=:c"_s, u"2"_s,
                         u"category"_s),
                  u"批发客户"_s);
@@ -278,9 +278,9 @@ private slots:
         QCOMPARE(goodsCategory(db, u"K5"_s), u"10"_s);
         const auto made = db.query(
             u"select unit,maxcount,mincount,remark from goods_category where categoryid='11'"_s);
-        QCOMPARE(made->text(u"unit"_s), u""_s);
-        QCOMPARE(made->number(u"maxcount"_s), 0.0);
-        QCOMPARE(made->text(u"remark"_s), u""_s);
+        QCOMPARE(made.text(u"unit"_s), u""_s);
+        QCOMPARE(made.number(u"maxcount"_s), 0.0);
+        QCOMPARE(made.text(u"remark"_s), u""_s);
     }
 
     // Client types are made like categories; levels are only looked up.

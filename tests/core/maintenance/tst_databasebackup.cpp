@@ -83,17 +83,17 @@ private:
         if (!QFile::exists(file))
             return {u"<no backup file>"_s};
         const QString select = u"select category from goods_category order by categoryid"_s;
-        const auto column = [](const RecordSetPtr &rs) {
+        const auto column = [](const RecordSet &rs) {
             QStringList values;
-            for (; rs && !rs->eof(); rs->next())
-                values << rs->value(u"category"_s).toString();
+            for (const auto &row : rs)
+                values << row.value(u"category"_s).toString();
             return values;
         };
         if (TestShop::engine() == Engine::SQLite) {
             Database copy(ConnectionSettings::sqlite(file));
             copy.open(true);
             const QString integrity =
-                copy.query(u"PRAGMA integrity_check"_s)->value(u"integrity_check"_s).toString();
+                copy.query(u"PRAGMA integrity_check"_s).value(u"integrity_check"_s).toString();
             if (integrity != u"ok"_s)
                 return {u"<damaged: %1>"_s.arg(integrity)};
             return column(copy.query(select));

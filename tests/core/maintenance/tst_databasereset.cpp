@@ -82,13 +82,13 @@ class TestDatabaseReset : public QObject
             if (!db.tables().contains(table))
                 continue;
             figures << u"%1=%2"_s.arg(table).arg(
-                db.query(u"select count(*) as n from "_s + table)->integer(u"n"_s));
+                db.query(u"select count(*) as n from "_s + table).integer(u"n"_s));
         }
-        const RecordSetPtr stock = db.query(u"select coalesce(sum(num),0) as n from goods_stock"_s);
-        figures << u"stock=%1"_s.arg(stock->number(u"n"_s));
+        const RecordSet stock = db.query(u"select coalesce(sum(num),0) as n from goods_stock"_s);
+        figures << u"stock=%1"_s.arg(stock.number(u"n"_s));
         figures << u"points000=%1"_s.arg(
             db.query(u"select integral as n from clientinfo where clientid='000'"_s)
-                ->number(u"n"_s));
+                .number(u"n"_s));
         return figures;
     }
 
@@ -153,14 +153,13 @@ private slots:
         DatabaseReset::run(shop.db(), choice);
         QCOMPARE(state(shop.db()), changed(before, changes));
         if (choice.masterData) {
-            QCOMPARE(shop.db().query(u"select clientname from clientinfo"_s)->text(u"clientname"_s),
+            QCOMPARE(shop.db().query(u"select clientname from clientinfo"_s).text(u"clientname"_s),
                      u"零散客户"_s);
-            QCOMPARE(
-                shop.db().query(u"select category from client_category"_s)->text(u"category"_s),
-                u"零散客户"_s);
-            QCOMPARE(shop.db().query(u"select workerid from workerinfo"_s)->text(u"workerid"_s),
+            QCOMPARE(shop.db().query(u"select category from client_category"_s).text(u"category"_s),
+                     u"零散客户"_s);
+            QCOMPARE(shop.db().query(u"select workerid from workerinfo"_s).text(u"workerid"_s),
                      u"000"_s);
-            QVERIFY(!shop.db().query(u"select pmid from paymodeinfo where pmid='PM900'"_s));
+            QVERIFY(!shop.db().exists(u"select pmid from paymodeinfo where pmid='PM900'"_s));
         }
     }
 

@@ -29,9 +29,9 @@ class TestDatabaseRestore : public QObject
     static QStringList categories(Database &db)
     {
         QStringList names;
-        for (auto rs = db.query(u"select category from goods_category order by categoryid"_s);
-             rs && !rs->eof(); rs->next())
-            names << rs->text(u"category"_s);
+        for (const auto &row :
+             db.query(u"select category from goods_category order by categoryid"_s))
+            names << row.text(u"category"_s);
         return names;
     }
 

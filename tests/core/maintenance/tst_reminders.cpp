@@ -49,11 +49,11 @@ class TestReminders : public QObject
         return r;
     }
 
-    static QList<int> ids(const RecordSetPtr &rs)
+    static QList<int> ids(const RecordSet &rs)
     {
         QList<int> list;
-        for (int row = 0; rs && row < rs->count(); ++row)
-            list << rs->at(row, rs->fieldIndex(u"id"_s)).toInt();
+        for (int row = 0; row < rs.count(); ++row)
+            list << rs.at(row, rs.fieldIndex(u"id"_s)).toInt();
         return list;
     }
 
@@ -108,12 +108,12 @@ private slots:
         TestShop shop;
         Reminders reminders(shop.db());
         QVERIFY(!reminders.save(EditMode::Add, 0, reminder, u"000"_s));
-        const RecordSetPtr rows = reminders.dueOn(day);
-        QCOMPARE(rows != nullptr, due);
+        const RecordSet rows = reminders.dueOn(day);
+        QCOMPARE(!rows.isEmpty(), due);
         if (due) {
-            QCOMPARE(rows->count(), 1);
-            QCOMPARE(rows->text(u"content"_s), reminder.content);
-            QCOMPARE(rows->text(u"workername"_s), u"系统管理员"_s);
+            QCOMPARE(rows.count(), 1);
+            QCOMPARE(rows.text(u"content"_s), reminder.content);
+            QCOMPARE(rows.text(u"workername"_s), u"系统管理员"_s);
         }
         // Whatever the day, it stays in the list until deleted.
         QCOMPARE(ids(reminders.all()).size(), 1);
@@ -132,15 +132,15 @@ private slots:
         changed.result = u" 已付 "_s;
         QVERIFY(!reminders.save(EditMode::Edit, id, changed, u"000"_s));
 
-        QVERIFY(!reminders.dueOn(QDate(2024, 5, 15)));
+        QVERIFY(reminders.dueOn(QDate(2024, 5, 15)).isEmpty());
         QCOMPARE(ids(reminders.dueOn(QDate(2024, 7, 3))), QList<int>{id});
-        const RecordSetPtr row = shop.db().query(u"select * from remind where id=:id"_s, {id});
-        QCOMPARE(row->text(u"content"_s), u"付房租"_s);
-        QCOMPARE(row->text(u"result"_s), u"已付"_s);
-        QCOMPARE(row->text(u"category"_s), u"每月"_s);
-        QVERIFY(row->value(u"rdate"_s).isNull());
-        QVERIFY(row->value(u"year_month"_s).isNull());
-        QVERIFY(row->value(u"year_day"_s).isNull());
+        const RecordSet row = shop.db().query(u"select * from remind where id=:id"_s, {id});
+        QCOMPARE(row.text(u"content"_s), u"付房租"_s);
+        QCOMPARE(row.text(u"result"_s), u"已付"_s);
+        QCOMPARE(row.text(u"category"_s), u"每月"_s);
+        QVERIFY(row.value(u"rdate"_s).isNull());
+        QVERIFY(row.value(u"year_month"_s).isNull());
+        QVERIFY(row.value(u"year_day"_s).isNull());
 
         const std::optional<Reminders::Record> read = reminders.read(id);
         QVERIFY(read);
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(refusal);
         QCOMPARE(refusal->message, message);
         QCOMPARE(refusal->focus, focus);
-        QVERIFY(!reminders.all());
+        QVERIFY(reminders.all().isEmpty());
     }
 
     void searchAndOperators()
@@ -211,9 +211,9 @@ private slots:
         b.content = u"交电费"_s;
         QVERIFY(!reminders.save(EditMode::Add, 0, a, u"000"_s));
         QVERIFY(!reminders.save(EditMode::Add, 0, b, u"007"_s));
-        QCOMPARE(reminders.search(u" 转账 "_s)->text(u"content"_s), u"付房租"_s);
-        QCOMPARE(reminders.search(u"电"_s)->text(u"workername"_s), u"张三"_s);
-        QVERIFY(!reminders.search(u"%'; drop table remind; --"_s));
+        QCOMPARE(reminders.search(u" 转账 "_s).text(u"content"_s), u"付房租"_s);
+        QCOMPARE(reminders.search(u"电"_s).text(u"workername"_s), u"张三"_s);
+        QVERIFY(reminders.search(u"%'; drop table remind; --"_s).isEmpty());
         QCOMPARE(ids(reminders.dueOn(QDate(2024, 6, 1))).size(), 2);
 
         // A reminder of an operator who was deleted is no longer found.
@@ -223,7 +223,7 @@ private slots:
 
         const int id = ids(reminders.all()).first();
         reminders.remove(id);
-        QVERIFY(!reminders.all());
+        QVERIFY(reminders.all().isEmpty());
     }
 };
 

@@ -29,11 +29,11 @@ class TestSysLogList : public QObject
         }
     }
 
-    static QStringList contents(const RecordSetPtr &rs)
+    static QStringList contents(const RecordSet &rs)
     {
         QStringList list;
-        for (int row = 0; rs && row < rs->count(); ++row)
-            list << rs->at(row, rs->fieldIndex(u"eventcontent"_s)).toString();
+        for (int row = 0; row < rs.count(); ++row)
+            list << rs.at(row, rs.fieldIndex(u"eventcontent"_s)).toString();
         return list;
     }
 
@@ -87,12 +87,12 @@ private slots:
         fill(shop.db());
         SysLogList log(shop.db());
         log.clear(u"001"_s, u"收银员"_s);
-        const RecordSetPtr rows = shop.db().query(u"select * from syslog"_s);
-        QVERIFY(rows);
-        QCOMPARE(rows->count(), 1);
-        QCOMPARE(rows->text(u"eventtype"_s), u"清空日志"_s);
-        QCOMPARE(rows->text(u"eventcontent"_s), u"操作员【收银员】清空系统日志"_s);
-        QCOMPARE(rows->text(u"operid"_s), u"001"_s);
+        const RecordSet rows = shop.db().query(u"select * from syslog"_s);
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.text(u"eventtype"_s), u"清空日志"_s);
+        QCOMPARE(rows.text(u"eventcontent"_s), u"操作员【收银员】清空系统日志"_s);
+        QCOMPARE(rows.text(u"operid"_s), u"001"_s);
         const QDate today = QDate::currentDate();
         QCOMPARE(contents(log.rows(today, today)), QStringList{u"操作员【收银员】清空系统日志"_s});
     }

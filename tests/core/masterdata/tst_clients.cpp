@@ -29,20 +29,20 @@ Record client(const QString &id, const QString &name, const QString &type = u"1"
     return record;
 }
 
-QStringList ids(const RecordSetPtr &rows)
+QStringList ids(const RecordSet &rows)
 {
     QStringList result;
-    for (int row = 0; rows && row < rows->count(); ++row)
-        result << rows->at(row, rows->fieldIndex(u"clientid"_s)).toString();
+    for (const auto &row : rows)
+        result << row.text(u"clientid"_s);
     return result;
 }
 
 // The value of a field in the row of a client.
-QVariant cell(const RecordSetPtr &rows, const QString &id, const QString &field)
+QVariant cell(const RecordSet &rows, const QString &id, const QString &field)
 {
-    for (rows->first(); !rows->eof(); rows->next()) {
-        if (rows->text(u"clientid"_s) == id)
-            return rows->value(field);
+    for (const auto &row : rows) {
+        if (row.text(u"clientid"_s) == id)
+            return row.value(field);
     }
     return u"<no row>"_s;
 }
@@ -156,8 +156,8 @@ private slots:
         QVERIFY(!read->builtIn);
         const auto stored =
             shop.db().query(u"select indate,isdef from clientinfo where clientid='M001'"_s);
-        QCOMPARE(stored->text(u"indate"_s), u"2025-03-01"_s);
-        QVERIFY(!stored->value(u"isdef"_s).isNull());
+        QCOMPARE(stored.text(u"indate"_s), u"2025-03-01"_s);
+        QVERIFY(!stored.value(u"isdef"_s).isNull());
 
         const Record changed{u"ignored"_s,
                              u"1"_s,
@@ -235,7 +235,7 @@ private slots:
             addSearchFixture(db);
         const auto rows = Clients(db).search(text);
         QCOMPARE(ids(rows), found);
-        QCOMPARE(static_cast<bool>(rows), !found.isEmpty());
+        QCOMPARE(!rows.isEmpty(), !found.isEmpty());
     }
 
     // Each row carries its type and level names and its stored-value
@@ -265,7 +265,7 @@ private slots:
         const auto second = clients.ofType(u"2"_s);
         QCOMPARE(ids(second), QStringList{u"C2002"_s});
         QCOMPARE(cell(second, u"C2002"_s, u"remain"_s).toDouble(), 69.5);
-        QVERIFY(!clients.ofType(u"99"_s));
+        QVERIFY(clients.ofType(u"99"_s).isEmpty());
     }
 
     // buyprice shows the name of its sale price; the other columns and a
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(cell(rows, u"P4"_s, u"buyprice"_s).toInt(), 4);
         QCOMPARE(cell(rows, u"P1"_s, u"clientname"_s).toString(), u"客户1"_s);
         QCOMPARE(cell(rows, u"P1"_s, u"levelname"_s).toString(), u"普通会员"_s);
-        QVERIFY(!Clients::withPriceNames(nullptr, names));
+        QVERIFY(Clients::withPriceNames(RecordSet(), names).isEmpty());
     }
 
     // Refusals in their order with the focus; nothing is written.
@@ -402,7 +402,7 @@ private slots:
                        "values(:tc,:tt,'2025-03-01 12:00:00',:cs,'000')"_s,
                        {u"D"_s + id, usedIn, id});
         }
-        const int before = clients.search(QString())->count();
+        const int before = clients.search(QString()).count();
         const QString name = clients.read(id)->name;
         QCOMPARE(Clients::removeQuestion(name), u"确定要删除客户【"_s + name + u"】吗？"_s);
 
@@ -416,7 +416,7 @@ private slots:
         QVERIFY(!refused);
         clients.remove(id);
         QVERIFY(!clients.read(id));
-        QCOMPARE(clients.search(QString())->count(), before - 1);
+        QCOMPARE(clients.search(QString()).count(), before - 1);
     }
 
     // Every client's points go to 0; levels stay as they were.
@@ -437,9 +437,9 @@ private slots:
         clients.clearAllPoints();
         const auto rows = db.query(u"select clientid,levelid,integral from clientinfo "
                                    "order by clientid"_s);
-        QCOMPARE(rows->count(), 3);
-        for (; !rows->eof(); rows->next())
-            QCOMPARE(rows->number(u"integral"_s), 0.0);
+        QCOMPARE(rows.count(), 3);
+        for (const auto &row : rows)
+            QCOMPARE(row.number(u"integral"_s), 0.0);
         QCOMPARE(clients.read(u"G1"_s)->levelId, u"MV02"_s);
         QCOMPARE(clients.read(u"G2"_s)->levelId, u"MV01"_s);
         QCOMPARE(clients.read(u"000"_s)->levelId, u"MV01"_s);

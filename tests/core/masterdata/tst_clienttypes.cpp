@@ -52,9 +52,9 @@ private slots:
         QCOMPARE(types.read(u"1"_s)->name, u"零散客户"_s);
 
         const auto rows = types.list();
-        QCOMPARE(rows->count(), 2);
-        QCOMPARE(rows->text(u"categoryid"_s), u"1"_s);
-        QCOMPARE(rows->text(u"category"_s), u"零散客户"_s);
+        QCOMPARE(rows.count(), 2);
+        QCOMPARE(rows.text(u"categoryid"_s), u"1"_s);
+        QCOMPARE(rows.text(u"category"_s), u"零散客户"_s);
     }
 
     // The highest number plus one, compared as a number: a deleted highest

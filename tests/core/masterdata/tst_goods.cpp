@@ -27,18 +27,18 @@ Goods::Record item(const QString &id, const QString &name, const QString &catego
     return record;
 }
 
-QStringList ids(const RecordSetPtr &rs)
+QStringList ids(const RecordSet &rs)
 {
     QStringList result;
-    for (; rs && !rs->eof(); rs->next())
-        result.append(rs->text(u"goodsid"_s));
+    for (const auto &row : rs)
+        result.append(row.text(u"goodsid"_s));
     result.sort();
     return result;
 }
 
 int goodsCount(Database &db)
 {
-    return db.query(u"select count(*) as n from goodsinfo"_s)->integer(u"n"_s);
+    return db.query(u"select count(*) as n from goodsinfo"_s).integer(u"n"_s);
 }
 
 void addCategory(Database &db, const QString &id, const QString &name)
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QStringList, found);
         Goods goods(filledShop());
         const auto rs = goods.search(text, status);
-        QCOMPARE(rs == nullptr, found.isEmpty());
+        QCOMPARE(rs.isEmpty(), found.isEmpty());
         QCOMPARE(ids(rs), found);
     }
 
@@ -162,15 +162,15 @@ private slots:
     {
         Goods goods(filledShop());
         auto rs = goods.search(u"百事"_s, Status::All);
-        QVERIFY(rs);
-        QCOMPARE(rs->text(u"category"_s), u"饮料"_s);
-        QCOMPARE(rs->text(u"isstop"_s), u"是"_s);
-        QCOMPARE(rs->text(u"isspec"_s), u"是"_s);
-        QCOMPARE(rs->text(u"barcode"_s), u"6909876543210"_s);
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"category"_s), u"饮料"_s);
+        QCOMPARE(rs.text(u"isstop"_s), u"是"_s);
+        QCOMPARE(rs.text(u"isspec"_s), u"是"_s);
+        QCOMPARE(rs.text(u"barcode"_s), u"6909876543210"_s);
         rs = goods.ofCategory(u"2"_s);
-        QCOMPARE(rs->text(u"isstop"_s), u"否"_s);
-        QCOMPARE(rs->text(u"isspec"_s), u"否"_s);
-        QCOMPARE(rs->text(u"category"_s), u"零食"_s);
+        QCOMPARE(rs.text(u"isstop"_s), u"否"_s);
+        QCOMPARE(rs.text(u"isspec"_s), u"否"_s);
+        QCOMPARE(rs.text(u"category"_s), u"零食"_s);
     }
 
     // Every input is stored trimmed and read back with every number and flag;

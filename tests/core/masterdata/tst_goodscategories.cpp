@@ -83,22 +83,22 @@ private slots:
     {
         TestShop shop;
         GoodsCategories categories(shop.db());
-        QVERIFY(!categories.rows());
+        QVERIFY(categories.rows().isEmpty());
         for (int i = 1; i <= 10; ++i)
             QVERIFY(!categories.save(Mode::Add, {QString(), u"类别%1"_s.arg(i), {}, 0, 0, {}}));
         QVERIFY(!categories.save(Mode::Edit, {u"9"_s, u"饮料"_s, u"瓶"_s, 200, 10, u"冷藏"_s}));
 
-        const RecordSetPtr rows = categories.rows();
-        QVERIFY(rows);
-        QCOMPARE(rows->count(), 10);
+        const RecordSet rows = categories.rows();
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.count(), 10);
         QStringList keys;
-        for (; !rows->eof(); rows->next())
-            keys << rows->text(u"categoryid"_s);
+        for (const auto &row : rows)
+            keys << row.text(u"categoryid"_s);
         QCOMPARE(keys, (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s,
                                     u"9"_s, u"10"_s}));
         const int nine = 8;
         const auto at = [&rows, nine](const QString &field) {
-            return rows->at(nine, rows->fieldIndex(field));
+            return rows.at(nine, rows.fieldIndex(field));
         };
         QCOMPARE(at(u"category"_s).toString(), u"饮料"_s);
         QCOMPARE(at(u"unit"_s).toString(), u"瓶"_s);

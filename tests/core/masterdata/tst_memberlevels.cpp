@@ -61,8 +61,8 @@ private slots:
         QCOMPARE(levels.read(u"MV01"_s)->discount, 1.0);
 
         const auto rows = levels.list();
-        QCOMPARE(rows->count(), 2);
-        QCOMPARE(rows->text(u"levelname"_s), u"普通会员"_s);
+        QCOMPARE(rows.count(), 2);
+        QCOMPARE(rows.text(u"levelname"_s), u"普通会员"_s);
     }
 
     // A new level takes its id by the member-level rule: the row count plus

@@ -31,11 +31,11 @@ private:
         const auto rows = db.query(u"select saleprice1,saleprice2,saleprice3,saleprice4 "
                                    "from goodsinfo where goodsid=:id"_s,
                                    {id});
-        if (!rows)
+        if (rows.isEmpty())
             return {};
         Prices prices;
         for (int i = 1; i <= 4; ++i)
-            prices << rows->value(u"saleprice%1"_s.arg(i)).toDouble();
+            prices << rows.value(u"saleprice%1"_s.arg(i)).toDouble();
         return prices;
     }
 

@@ -10,7 +10,7 @@
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
-using Search = std::function<RecordSetPtr(Database &)>;
+using Search = std::function<RecordSet(Database &)>;
 Q_DECLARE_METATYPE(Search)
 
 namespace {
@@ -55,11 +55,11 @@ void fill(Database &db)
                "values('S02','南方饮料','NFYL','赵六','0755-9876')"_s);
 }
 
-QStringList column(const RecordSetPtr &rs, const QString &field)
+QStringList column(const RecordSet &rs, const QString &field)
 {
     QStringList values;
-    for (; rs && !rs->eof(); rs->next())
-        values << rs->text(field);
+    for (const auto &row : rs)
+        values << row.text(field);
     return values;
 }
 } // namespace
@@ -133,23 +133,22 @@ private slots:
 
     void goodsCarryTheirStock()
     {
-        const RecordSetPtr rs = SelectionQueries::goods(db(), QString());
-        QVERIFY(rs);
-        QCOMPARE(rs->text(u"goodsid"_s), u"G001"_s);
-        QCOMPARE(rs->number(u"sumnum"_s), 7.0);
-        QCOMPARE(rs->text(u"goodsname"_s), u"可口可乐 500ml"_s);
-        rs->next();
-        QCOMPARE(rs->number(u"sumnum"_s), 0.0); // never moved
+        const RecordSet rs = SelectionQueries::goods(db(), QString());
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"goodsid"_s), u"G001"_s);
+        QCOMPARE(rs.number(u"sumnum"_s), 7.0);
+        QCOMPARE(rs.text(u"goodsname"_s), u"可口可乐 500ml"_s);
+        QCOMPARE(rs.row(1).number(u"sumnum"_s), 0.0); // never moved
     }
 
     void clientSpendingCountsSalesLessReturns()
     {
-        const RecordSetPtr rs = SelectionQueries::clients(db(), u"张三"_s);
-        QVERIFY(rs);
-        QCOMPARE(rs->count(), 1);
-        QCOMPARE(rs->number(u"summoney"_s), 70.0);
-        const RecordSetPtr none = SelectionQueries::clients(db(), u"李四"_s);
-        QCOMPARE(none->number(u"summoney"_s), 0.0);
+        const RecordSet rs = SelectionQueries::clients(db(), u"张三"_s);
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.count(), 1);
+        QCOMPARE(rs.number(u"summoney"_s), 70.0);
+        const RecordSet none = SelectionQueries::clients(db(), u"李四"_s);
+        QCOMPARE(none.number(u"summoney"_s), 0.0);
     }
 };
 

@@ -26,8 +26,7 @@ Suppliers::Record supplier(const QString &id, const QString &name)
 
 int rowCount(Suppliers &suppliers)
 {
-    const auto rs = suppliers.list();
-    return rs ? rs->count() : 0;
+    return suppliers.list().count();
 }
 } // namespace
 
@@ -82,7 +81,7 @@ private slots:
         QCOMPARE(read->remark, u"老客户"_s);
         const auto stored =
             shop.db().query(u"select indate from Supplierinfo where Supplierid='S001'"_s);
-        QCOMPARE(stored->text(u"indate"_s), u"2025-03-01"_s);
+        QCOMPARE(stored.text(u"indate"_s), u"2025-03-01"_s);
 
         // Columns the editor left empty read back as empty text.
         const auto plain = suppliers.read(u"S002"_s);

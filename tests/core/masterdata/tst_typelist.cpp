@@ -145,21 +145,21 @@ private slots:
         QCOMPARE(TypeList::keyField(kind), fields.at(0));
         QCOMPARE(TypeList::nameField(kind), fields.at(1));
         // Only payment modes come with rows of their own.
-        QCOMPARE(!list.rows(), kind != Kind::PaymentModes);
+        QCOMPARE(list.rows().isEmpty(), kind != Kind::PaymentModes);
         QVERIFY(!list.save(Mode::Add,
                            {QString(), u"礼券"_s, TypeList::directions(kind).value(1), u"房租"_s}));
 
-        const RecordSetPtr rows = list.rows();
-        QVERIFY(rows);
-        QCOMPARE(rows->fields(), fields);
-        QCOMPARE(rows->count(), static_cast<int>(list.all().size()));
-        const int last = rows->count() - 1;
+        const RecordSet rows = list.rows();
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.fields(), fields);
+        QCOMPARE(rows.count(), static_cast<int>(list.all().size()));
+        const int last = rows.count() - 1;
         QVariantList values;
         for (int column = 0; column < fields.size(); ++column)
-            values << rows->at(last, column);
+            values << rows.at(last, column);
         QCOMPARE(values, added);
         if (kind == Kind::PaymentModes)
-            QCOMPARE(rows->at(0, 3).toBool(), true);
+            QCOMPARE(rows.at(0, 3).toBool(), true);
     }
 
     // Refusals of the editor and of the list's "修改", with the focus and

@@ -12,7 +12,7 @@ namespace {
 QString levelOf(Database &db, const QString &clientId)
 {
     const auto rs = db.query(u"select levelid from clientinfo where clientid=:cid"_s, {clientId});
-    return rs ? rs->text(u"levelid"_s) : QString();
+    return rs.isEmpty() ? QString() : rs.text(u"levelid"_s);
 }
 } // namespace
 
@@ -83,7 +83,7 @@ private slots:
         LevelAssignment::assign(db, u"NOBODY"_s);
         QCOMPARE(levelOf(db, u"000"_s), u"MV01"_s);
         const auto rs = db.query(u"select count(*) as n from clientinfo"_s);
-        QCOMPARE(rs->integer(u"n"_s), 1);
+        QCOMPARE(rs.integer(u"n"_s), 1);
     }
 };
 

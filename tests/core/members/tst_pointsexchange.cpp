@@ -36,7 +36,7 @@ PointsExchange::Gift giftOf(Database &db, const QString &id)
 
 double number(Database &db, const QString &sql, const QString &id)
 {
-    return db.query(sql, {id})->number(u"n"_s);
+    return db.query(sql, {id}).number(u"n"_s);
 }
 } // namespace
 
@@ -83,11 +83,11 @@ private slots:
         QVERIFY(!Gifts(db).save(EditMode::Edit, {u"IGNORED"_s, u" 玻璃杯 "_s, u"1"_s, u"只"_s, 7, 65},
                                 u"G60"_s));
         const auto rs = db.query(u"select * from changegoodsinfo where goodsid='G60'"_s);
-        QCOMPARE(rs->text(u"goodsname"_s), u"玻璃杯"_s);
-        QCOMPARE(rs->text(u"gjianma"_s), u"BLB"_s);
-        QCOMPARE(rs->integer(u"curnum"_s), 7);
-        QCOMPARE(rs->integer(u"cintegral"_s), 65);
-        QVERIFY(!db.query(u"select goodsid from changegoodsinfo where goodsid='IGNORED'"_s));
+        QCOMPARE(rs.text(u"goodsname"_s), u"玻璃杯"_s);
+        QCOMPARE(rs.text(u"gjianma"_s), u"BLB"_s);
+        QCOMPARE(rs.integer(u"curnum"_s), 7);
+        QCOMPARE(rs.integer(u"cintegral"_s), 65);
+        QVERIFY(!db.exists(u"select goodsid from changegoodsinfo where goodsid='IGNORED'"_s));
     }
 
     void memberSearch_data()
@@ -176,11 +176,11 @@ private slots:
                         u"12345"_s),
                  0.0);
         const auto log = db.query(u"select * from changegoodslog order by id"_s);
-        QCOMPARE(log->count(), 2);
-        QCOMPARE(log->text(u"memid"_s), u"12345"_s);
-        QCOMPARE(log->integer(u"cgintegral"_s), 50);
-        QCOMPARE(log->integer(u"cgnum"_s), 1);
-        QCOMPARE(log->text(u"changedate"_s), u"2026-05-01 08:00:00"_s);
+        QCOMPARE(log.count(), 2);
+        QCOMPARE(log.text(u"memid"_s), u"12345"_s);
+        QCOMPARE(log.integer(u"cgintegral"_s), 50);
+        QCOMPARE(log.integer(u"cgnum"_s), 1);
+        QCOMPARE(log.text(u"changedate"_s), u"2026-05-01 08:00:00"_s);
     }
 
     // Points spent at another counter since the lookup: nothing is written.
@@ -201,7 +201,7 @@ private slots:
             QCOMPARE(e.message(), PointsExchange::tooFewPointsMessage());
             QCOMPARE(e.refusal().focus, PointsExchange::Field::None);
         }
-        QVERIFY(!db.query(u"select id from changegoodslog"_s));
+        QVERIFY(!db.exists(u"select id from changegoodslog"_s));
         QCOMPARE(number(db, u"select curnum as n from changegoodsinfo where goodsid=:g"_s, u"G60"_s),
                  5.0);
         QCOMPARE(exchange.lines().count(), 1); // kept for another try
@@ -268,10 +268,10 @@ private slots:
             exchangeOne(u"W1"_s, u"G50"_s, 20);
         }
         const auto rs = ExchangeHistory::find(db, from, to, ExchangeHistory::Mode(mode), text);
-        QCOMPARE(rs ? rs->count() : 0, rows);
-        if (rs) {
-            QVERIFY(!rs->text(u"mname"_s).isEmpty());
-            QCOMPARE(rs->text(u"opername"_s), u"系统管理员"_s);
+        QCOMPARE(rs.count(), rows);
+        if (!rs.isEmpty()) {
+            QVERIFY(!rs.text(u"mname"_s).isEmpty());
+            QCOMPARE(rs.text(u"opername"_s), u"系统管理员"_s);
         }
     }
 };

@@ -37,7 +37,7 @@ void addFixture(Database &db)
 int idOf(Database &db, const QString &firstDay)
 {
     return db.query(u"select id from goodsactionlog where actionbegin=:b"_s, {firstDay})
-        ->integer(u"id"_s);
+        .integer(u"id"_s);
 }
 } // namespace
 
@@ -71,9 +71,9 @@ private slots:
         QFETCH(bool, over);
         QFETCH(int, rows);
         const auto rs = Promotions(shop()).list(QString(), over, today);
-        QCOMPARE(rs ? rs->count() : 0, rows);
-        if (rs)
-            QCOMPARE(rs->text(u"goodsname"_s), u"可乐"_s);
+        QCOMPARE(rs.count(), rows);
+        if (!rs.isEmpty())
+            QCOMPARE(rs.text(u"goodsname"_s), u"可乐"_s);
     }
 
     void listSearch_data()
@@ -94,7 +94,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, rows);
         const auto rs = Promotions(shop()).list(text, false, QDate(2025, 1, 1));
-        QCOMPARE(rs ? rs->count() : 0, rows);
+        QCOMPARE(rs.count(), rows);
     }
 
     // Editing May's promotion leaves January's as it was.
@@ -149,7 +149,7 @@ private slots:
             Promotions(db).save(EditMode::Add, {0, goods, first, last, {}, false}, u"000"_s);
         QVERIFY(refusal);
         QCOMPARE(refusal->message, message);
-        QCOMPARE(db.query(u"select count(*) as n from goodsactionlog"_s)->integer(u"n"_s), 2);
+        QCOMPARE(db.query(u"select count(*) as n from goodsactionlog"_s).integer(u"n"_s), 2);
     }
 
     void goodsLookup_data()
@@ -173,7 +173,7 @@ private slots:
         QFETCH(bool, exact);
         QFETCH(int, rows);
         const auto rs = Promotions(shop()).findGoods(text, exact);
-        QCOMPARE(rs ? rs->count() : 0, rows);
+        QCOMPARE(rs.count(), rows);
         QVERIFY(Promotions::isDropped(u'+') && Promotions::isDropped(u'-'));
         QVERIFY(!Promotions::isDropped(u'G'));
     }
@@ -214,10 +214,10 @@ private slots:
         auto rs = text.isEmpty() ? LabelGoods::ofCategory(db, priceIndex, category)
                                  : LabelGoods::search(db, priceIndex, text);
         QStringList found;
-        if (rs)
-            QCOMPARE(rs->number(u"price"_s), firstPrice);
-        for (; rs && !rs->eof(); rs->next())
-            found << rs->text(u"goodsid"_s);
+        if (!rs.isEmpty())
+            QCOMPARE(rs.number(u"price"_s), firstPrice);
+        for (const auto &row : rs)
+            found << row.text(u"goodsid"_s);
         QCOMPARE(found, ids);
     }
 

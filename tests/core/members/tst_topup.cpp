@@ -29,13 +29,12 @@ void addMembers(Database &db)
 double pointsOf(Database &db, const QString &id)
 {
     return db.query(u"select integral from clientinfo where clientid=:c"_s, {id})
-        ->number(u"integral"_s);
+        .number(u"integral"_s);
 }
 
 QString levelOf(Database &db, const QString &id)
 {
-    return db.query(u"select levelid from clientinfo where clientid=:c"_s, {id})
-        ->text(u"levelid"_s);
+    return db.query(u"select levelid from clientinfo where clientid=:c"_s, {id}).text(u"levelid"_s);
 }
 } // namespace
 
@@ -108,7 +107,7 @@ private slots:
         } catch (const AppError &e) {
             QCOMPARE(e.message(), message);
         }
-        QVERIFY(!db.query(u"select clientid from client_fill_money"_s));
+        QVERIFY(!db.exists(u"select clientid from client_fill_money"_s));
     }
 
     void topUpWritesMoneyPointsAndLevel_data()
@@ -146,13 +145,13 @@ private slots:
         QCOMPARE(pointsOf(db, u"SV01"_s), points);
         QCOMPARE(levelOf(db, u"SV01"_s), level);
         const auto row = db.query(u"select * from client_fill_money where eventtype='充值'"_s);
-        QVERIFY(row);
-        QCOMPARE(row->count(), 1);
-        QCOMPARE(row->text(u"clientid"_s), u"SV01"_s);
-        QCOMPARE(row->number(u"eventmoney"_s), 150.0);
-        QCOMPARE(row->text(u"eventdate"_s), u"2026-03-05 09:30:00"_s);
-        QCOMPARE(row->text(u"remark"_s), u"生日"_s);
-        QCOMPARE(row->text(u"operid"_s), u"000"_s);
+        QVERIFY(!row.isEmpty());
+        QCOMPARE(row.count(), 1);
+        QCOMPARE(row.text(u"clientid"_s), u"SV01"_s);
+        QCOMPARE(row.number(u"eventmoney"_s), 150.0);
+        QCOMPARE(row.text(u"eventdate"_s), u"2026-03-05 09:30:00"_s);
+        QCOMPARE(row.text(u"remark"_s), u"生日"_s);
+        QCOMPARE(row.text(u"operid"_s), u"000"_s);
         QCOMPARE(TopUp::doneMessage(done),
                  u"充值完成,充值前金额：-20.00,充值金额：150.00,充值后金额：130.00"_s);
     }
@@ -179,7 +178,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError,
                                  TopUp::save(db, {u"SV01"_s, 100, {}, u"000"_s},
                                              {true, 1, 1, true}));
-        QVERIFY(!db.query(u"select clientid from client_fill_money"_s));
+        QVERIFY(!db.exists(u"select clientid from client_fill_money"_s));
         QCOMPARE(pointsOf(db, u"SV01"_s), 900.0);
     }
 
@@ -202,9 +201,9 @@ private slots:
         QFETCH(bool, exact);
         QFETCH(QStringList, found);
         QStringList ids;
-        for (auto rs = TopUp::find(shop(), text, exact); rs && !rs->eof(); rs->next()) {
-            ids << rs->text(u"clientid"_s);
-            QVERIFY(!rs->text(u"levelname"_s).isEmpty());
+        for (const auto &row : TopUp::find(shop(), text, exact)) {
+            ids << row.text(u"clientid"_s);
+            QVERIFY(!row.text(u"levelname"_s).isEmpty());
         }
         QCOMPARE(ids, found);
     }

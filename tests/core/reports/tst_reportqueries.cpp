@@ -61,15 +61,13 @@ QString shown(const QVariant &value)
 }
 
 // The rows as "a:b:c|a:b:c", in the order they came.
-QString digest(const RecordSet *rows, const QStringList &fields)
+QString digest(const RecordSet &rows, const QStringList &fields)
 {
-    if (!rows)
-        return {};
     QStringList out;
-    for (int r = 0; r < rows->count(); ++r) {
+    for (const auto &row : rows) {
         QStringList cells;
         for (const QString &field : fields)
-            cells << shown(rows->at(r, rows->fieldIndex(field)));
+            cells << shown(row.at(rows.fieldIndex(field)));
         out << cells.join(u':');
     }
     return out.join(u'|');
@@ -101,7 +99,7 @@ private:
 
     Database &db() { return m_shop->db(); }
 
-    RecordSetPtr run(const ReportDescription &report, const ReportFilter &filter)
+    RecordSet run(const ReportDescription &report, const ReportFilter &filter)
     {
         return report.query(filter).run(db());
     }
@@ -257,8 +255,8 @@ private slots:
                 ReportQuery::choosing(u"categoryid"_s, u"cid"_s) + u" order by goodsid"_s,
             {{u"q"_s, ReportQuery::contains(search)}, {u"cid"_s, ReportQuery::idOrAll(category)}});
         QStringList found;
-        for (auto rs = query.run(db); rs && !rs->eof(); rs->next())
-            found << rs->text(u"goodsid"_s);
+        for (const auto &row : query.run(db))
+            found << row.text(u"goodsid"_s);
         QCOMPARE(found, goods);
     }
 
@@ -267,9 +265,9 @@ private slots:
         // A quote in the search box is a text to look for, never SQL.
         ReportFilter f = march();
         f.search = u"x' or '1'='1"_s;
-        QVERIFY(!run(GoodsSalesReport::describe(Trade::Sales), f));
-        QVERIFY(!run(StockReports::currentStock(), f));
-        QVERIFY(!run(SalesAnalysis::documentFlow(Trade::Sales), f));
+        QVERIFY(run(GoodsSalesReport::describe(Trade::Sales), f).isEmpty());
+        QVERIFY(run(StockReports::currentStock(), f).isEmpty());
+        QVERIFY(run(SalesAnalysis::documentFlow(Trade::Sales), f).isEmpty());
     }
 
     // A line may spell its goods id in another case than the goods list: the
@@ -314,7 +312,7 @@ private slots:
         db.execute(u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,rebate,reprice,"
                    "num,nmoney) values('XS09','A1',6,10,1,10,-2,20),('XS09','a1',6,10,1,10,-3,30),"
                    "('XS09','b2',6,10,1,10,-1,10)"_s);
-        QCOMPARE(digest(report.query(march()).run(db).get(), fields), rows);
+        QCOMPARE(digest(report.query(march()).run(db), fields), rows);
     }
 
     void goodsSales_data()
@@ -365,7 +363,7 @@ private slots:
         QFETCH(ReportFilter, filter);
         QFETCH(QString, rows);
         const auto result = run(GoodsSalesReport::describe(trade), filter);
-        QCOMPARE(digest(result.get(), {u"goodsid"_s, u"cnum"_s, u"cmoney"_s, u"reprice"_s}), rows);
+        QCOMPARE(digest(result, {u"goodsid"_s, u"cnum"_s, u"cmoney"_s, u"reprice"_s}), rows);
     }
 
     void businessSummary_data()
@@ -408,7 +406,7 @@ private slots:
         QStringList fields;
         for (const GridColumn &c : report.columns)
             fields << c.field;
-        QCOMPARE(digest(run(report, filter).get(), fields), rows);
+        QCOMPARE(digest(run(report, filter), fields), rows);
     }
 
     void currentStock_data()
@@ -432,7 +430,7 @@ private slots:
     {
         QFETCH(ReportFilter, filter);
         QFETCH(QString, rows);
-        QCOMPARE(digest(run(StockReports::currentStock(), filter).get(),
+        QCOMPARE(digest(run(StockReports::currentStock(), filter),
                         {u"goodsid"_s, u"category"_s, u"costprice"_s, u"sumnum"_s, u"summoney"_s}),
                  rows);
     }
@@ -461,7 +459,7 @@ private slots:
     {
         QFETCH(ReportFilter, filter);
         QFETCH(QString, rows);
-        QCOMPARE(digest(run(StockReports::movementSummary(), filter).get(),
+        QCOMPARE(digest(run(StockReports::movementSummary(), filter),
                         {u"goodsid"_s, u"qc"_s, u"cr"_s, u"ct"_s, u"xs"_s, u"xt"_s, u"qm"_s}),
                  rows);
     }
@@ -495,7 +493,7 @@ private slots:
     {
         QFETCH(ReportFilter, filter);
         QFETCH(QString, rows);
-        QCOMPARE(digest(run(StockReports::otherChanges(), filter).get(),
+        QCOMPARE(digest(run(StockReports::otherChanges(), filter),
                         {u"transdate"_s, u"transcode"_s, u"goodsid"_s, u"num"_s, u"summoney"_s}),
                  rows);
     }
@@ -520,9 +518,9 @@ private slots:
     {
         QFETCH(ReportFilter, filter);
         QFETCH(QString, rows);
-        QCOMPARE(digest(run(StockReports::warning(), filter).get(),
-                        {u"goodsid"_s, u"yjsl"_s, u"sumnum"_s}),
-                 rows);
+        QCOMPARE(
+            digest(run(StockReports::warning(), filter), {u"goodsid"_s, u"yjsl"_s, u"sumnum"_s}),
+            rows);
         QCOMPARE(StockReports::warning().columnsFor(filter).at(4).title,
                  filter.option == 1 ? u"库存信息|库存上限"_s : u"库存信息|库存下限"_s);
     }
@@ -555,7 +553,7 @@ private slots:
         QFETCH(Trade, trade);
         QFETCH(ReportFilter, filter);
         QFETCH(QString, rows);
-        QCOMPARE(digest(run(SalesAnalysis::documentFlow(trade), filter).get(),
+        QCOMPARE(digest(run(SalesAnalysis::documentFlow(trade), filter),
                         {u"transcode"_s, u"goodsid"_s, u"num"_s, u"nmoney"_s, u"clientname"_s}),
                  rows);
     }
@@ -568,15 +566,15 @@ private slots:
         const auto count = [&](const QString &table) {
             return shop.db()
                 .query(u"select count(*) as n from "_s + table + u" where transcode='XS01'"_s)
-                ->integer(u"n"_s);
+                .integer(u"n"_s);
         };
         QCOMPARE(count(u"transinfo"_s), 0);
         QCOMPARE(count(u"transdetail"_s), 0);
         // The stock the lines held is back.
         const auto stock = shop.db().query(u"select num from goods_stock where goodsid='G002'"_s);
-        QCOMPARE(stock->number(u"num"_s), 11.0);
+        QCOMPARE(stock.number(u"num"_s), 11.0);
         // Other documents stay.
-        QCOMPARE(shop.db().query(u"select count(*) as n from transdetail"_s)->integer(u"n"_s), 10);
+        QCOMPARE(shop.db().query(u"select count(*) as n from transdetail"_s).integer(u"n"_s), 10);
     }
 
     void totals_data()
@@ -618,7 +616,7 @@ private slots:
             {u"parties/purchases"_s, SalesAnalysis::parties(Trade::Purchases)},
         };
         const QString key = report.startsWith(u"parties"_s) ? u"clientid"_s : u"categoryid"_s;
-        QCOMPARE(digest(run(reports.value(report), filter).get(),
+        QCOMPARE(digest(run(reports.value(report), filter),
                         {key, u"factnum"_s, u"factmoney"_s, u"salecount"_s, u"salemoney"_s,
                          u"thnum"_s, u"thmoney"_s}),
                  rows);
@@ -649,7 +647,7 @@ private slots:
     {
         QFETCH(ReportFilter, filter);
         QFETCH(QString, rows);
-        QCOMPARE(digest(run(SalesAnalysis::margin(), filter).get(),
+        QCOMPARE(digest(run(SalesAnalysis::margin(), filter),
                         {u"goodsid"_s, u"snum"_s, u"avgcost"_s, u"scost"_s, u"avgsprice"_s,
                          u"smoney"_s, u"sml"_s, u"mll"_s}),
                  rows);
@@ -678,10 +676,10 @@ private slots:
         QFETCH(QString, summary);
         QFETCH(QString, who);
         QFETCH(QString, detail);
-        QCOMPARE(digest(run(SalesAnalysis::operatorSummary(), filter).get(),
-                        {u"workerid"_s, u"totalmoney"_s}),
-                 summary);
-        QCOMPARE(digest(SalesAnalysis::operatorDetail(who, filter.from, filter.to).run(db()).get(),
+        QCOMPARE(
+            digest(run(SalesAnalysis::operatorSummary(), filter), {u"workerid"_s, u"totalmoney"_s}),
+            summary);
+        QCOMPARE(digest(SalesAnalysis::operatorDetail(who, filter.from, filter.to).run(db()),
                         {u"transdate"_s, u"pmid"_s, u"paymode"_s, u"paymoney"_s}),
                  detail);
     }
@@ -704,23 +702,20 @@ private slots:
     {
         QFETCH(ReportFilter, filter);
         QFETCH(QString, rows);
-        QCOMPARE(digest(run(MoneyReports::topUps(), filter).get(),
+        QCOMPARE(digest(run(MoneyReports::topUps(), filter),
                         {u"clientid"_s, u"eventmoney"_s, u"workername"_s}),
                  rows);
     }
 
     void lookups()
     {
-        QCOMPARE(digest(ReportLookups::operators(db()).get(), {u"workerid"_s}),
-                 u"000|001|002|003"_s);
-        QCOMPARE(
-            digest(ReportLookups::parties(db(), ReportDescription::Party::Client, u"张三"_s).get(),
-                   {u"clientid"_s, u"clientname"_s}),
-            u"C001:张三|C002:张三丰"_s);
-        QCOMPARE(
-            digest(ReportLookups::parties(db(), ReportDescription::Party::Supplier, u"cx"_s).get(),
-                   {u"clientid"_s}),
-            u"S002"_s);
+        QCOMPARE(digest(ReportLookups::operators(db()), {u"workerid"_s}), u"000|001|002|003"_s);
+        QCOMPARE(digest(ReportLookups::parties(db(), ReportDescription::Party::Client, u"张三"_s),
+                        {u"clientid"_s, u"clientname"_s}),
+                 u"C001:张三|C002:张三丰"_s);
+        QCOMPARE(digest(ReportLookups::parties(db(), ReportDescription::Party::Supplier, u"cx"_s),
+                        {u"clientid"_s}),
+                 u"S002"_s);
     }
 };
 

@@ -158,7 +158,7 @@ class TestAccountWindows : public QObject
         double number(const QString &sql, const QVariantList &params = {})
         {
             const auto rows = shop.db().query(sql, params);
-            return rows ? rows->number(rows->fields().first()) : 0;
+            return rows.isEmpty() ? 0 : rows.number(rows.fields().first());
         }
         double paid(const QString &code)
         {
@@ -355,24 +355,24 @@ private slots:
         QCOMPARE(s.prompt.shown.size(), 1);
         const auto due = s.shop.db().query(u"select duetype,transcode,csid,duedate,arrear,repay,"
                                            "operid from dueinfo"_s);
-        QVERIFY(due);
-        QCOMPARE(due->count(), 1);
-        QCOMPARE(due->text(u"duetype"_s), side == Side::Payable ? u"应付款"_s : u"应收款"_s);
-        QCOMPARE(due->text(u"transcode"_s), code);
-        QCOMPARE(due->text(u"csid"_s), party);
-        QVERIFY2(due->text(u"duedate"_s).startsWith(u"2026-03-20 "_s),
-                 qPrintable(due->text(u"duedate"_s)));
-        QCOMPARE(due->text(u"duedate"_s).size(), 19);
-        QCOMPARE(due->number(u"arrear"_s), stored);
-        QCOMPARE(due->number(u"repay"_s), 0.0);
-        QCOMPARE(due->text(u"operid"_s), u"000"_s);
+        QVERIFY(!due.isEmpty());
+        QCOMPARE(due.count(), 1);
+        QCOMPARE(due.text(u"duetype"_s), side == Side::Payable ? u"应付款"_s : u"应收款"_s);
+        QCOMPARE(due.text(u"transcode"_s), code);
+        QCOMPARE(due.text(u"csid"_s), party);
+        QVERIFY2(due.text(u"duedate"_s).startsWith(u"2026-03-20 "_s),
+                 qPrintable(due.text(u"duedate"_s)));
+        QCOMPARE(due.text(u"duedate"_s).size(), 19);
+        QCOMPARE(due.number(u"arrear"_s), stored);
+        QCOMPARE(due.number(u"repay"_s), 0.0);
+        QCOMPARE(due.text(u"operid"_s), u"000"_s);
         const auto money = s.shop.db().query(u"select transcode,paymode,paymoney "
                                              "from trans_money_list"_s);
-        QVERIFY(money);
-        QCOMPARE(money->count(), 1);
-        QCOMPARE(money->text(u"transcode"_s), code);
-        QCOMPARE(money->text(u"paymode"_s), u"PM001"_s);
-        QCOMPARE(money->number(u"paymoney"_s), stored);
+        QVERIFY(!money.isEmpty());
+        QCOMPARE(money.count(), 1);
+        QCOMPARE(money.text(u"transcode"_s), code);
+        QCOMPARE(money.text(u"paymode"_s), u"PM001"_s);
+        QCOMPARE(money.number(u"paymoney"_s), stored);
         QCOMPARE(s.paid(code), paidAfter);
         QCOMPARE(listed(window.grid(side)).contains(code), stillListed);
     }
@@ -516,13 +516,13 @@ private slots:
         QCOMPARE(s.prompt.texts(), texts);
         const auto due = s.shop.db().query(u"select transcode,arrear,csid from dueinfo "
                                            "order by transcode"_s);
-        QVERIFY(due);
+        QVERIFY(!due.isEmpty());
         QStringList codes;
         QList<double> arrears;
-        for (; !due->eof(); due->next()) {
-            codes << due->text(u"transcode"_s);
-            arrears << due->number(u"arrear"_s);
-            QCOMPARE(due->text(u"csid"_s), party.at(0));
+        for (const auto &row : due) {
+            codes << row.text(u"transcode"_s);
+            arrears << row.number(u"arrear"_s);
+            QCOMPARE(row.text(u"csid"_s), party.at(0));
         }
         QCOMPARE(codes, reached);
         QCOMPARE(arrears, parts);
@@ -749,15 +749,15 @@ private slots:
         QCOMPARE(s.prompt.shown.first().icon, Prompt::Icon::Information);
         const auto row = s.shop.db().query(u"select cid,eventdate,inmoney,outmoney,operid,remark,"
                                            "inout from costinfo"_s);
-        QVERIFY(row);
-        QCOMPARE(row->count(), 1);
-        QCOMPARE(row->integer(u"cid"_s), item + 1);
-        QVERIFY(row->text(u"eventdate"_s).startsWith(u"2026-03-20 "_s));
-        QCOMPARE(row->number(u"inmoney"_s), in);
-        QCOMPARE(row->number(u"outmoney"_s), out);
-        QCOMPARE(row->text(u"operid"_s), u"000"_s);
-        QCOMPARE(row->text(u"remark"_s), u"三月"_s);
-        QCOMPARE(row->text(u"inout"_s), inout);
+        QVERIFY(!row.isEmpty());
+        QCOMPARE(row.count(), 1);
+        QCOMPARE(row.integer(u"cid"_s), item + 1);
+        QVERIFY(row.text(u"eventdate"_s).startsWith(u"2026-03-20 "_s));
+        QCOMPARE(row.number(u"inmoney"_s), in);
+        QCOMPARE(row.number(u"outmoney"_s), out);
+        QCOMPARE(row.text(u"operid"_s), u"000"_s);
+        QCOMPARE(row.text(u"remark"_s), u"三月"_s);
+        QCOMPARE(row.text(u"inout"_s), inout);
         QCOMPARE(window.amountEdit()->value(), 0.0);
         QVERIFY(window.remarkEdit()->text().isEmpty());
         QCOMPARE(items->currentIndex(), item);

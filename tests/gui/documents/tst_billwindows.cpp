@@ -118,22 +118,18 @@ struct Shop
         return DataRoutines::stockOnHand(db(), goods).value_or(0);
     }
 
-    int documents()
-    {
-        return db().query(u"select count(*) as n from transinfo"_s)->integer(u"n"_s);
-    }
+    int documents() { return db().query(u"select count(*) as n from transinfo"_s).integer(u"n"_s); }
 
     // A document's lines in order as "goods num nmoney goodscost goodsprice rebate reprice".
     QStringList lines(const QString &code)
     {
         QStringList rows;
-        for (auto rs =
-                 db().query(u"select * from transdetail where transcode=:tc order by id"_s, {code});
-             rs && !rs->eof(); rs->next()) {
-            QStringList values{rs->text(u"goodsid"_s)};
+        for (const auto &row :
+             db().query(u"select * from transdetail where transcode=:tc order by id"_s, {code})) {
+            QStringList values{row.text(u"goodsid"_s)};
             for (const QString &field : {u"num"_s, u"nmoney"_s, u"goodscost"_s, u"goodsprice"_s,
                                          u"rebate"_s, u"reprice"_s})
-                values << QString::number(rs->number(field));
+                values << QString::number(row.number(field));
             rows << values.join(u' ');
         }
         return rows;
@@ -143,15 +139,15 @@ struct Shop
     QString header(const QString &code)
     {
         const auto rs = db().query(u"select * from transinfo where transcode=:tc"_s, {code});
-        if (!rs)
+        if (rs.isEmpty())
             return {};
-        return QStringList{rs->text(u"transtype"_s),
-                           rs->text(u"csid"_s),
-                           QString::number(rs->number(u"transmoney"_s)),
-                           QString::number(rs->number(u"factmoney"_s)),
-                           QString::number(rs->integer(u"inoutflag"_s)),
-                           rs->text(u"operid"_s),
-                           rs->text(u"remark"_s)}
+        return QStringList{rs.text(u"transtype"_s),
+                           rs.text(u"csid"_s),
+                           QString::number(rs.number(u"transmoney"_s)),
+                           QString::number(rs.number(u"factmoney"_s)),
+                           QString::number(rs.integer(u"inoutflag"_s)),
+                           rs.text(u"operid"_s),
+                           rs.text(u"remark"_s)}
             .join(u' ');
     }
 };
@@ -424,13 +420,13 @@ private slots:
         // (2 × 10 + 18) ÷ 20; goods without a cost price take the line's.
         const auto prices = s.db().query(
             u"select goodsid,inprice,priorprice,costprice from goodsinfo order by goodsid"_s);
-        QVERIFY(prices);
-        QCOMPARE((QList<double>{prices->number(u"inprice"_s), prices->number(u"priorprice"_s),
-                                prices->number(u"costprice"_s)}),
+        QVERIFY(!prices.isEmpty());
+        QCOMPARE((QList<double>{prices.number(u"inprice"_s), prices.number(u"priorprice"_s),
+                                prices.number(u"costprice"_s)}),
                  (QList<double>{1.8, 1.8, 1.9}));
-        prices->next();
-        QCOMPARE((QList<double>{prices->number(u"inprice"_s), prices->number(u"priorprice"_s),
-                                prices->number(u"costprice"_s)}),
+        const auto second = prices.row(1);
+        QCOMPARE((QList<double>{second.number(u"inprice"_s), second.number(u"priorprice"_s),
+                                second.number(u"costprice"_s)}),
                  (QList<double>{2, 2, 2}));
 
         // A fresh bill.
@@ -565,7 +561,7 @@ private slots:
         QCOMPARE(s.lines(number), QStringList{u"G001 -5 13.5 2 3 0.9 2.7"_s});
         QCOMPARE(s.db()
                      .query(u"select inprice from goodsinfo where goodsid='G001'"_s)
-                     ->number(u"inprice"_s),
+                     .number(u"inprice"_s),
                  2.0);
     }
 
@@ -880,9 +876,9 @@ private slots:
             s.db().query(u"select factmoney,transmoney-factmoney-yhmoney as open from transinfo "
                          "where transcode=:tc"_s,
                          {number});
-        QVERIFY(rs);
-        QCOMPARE(rs->number(u"factmoney"_s), factmoney);
-        QCOMPARE(rs->number(u"open"_s), 12 - factmoney);
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.number(u"factmoney"_s), factmoney);
+        QCOMPARE(rs.number(u"open"_s), 12 - factmoney);
     }
 
     // The settlement cancelled saves nothing; a statement the database
@@ -915,7 +911,7 @@ private slots:
         QCOMPARE(s.documents(), 1);
         QCOMPARE(s.db()
                      .query(u"select inprice from goodsinfo where goodsid='G001'"_s)
-                     ->number(u"inprice"_s),
+                     .number(u"inprice"_s),
                  2.0);
         QCOMPARE(window.lines().count(), 1);
         QCOMPARE(control<QLineEdit>(window, u"Edit1"_s)->text(), number);
@@ -983,7 +979,7 @@ private slots:
                      .query(u"select substr(transdate,1,10) as d from transinfo "
                             "where transcode=:tc"_s,
                             {number})
-                     ->text(u"d"_s),
+                     .text(u"d"_s),
                  u"2020-03-14"_s);
 
         QVERIFY(!window.isEditing());

@@ -109,7 +109,7 @@ struct Shop
     {
         return shop.db()
             .query(u"select coalesce(sum(num),0) as n from transdetail where goodsid=:g"_s, {goods})
-            ->number(u"n"_s);
+            .number(u"n"_s);
     }
 
     // The documents written by the window, not the fixture's purchases.
@@ -118,15 +118,15 @@ struct Shop
         return shop.db()
             .query(u"select count(*) as n from transinfo where transcode like :p"_s,
                    {prefix + u'%'})
-            ->integer(u"n"_s);
+            .integer(u"n"_s);
     }
 
-    RecordSetPtr header(const QString &number)
+    RecordSet header(const QString &number)
     {
         return shop.db().query(u"select * from transinfo where transcode=:tc"_s, {number});
     }
 
-    RecordSetPtr rows(const QString &number)
+    RecordSet rows(const QString &number)
     {
         return shop.db().query(u"select * from transdetail where transcode=:tc order by id"_s,
                                {number});
@@ -276,25 +276,25 @@ private slots:
         QCOMPARE(s.prompt.texts(), QStringList{u"数据保存完成,是否打印？"_s});
 
         const auto head = s.header(first);
-        QVERIFY(head);
-        QCOMPARE(head->text(u"transtype"_s), type);
-        QCOMPARE(head->text(u"csid"_s), QString());
-        QCOMPARE(head->text(u"operid"_s), Operator);
-        QCOMPARE(head->text(u"remark"_s), u"月末盘查"_s);
-        QCOMPARE(head->number(u"transmoney"_s), transmoney);
-        QCOMPARE(head->integer(u"inoutflag"_s), inoutflag);
-        QCOMPARE(head->text(u"transdate"_s).left(10),
+        QVERIFY(!head.isEmpty());
+        QCOMPARE(head.text(u"transtype"_s), type);
+        QCOMPARE(head.text(u"csid"_s), QString());
+        QCOMPARE(head.text(u"operid"_s), Operator);
+        QCOMPARE(head.text(u"remark"_s), u"月末盘查"_s);
+        QCOMPARE(head.number(u"transmoney"_s), transmoney);
+        QCOMPARE(head.integer(u"inoutflag"_s), inoutflag);
+        QCOMPARE(head.text(u"transdate"_s).left(10),
                  QDate::currentDate().toString(u"yyyy-MM-dd"_s));
         const auto line = s.rows(first);
-        QVERIFY(line);
-        QCOMPARE(line->count(), 1);
-        QCOMPARE(line->text(u"goodsid"_s), u"G1"_s);
-        QCOMPARE(line->number(u"goodscost"_s), 8.0);
-        QCOMPARE(line->number(u"goodsprice"_s), 0.0);
-        QCOMPARE(line->number(u"rebate"_s), 0.8);
-        QCOMPARE(line->number(u"reprice"_s), 8.0);
-        QCOMPARE(line->number(u"num"_s), num);
-        QCOMPARE(line->number(u"nmoney"_s), nmoney);
+        QVERIFY(!line.isEmpty());
+        QCOMPARE(line.count(), 1);
+        QCOMPARE(line.text(u"goodsid"_s), u"G1"_s);
+        QCOMPARE(line.number(u"goodscost"_s), 8.0);
+        QCOMPARE(line.number(u"goodsprice"_s), 0.0);
+        QCOMPARE(line.number(u"rebate"_s), 0.8);
+        QCOMPARE(line.number(u"reprice"_s), 8.0);
+        QCOMPARE(line.number(u"num"_s), num);
+        QCOMPARE(line.number(u"nmoney"_s), nmoney);
         QCOMPARE(s.stockOf(u"G1"_s), stockAfter);
 
         // Ready for the next bill: the type and the remark stay.
@@ -526,8 +526,8 @@ private slots:
         click(window, u"ToolButton1"_s);
 
         QCOMPARE(s.prompt.texts(), (QStringList{u"数据保存完成,是否打印？"_s, u"PrintPreview"_s}));
-        QVERIFY(s.rows(second));
-        QCOMPARE(s.header(first)->text(u"operid"_s), u"002"_s);
+        QVERIFY(!s.rows(second).isEmpty());
+        QCOMPARE(s.header(first).text(u"operid"_s), u"002"_s);
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(u"单据编号："_s + second) && text.contains(u"可乐"_s),
                  qPrintable(text));
@@ -583,29 +583,29 @@ private slots:
         click(window, u"ToolButton1"_s);
         QCOMPARE(s.prompt.texts(), QStringList{u"数据保存完成,是否打印？"_s});
         const auto head = s.header(first);
-        QVERIFY(head);
-        QCOMPARE(head->text(u"transtype"_s), u"商品拆分"_s);
-        QCOMPARE(head->text(u"transdate"_s).left(10), yesterday.toString(u"yyyy-MM-dd"_s));
-        QCOMPARE(head->number(u"transmoney"_s), -108.0);
-        QCOMPARE(head->integer(u"inoutflag"_s), 1);
-        QCOMPARE(head->text(u"operid"_s), Operator);
+        QVERIFY(!head.isEmpty());
+        QCOMPARE(head.text(u"transtype"_s), u"商品拆分"_s);
+        QCOMPARE(head.text(u"transdate"_s).left(10), yesterday.toString(u"yyyy-MM-dd"_s));
+        QCOMPARE(head.number(u"transmoney"_s), -108.0);
+        QCOMPARE(head.integer(u"inoutflag"_s), 1);
+        QCOMPARE(head.text(u"operid"_s), Operator);
         const auto rows = s.rows(first);
-        QCOMPARE(rows->count(), 2);
-        QCOMPARE(rows->text(u"goodsid"_s), u"PIECE"_s);
-        QCOMPARE(rows->number(u"num"_s), 12.0);
-        QCOMPARE(rows->number(u"nmoney"_s), -108.0);
-        rows->next();
-        QCOMPARE(rows->text(u"goodsid"_s), u"CARTON"_s);
-        QCOMPARE(rows->number(u"num"_s), -1.0);
-        QCOMPARE(rows->number(u"nmoney"_s), 100.0);
-        QCOMPARE(rows->number(u"goodscost"_s), 100.0);
+        QCOMPARE(rows.count(), 2);
+        QCOMPARE(rows.text(u"goodsid"_s), u"PIECE"_s);
+        QCOMPARE(rows.number(u"num"_s), 12.0);
+        QCOMPARE(rows.number(u"nmoney"_s), -108.0);
+        const auto carton = rows.row(1);
+        QCOMPARE(carton.text(u"goodsid"_s), u"CARTON"_s);
+        QCOMPARE(carton.number(u"num"_s), -1.0);
+        QCOMPARE(carton.number(u"nmoney"_s), 100.0);
+        QCOMPARE(carton.number(u"goodscost"_s), 100.0);
         QCOMPARE(s.stockOf(u"CARTON"_s), 1.0);
         QCOMPARE(s.stockOf(u"PIECE"_s), 24.0);
         const auto piece = s.shop.db().query(
             u"select priorprice,costprice from goodsinfo where goodsid='PIECE'"_s);
-        QCOMPARE(piece->number(u"priorprice"_s), 9.0);
+        QCOMPARE(piece.number(u"priorprice"_s), 9.0);
         // 12 on hand at 8, 12 more for 108.
-        QCOMPARE(piece->number(u"costprice"_s), 8.5);
+        QCOMPARE(piece.number(u"costprice"_s), 8.5);
 
         // Both panels and the lines cleared, the next number; the mode stays.
         QCOMPARE(window.lines().count(), 0);
@@ -636,23 +636,23 @@ private slots:
 
         const QString number = u"CZ"_s + today() + u"0001"_s;
         const auto head = s.header(number);
-        QVERIFY(head);
-        QCOMPARE(head->text(u"transtype"_s), u"商品组装"_s);
-        QCOMPARE(head->number(u"transmoney"_s), 50.0);
+        QVERIFY(!head.isEmpty());
+        QCOMPARE(head.text(u"transtype"_s), u"商品组装"_s);
+        QCOMPARE(head.number(u"transmoney"_s), 50.0);
         const auto rows = s.rows(number);
-        QCOMPARE(rows->count(), 3);
+        QCOMPARE(rows.count(), 3);
         const QList<std::pair<double, double>> expected{{-1, 30}, {-1, 20}, {1, -50}};
-        for (const auto &[num, nmoney] : expected) {
-            QCOMPARE(rows->number(u"num"_s), num);
-            QCOMPARE(rows->number(u"nmoney"_s), nmoney);
-            rows->next();
+        for (const auto &row : rows) {
+            const auto &[num, nmoney] = expected.at(row.index());
+            QCOMPARE(row.number(u"num"_s), num);
+            QCOMPARE(row.number(u"nmoney"_s), nmoney);
         }
         QCOMPARE(s.stockOf(u"G1"_s), 0.0);
         QCOMPARE(s.stockOf(u"SET"_s), 1.0);
         const auto prices =
             s.shop.db().query(u"select sum(costprice) as c, sum(priorprice) as p from goodsinfo"_s);
-        QCOMPARE(prices->number(u"c"_s), 2.0 + 3 + 100 + 8 + 45);
-        QCOMPARE(prices->number(u"p"_s), 2.0 + 3 + 100 + 8 + 45);
+        QCOMPARE(prices.number(u"c"_s), 2.0 + 3 + 100 + 8 + 45);
+        QCOMPARE(prices.number(u"p"_s), 2.0 + 3 + 100 + 8 + 45);
     }
 
     void splitAssemblyRefusals_data()
@@ -788,12 +788,12 @@ private slots:
         QCOMPARE(s.prompt.shown.first().icon, ScriptedPrompt::Icon::Information);
         const QString number = u"PD"_s + today() + u"0001"_s;
         const auto head = s.header(number);
-        QVERIFY(head);
-        QCOMPARE(head->text(u"transtype"_s), u"库存盘点"_s);
-        QCOMPARE(head->text(u"operid"_s), Operator);
+        QVERIFY(!head.isEmpty());
+        QCOMPARE(head.text(u"transtype"_s), u"库存盘点"_s);
+        QCOMPARE(head.text(u"operid"_s), Operator);
         const auto line = s.rows(number);
-        QCOMPARE(line->number(u"num"_s), -2.0);
-        QCOMPARE(line->number(u"nmoney"_s), -4.0);
+        QCOMPARE(line.number(u"num"_s), -2.0);
+        QCOMPARE(line.number(u"nmoney"_s), -4.0);
         QCOMPARE(s.stockOf(u"G1"_s), 8.0);
         QCOMPARE(window.lines().count(), 0);
         QVERIFY(window.isVisible());
@@ -871,10 +871,10 @@ private slots:
         QCOMPARE(s.prompt.lastText(), u"数据保存完成！"_s);
         const QString number = u"PD"_s + today() + u"0001"_s;
         const auto rows = s.rows(number);
-        QVERIFY(rows);
-        QCOMPARE(rows->count(), 1);
-        QCOMPARE(rows->text(u"goodsid"_s), u"G1"_s);
-        QCOMPARE(rows->number(u"nmoney"_s), -5.75);
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.text(u"goodsid"_s), u"G1"_s);
+        QCOMPARE(rows.number(u"nmoney"_s), -5.75);
         QCOMPARE(s.stockOf(u"G1"_s), 7.125);
         QCOMPARE(s.stockOf(u"G2"_s), 4.0);
     }

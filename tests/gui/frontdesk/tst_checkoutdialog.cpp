@@ -38,7 +38,7 @@ SaleMember member(const QString &id)
 
 int count(Database &db, const QString &table)
 {
-    return db.query(u"select count(*) as n from "_s + table)->integer(u"n"_s);
+    return db.query(u"select count(*) as n from "_s + table).integer(u"n"_s);
 }
 } // namespace
 
@@ -359,10 +359,10 @@ private slots:
         QVERIFY(dialog.documentNumber().startsWith(prefix));
         const auto doc =
             db().query(u"select * from transinfo where transcode=:tc"_s, {dialog.documentNumber()});
-        QVERIFY(doc);
-        QCOMPARE(doc->number(u"factmoney"_s), factmoney);
-        QCOMPARE(doc->text(u"operid"_s), u"001"_s);
-        QCOMPARE(doc->text(u"csid"_s), memberId);
+        QVERIFY(!doc.isEmpty());
+        QCOMPARE(doc.number(u"factmoney"_s), factmoney);
+        QCOMPARE(doc.text(u"operid"_s), u"001"_s);
+        QCOMPARE(doc.text(u"csid"_s), memberId);
     }
 
     // A printer or drawer in trouble is reported, and the sale stays saved.

@@ -127,7 +127,7 @@ class TestSalesLookupWindow : public QObject
         {
             return shop.db()
                 .query(u"select count(*) as n from "_s + table + u" where transcode=:tc"_s, {code})
-                ->integer(u"n"_s);
+                .integer(u"n"_s);
         }
     };
 
@@ -389,11 +389,11 @@ private slots:
         QCOMPARE(s.rows(u"transdetail"_s, u"XS01"_s), removed ? 0 : 2);
         QCOMPARE(listed(window.documentGrid()).contains(u"XS01"_s), !removed);
         const auto log = s.shop.db().query(u"select eventtype,eventcontent,operid from syslog"_s);
-        QCOMPARE(bool(log), removed);
+        QCOMPARE(!log.isEmpty(), removed);
         if (removed) {
-            QCOMPARE(log->text(u"eventtype"_s), u"删除单据"_s);
-            QCOMPARE(log->text(u"eventcontent"_s), u"单据编号【XS01】,删除原因：录错了"_s);
-            QCOMPARE(log->text(u"operid"_s), u"000"_s);
+            QCOMPARE(log.text(u"eventtype"_s), u"删除单据"_s);
+            QCOMPARE(log.text(u"eventcontent"_s), u"单据编号【XS01】,删除原因：录错了"_s);
+            QCOMPARE(log.text(u"operid"_s), u"000"_s);
             // The lines shown are those of the document now under the cursor;
             // each of the two left has one.
             QCOMPARE(window.documentGrid()->rowCount(), 2);

@@ -291,9 +291,9 @@ private slots:
         QCOMPARE(control<MoneyEdit>(sale, u"atceChange"_s)->value(), 4.6);
         const auto saved = db.query(u"select csid,transmoney from transinfo "
                                     "where transtype='销售出库'"_s);
-        QVERIFY(saved);
-        QCOMPARE(saved->text(u"csid"_s), u"M001"_s);
-        QCOMPARE(saved->number(u"transmoney"_s), 5.4);
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(saved.text(u"csid"_s), u"M001"_s);
+        QCOMPARE(saved.number(u"transmoney"_s), 5.4);
     }
 
     void closingWithLinesAsksFirst()

@@ -38,9 +38,9 @@ QList<GridColumn> reportColumns()
     };
 }
 
-RecordSetPtr reportRows()
+RecordSet reportRows()
 {
-    return std::make_unique<RecordSet>(
+    return RecordSet(
         QStringList{u"goodsid"_s, u"goodsname"_s, u"cnum"_s, u"cmoney"_s, u"categoryid"_s},
         QList<QVariantList>{
             {u"A01"_s, u"可口可乐"_s, 3.0, 9.0, u"01"_s},
@@ -205,10 +205,10 @@ private slots:
         DataGrid grid;
         grid.setColumns(
             {{u"goodsid"_s, u"编号"_s}, {u"goodsname"_s, u"品名"_s}, {u"unit"_s, u"单位"_s}});
-        grid.setRecordSet(std::make_unique<RecordSet>(
-            QStringList{u"goodsid"_s, u"goodsname"_s, u"unit"_s},
-            QList<QVariantList>{
-                {u"A1"_s, u"一个名字很长很长很长的商品（规格五百克装）"_s, u"个"_s}}));
+        grid.setRecordSet(
+            RecordSet(QStringList{u"goodsid"_s, u"goodsname"_s, u"unit"_s},
+                      QList<QVariantList>{
+                          {u"A1"_s, u"一个名字很长很长很长的商品（规格五百克装）"_s, u"个"_s}}));
         grid.setFitToWidth(true);
         grid.resize(900, 200);
         grid.show();
@@ -234,10 +234,10 @@ private slots:
         DataGrid grid;
         grid.setColumns(reportColumns());
         grid.setRecordSet(reportRows());
-        grid.setRecordSet(nullptr);
+        grid.setRecordSet(RecordSet());
         QCOMPARE(grid.rowCount(), 0);
         QCOMPARE(grid.currentRow(), -1);
-        QVERIFY(grid.recordSet() == nullptr);
+        QVERIFY(grid.recordSet().isEmpty());
         QCOMPARE(grid.view()->model()->columnCount(), 5);
         QCOMPARE(footers(grid),
                  (QStringList{u"合计："_s, u"0条记录"_s, u"0.0"_s, u"￥0.00"_s, QString()}));

@@ -45,13 +45,12 @@ void fill(DataGrid &grid, bool withRows = true)
     });
     if (!withRows)
         return;
-    grid.setRecordSet(std::make_unique<RecordSet>(
-        QStringList{u"goodsid"_s, u"goodsname"_s, u"cnum"_s, u"cmoney"_s},
-        QList<QVariantList>{
-            {u"A01"_s, u"可口可乐"_s, 3.0, 9.0},
-            {u"B02"_s, u"面包"_s, 1.5, 100.25},
-            {u"C03"_s, u"牛奶"_s, 2.0, 10.0},
-        }));
+    grid.setRecordSet(RecordSet(QStringList{u"goodsid"_s, u"goodsname"_s, u"cnum"_s, u"cmoney"_s},
+                                QList<QVariantList>{
+                                    {u"A01"_s, u"可口可乐"_s, 3.0, 9.0},
+                                    {u"B02"_s, u"面包"_s, 1.5, 100.25},
+                                    {u"C03"_s, u"牛奶"_s, 2.0, 10.0},
+                                }));
 }
 
 QByteArray readAll(const QString &fileName)

@@ -35,11 +35,10 @@ void fill(DataGrid &grid, int rows)
     for (int i = 0; i < rows; ++i)
         data.append({u"G%1"_s.arg(i + 1, 4, 10, QChar(u'0')), i % 2 ? u"面包"_s : u"牛奶"_s, 2,
                      12.5, u"隐藏"_s});
-    grid.setRecordSet(
-        rows ? std::make_unique<RecordSet>(QStringList{u"goodsid"_s, u"goodsname"_s, u"cnum"_s,
-                                                       u"cmoney"_s, u"categoryid"_s},
-                                           data)
-             : nullptr);
+    grid.setRecordSet(rows ? RecordSet(QStringList{u"goodsid"_s, u"goodsname"_s, u"cnum"_s,
+                                                   u"cmoney"_s, u"categoryid"_s},
+                                       data)
+                           : RecordSet());
 }
 
 QString run(const QString &program, const QStringList &arguments)

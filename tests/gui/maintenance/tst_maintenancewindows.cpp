@@ -61,15 +61,14 @@ class TestMaintenanceWindows : public QObject
         Database &db() { return shop.db(); }
         int count(const QString &table)
         {
-            return db().query(u"select count(*) as n from "_s + table)->integer(u"n"_s);
+            return db().query(u"select count(*) as n from "_s + table).integer(u"n"_s);
         }
         QStringList logRows()
         {
             QStringList rows;
-            for (auto rs = db().query(u"select eventtype,eventcontent from syslog order by "
-                                      "eventdate"_s);
-                 rs && !rs->eof(); rs->next())
-                rows << rs->text(u"eventtype"_s) + u"/"_s + rs->text(u"eventcontent"_s);
+            for (const auto &row : db().query(u"select eventtype,eventcontent from syslog order by "
+                                              "eventdate"_s))
+                rows << row.text(u"eventtype"_s) + u"/"_s + row.text(u"eventcontent"_s);
             return rows;
         }
         QStringList messages() const
@@ -130,18 +129,18 @@ private slots:
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QCOMPARE(refreshed, 1);
 
-        const RecordSetPtr row = s.db().query(u"select * from remind"_s);
-        QCOMPARE(row->text(u"content"_s), u"盘点冷柜"_s);
-        QCOMPARE(row->text(u"result"_s), u"已安排"_s);
-        QCOMPARE(row->text(u"category"_s), u"每周"_s);
-        QVERIFY(row->value(u"rdate"_s).isNull());
+        const RecordSet row = s.db().query(u"select * from remind"_s);
+        QCOMPARE(row.text(u"content"_s), u"盘点冷柜"_s);
+        QCOMPARE(row.text(u"result"_s), u"已安排"_s);
+        QCOMPARE(row.text(u"category"_s), u"每周"_s);
+        QVERIFY(row.value(u"rdate"_s).isNull());
         QStringList ticked;
         for (int d = 1; d <= 7; ++d)
-            ticked << (row->boolean(u"week_%1"_s.arg(d)) ? u"1"_s : u"0"_s);
+            ticked << (row.boolean(u"week_%1"_s.arg(d)) ? u"1"_s : u"0"_s);
         QCOMPARE(ticked.join(QString()), u"0010001"_s);
 
         // Opened again on it, the editor shows what was stored.
-        ReminderEditor again(EditMode::Edit, row->integer(u"id"_s), {});
+        ReminderEditor again(EditMode::Edit, row.integer(u"id"_s), {});
         QCOMPARE(again.kind(), Reminders::Kind::Weekly);
         QCOMPARE(control<QStackedWidget>(again, u"Notebook1"_s)->currentWidget()->objectName(),
                  u"week"_s);
@@ -229,7 +228,7 @@ private slots:
         });
         control<QToolButton>(window, u"ToolButton2"_s)->click();
         QCOMPARE(
-            s.db().query(u"select result from remind where content='店庆'"_s)->text(u"result"_s),
+            s.db().query(u"select result from remind where content='店庆'"_s).text(u"result"_s),
             u"订好蛋糕"_s);
 
         // Deleted only after Yes.
@@ -347,7 +346,7 @@ private slots:
         if (TestShop::engine() == Engine::SQLite) {
             Database copy(ConnectionSettings::sqlite(proposed));
             copy.open(true);
-            QVERIFY(copy.query(u"select * from goods_category where category='饮料'"_s));
+            QVERIFY(copy.exists(u"select * from goods_category where category='饮料'"_s));
         } else {
             QFile dump(proposed);
             QVERIFY(dump.open(QIODevice::ReadOnly));

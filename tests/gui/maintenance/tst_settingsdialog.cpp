@@ -237,11 +237,11 @@ private slots:
         f.get<LabeledEdit>(u"EdtSec2"_s)->setText(u"西街超市"_s);
         f.get<LabeledEdit>(u"EdtSec6"_s)->setText(u"010-1234"_s);
         f.save();
-        const RecordSetPtr row = f.shop.db().query(u"select * from baseinfo"_s);
-        QVERIFY(row);
-        QCOMPARE(row->text(u"sec1"_s), u"01"_s);
-        QCOMPARE(row->text(u"sec2"_s), u"西街超市"_s);
-        QCOMPARE(row->text(u"sec6"_s), u"010-1234"_s);
+        const RecordSet row = f.shop.db().query(u"select * from baseinfo"_s);
+        QVERIFY(!row.isEmpty());
+        QCOMPARE(row.text(u"sec1"_s), u"01"_s);
+        QCOMPARE(row.text(u"sec2"_s), u"西街超市"_s);
+        QCOMPARE(row.text(u"sec6"_s), u"010-1234"_s);
         QCOMPARE(f.settings->shopName, u"西街超市"_s);
 
         QCOMPARE(f.prompt.shown.size(), 1);

@@ -89,11 +89,11 @@ private:
         QVariant column(const QString &id, const QString &field)
         {
             const auto rs = shop.db().query(u"select * from clientinfo where clientid=:id"_s, {id});
-            return rs ? rs->value(field) : QVariant();
+            return rs.isEmpty() ? QVariant() : rs.value(field);
         }
         int clientCount()
         {
-            return shop.db().query(u"select count(*) as n from clientinfo"_s)->integer(u"n"_s);
+            return shop.db().query(u"select count(*) as n from clientinfo"_s).integer(u"n"_s);
         }
     };
 
@@ -377,11 +377,11 @@ private slots:
         QVERIFY(editor.isVisible());
         QCOMPARE(QApplication::focusWidget(), control<QWidget>(editor, focus));
         const auto rs = s.shop.db().query(u"select * from mem_level_info where levelid='MV03'"_s);
-        QCOMPARE(static_cast<bool>(rs), saved);
+        QCOMPARE(!rs.isEmpty(), saved);
         if (saved) {
-            QCOMPARE(rs->text(u"levelname"_s), u"员工"_s);
-            QCOMPARE(rs->number(u"mrebate"_s), 0.0);
-            QCOMPARE(rs->number(u"integral"_s), 200.0);
+            QCOMPARE(rs.text(u"levelname"_s), u"员工"_s);
+            QCOMPARE(rs.number(u"mrebate"_s), 0.0);
+            QCOMPARE(rs.number(u"integral"_s), 200.0);
             // Cleared for the next level.
             QVERIFY(control<QLineEdit>(editor, u"Edit1"_s)->text().isEmpty());
             QCOMPARE(control<NumberEdit>(editor, u"VelNumEdit1"_s)->value(), 1.0);
@@ -427,7 +427,7 @@ private slots:
         });
         click(clients, u"BtnLevels"_s);
         QVERIFY(s.prompt.dialogs.isEmpty());
-        QVERIFY(!s.shop.db().query(u"select * from mem_level_info where levelid='MV03'"_s));
+        QVERIFY(!s.shop.db().exists(u"select * from mem_level_info where levelid='MV03'"_s));
     }
 
     // Delete asks first; the built-in client and a client with a sale

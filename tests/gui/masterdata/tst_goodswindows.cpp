@@ -102,7 +102,7 @@ private:
 
         int goodsCount()
         {
-            return shop.db().query(u"select count(*) as n from goodsinfo"_s)->integer(u"n"_s);
+            return shop.db().query(u"select count(*) as n from goodsinfo"_s).integer(u"n"_s);
         }
     };
 
@@ -324,9 +324,9 @@ private slots:
         QCOMPARE(s.goodsCount(), 5);
         // The second item went in under the number proposed for it.
         const auto prawns = Goods(s.shop.db()).search(u"虾条"_s, Goods::Status::All);
-        QVERIFY(prawns);
-        QCOMPARE(prawns->text(u"categoryid"_s), u"2"_s);
-        QVERIFY(prawns->text(u"goodsid"_s).startsWith(u'2'));
+        QVERIFY(!prawns.isEmpty());
+        QCOMPARE(prawns.text(u"categoryid"_s), u"2"_s);
+        QVERIFY(prawns.text(u"goodsid"_s).startsWith(u'2'));
         QCOMPARE(list.grid()->rowCount(), 4);
         QCOMPARE(s.prompt.texts(),
                  (QStringList{u"TGoodsEditFrm"_s, u"操作完成！"_s, u"操作完成！"_s}));

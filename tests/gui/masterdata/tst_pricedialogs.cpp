@@ -65,8 +65,8 @@ private:
                                             "from goodsinfo where goodsid=:id"_s,
                                             {id});
             Prices prices;
-            for (int i = 1; rs && i <= 4; ++i)
-                prices << qRound(rs->number(u"saleprice%1"_s.arg(i)) * 100) / 100.0;
+            for (int i = 1; !rs.isEmpty() && i <= 4; ++i)
+                prices << qRound(rs.number(u"saleprice%1"_s.arg(i)) * 100) / 100.0;
             return prices;
         }
     };

@@ -53,7 +53,7 @@ private:
         {
             const auto rs =
                 shop.db().query(u"select Supplier from Supplierinfo where Supplierid=:id"_s, {id});
-            return rs ? rs->text(u"Supplier"_s) : QString();
+            return rs.isEmpty() ? QString() : rs.text(u"Supplier"_s);
         }
     };
 
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), control<QWidget>(editor, focus));
         QVERIFY(editor.isVisible());
         const auto rs = s.shop.db().query(u"select count(*) as n from Supplierinfo"_s);
-        QCOMPARE(rs->integer(u"n"_s), 2);
+        QCOMPARE(rs.integer(u"n"_s), 2);
     }
 
     void addModeStaysOpenForTheNextSupplier()
@@ -163,9 +163,9 @@ private slots:
 
         const auto rs = s.shop.db().query(
             u"select jianma,tel,indate from Supplierinfo where Supplierid='S010'"_s);
-        QVERIFY(rs);
-        QCOMPARE(rs->text(u"jianma"_s), u"KKKLGS"_s);
-        QCOMPARE(rs->text(u"tel"_s), u"0571-1"_s);
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"jianma"_s), u"KKKLGS"_s);
+        QCOMPARE(rs.text(u"tel"_s), u"0571-1"_s);
         QCOMPARE(s.name(u"S011"_s), u"百事"_s);
         QCOMPARE(list.grid()->rowCount(), 4);
     }

@@ -70,8 +70,8 @@ class TestMemberWindows : public QObject
             StationSettings::setCurrent(nullptr);
             Database::setShared(nullptr);
         }
-        double number(const QString &sql) { return shop.db().query(sql)->number(u"n"_s); }
-        QString text(const QString &sql) { return shop.db().query(sql)->text(u"t"_s); }
+        double number(const QString &sql) { return shop.db().query(sql).number(u"n"_s); }
+        QString text(const QString &sql) { return shop.db().query(sql).text(u"t"_s); }
     };
 
     static void enter(QLineEdit *edit, const QString &text)
@@ -220,7 +220,7 @@ private slots:
         control<QPushButton>(history, u"BitBtn1"_s)->click();
         QCOMPARE(history.grid()->rowCount(), rows);
         if (rows == 1)
-            QCOMPARE(history.grid()->recordSet()->text(u"mname"_s), u"李四"_s);
+            QCOMPARE(history.grid()->recordSet().text(u"mname"_s), u"李四"_s);
     }
 
     // Nothing ticked prints nothing; ticked rows become labels with the

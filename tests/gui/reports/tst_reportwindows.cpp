@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(left.contains(u"XS01"_s), !yes);
         QCOMPARE(shop.shop.db()
                      .query(u"select count(*) as n from transdetail where transcode='XS01'"_s)
-                     ->integer(u"n"_s),
+                     .integer(u"n"_s),
                  yes ? 0 : 2);
     }
 

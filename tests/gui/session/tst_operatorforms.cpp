@@ -53,7 +53,7 @@ private:
     QString column(const QString &id, const QString &field)
     {
         const auto rs = db().query(u"select * from workerinfo where workerid=:wid"_s, {id});
-        return rs ? rs->text(field) : QString();
+        return rs.isEmpty() ? QString() : rs.text(field);
     }
 
     bool passwordIs(const QString &id, const QString &password)
@@ -151,9 +151,9 @@ private slots:
         QCOMPARE(Session::operatorName(), u"系统管理员"_s);
         QCOMPARE(prompt.texts(), QStringList{u"TLoginFrm"_s}); // the dialog, no message
         const auto log = db().query(u"select * from syslog"_s);
-        QVERIFY(log);
-        QCOMPARE(log->text(u"eventcontent"_s), u"【系统管理员】登录！"_s);
-        QCOMPARE(log->text(u"operid"_s), u"000"_s);
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(log.text(u"eventcontent"_s), u"【系统管理员】登录！"_s);
+        QCOMPARE(log.text(u"operid"_s), u"000"_s);
     }
 
     void loginRefusalKeepsTheDialogOpen()
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(prompt.shown.last().text, u"对不起，密码错误！"_s);
         QCOMPARE(prompt.shown.last().title, u"系统提示"_s);
         QCOMPARE(prompt.shown.last().icon, Prompt::Icon::Error);
-        QVERIFY(!db().query(u"select * from syslog"_s));
+        QVERIFY(!db().exists(u"select * from syslog"_s));
     }
 
     void loginWithoutActiveOperatorsRefuses()
@@ -463,7 +463,7 @@ private slots:
         QVERIFY(prompt.shown.isEmpty());
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QVERIFY(passwordIs(u"001"_s, u"new "_s));
-        QVERIFY(!db().query(u"select * from syslog"_s));
+        QVERIFY(!db().exists(u"select * from syslog"_s));
     }
 
     void changePasswordRefusals_data()
@@ -569,7 +569,7 @@ private slots:
             QCOMPARE(prompt.shown.last().title, u"注意"_s);
             QCOMPARE(prompt.shown.last().icon, Prompt::Icon::Error);
         }
-        QVERIFY(!db().query(u"select * from syslog"_s));
+        QVERIFY(!db().exists(u"select * from syslog"_s));
     }
 
     void lockOpensAfterAWrongTry()

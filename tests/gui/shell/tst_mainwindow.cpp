@@ -88,7 +88,7 @@ private:
     {
         const auto rs =
             db.query(u"select count(*) as n from syslog where eventtype='操作员退出'"_s);
-        return rs->integer(u"n"_s);
+        return rs.integer(u"n"_s);
     }
 
 private slots:
@@ -362,7 +362,7 @@ private slots:
             Database copy(
                 ConnectionSettings::sqlite(QDir(backupFolder.path()).filePath(files.first())));
             copy.open(true);
-            QVERIFY(copy.query(u"select * from goods_category where category='饮料'"_s));
+            QVERIFY(copy.exists(u"select * from goods_category where category='饮料'"_s));
         }
         QCOMPARE(exitRows(s.shop.db()), closes ? 1 : 0);
         if (!closes)
@@ -412,8 +412,8 @@ private slots:
         QCOMPARE(s.prompt.shown.first().icon, Prompt::Icon::Error);
         const auto log =
             s.shop.db().query(u"select eventcontent from syslog where eventtype='数据备份恢复'"_s);
-        QVERIFY(log);
-        QVERIFY(log->text(u"eventcontent"_s).startsWith(u"数据库备份失败："_s));
+        QVERIFY(!log.isEmpty());
+        QVERIFY(log.text(u"eventcontent"_s).startsWith(u"数据库备份失败："_s));
         QCOMPARE(exitRows(s.shop.db()), 1);
     }
 

@@ -226,7 +226,6 @@ private slots:
 
         RecordSet records({u"NAME"_s, u"qty"_s, u"amount"_s},
                           {{u"苹果"_s, 2, 12.5}, {u"香蕉"_s, 1, 4.0}, {u"橙子"_s, 3, 7.0}});
-        records.next(); // a walked set still prints from its first row
         QTest::newRow("query rows") << TemplateData::fromRecordSet(u"lines"_s, records);
 
         QStandardItemModel model(0, 3);
