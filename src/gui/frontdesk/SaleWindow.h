@@ -89,6 +89,7 @@ private:
     void exchangePoints();
     void topUp();
     void relogin();
+    void showOperator();
     void chooseMember();
     void chooseGoods();
     void setMember(const SaleMember &member);

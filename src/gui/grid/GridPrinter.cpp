@@ -74,15 +74,33 @@ int GridPrinter::paint(QPrinter &printer) const
     QTextOption wrap = doc.defaultTextOption();
     wrap.setWrapMode(QTextOption::WordWrap);
     doc.setDefaultTextOption(wrap);
-    doc.setHtml(GridExport::html(m_grid));
+    // Cells of Chinese and of Latin text sit on one line across a row,
+    // whatever the heights of their fonts.
+    doc.setHtml(GridExport::html(m_grid).replace(u"<td"_s, u"<td valign=\"middle\""_s));
     // The table spans the page; its header rows come from <thead> and repeat
-    // on every page.
+    // on every page. The columns keep the proportions they have on screen:
+    // left to itself the layout squeezes the names, which may break after
+    // any Chinese character, to two characters a line and gives the room to
+    // codes that cannot break.
+    QList<QTextLength> widths;
+    qreal total = 0;
+    for (const auto &column : m_grid.columns)
+        total += column.width;
+    const bool widthsKnown = std::all_of(m_grid.columns.begin(), m_grid.columns.end(),
+                                         [](const auto &column) { return column.width > 0; });
+    for (const auto &column : m_grid.columns) {
+        if (widthsKnown)
+            widths << QTextLength(QTextLength::PercentageLength, 100.0 * column.width / total);
+    }
     for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
-        if (auto *table = qobject_cast<QTextTable *>(frame)) {
-            QTextTableFormat format = table->format();
-            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-            table->setFormat(format);
-        }
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        if (widths.size() == table->columns())
+            format.setColumnWidthConstraints(widths);
+        table->setFormat(format);
     }
     // Fitted to the page width: a table wider than the page is laid out on a
     // wider page and painted smaller.

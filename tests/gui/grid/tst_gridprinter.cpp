@@ -225,6 +225,23 @@ private slots:
         QVERIFY(rightmost <= pageWidth);
     }
 
+    // The columns keep their proportions on screen: a long goods name in a
+    // wide column prints on one line, not two characters a line beside a
+    // barcode that takes the room.
+    void columnsKeepTheirShare()
+    {
+        GridSnapshot goods;
+        goods.columns = {{u"商品编号"_s, 100}, {u"商品品名"_s, 160}, {u"商品条码"_s, 120}};
+        for (int i = 0; i < 5; ++i)
+            goods.rows.append({{DisplayFormat::Kind::Text, u"G%1"_s.arg(i + 1), 0, {}},
+                               {DisplayFormat::Kind::Text, u"统一红烧牛肉面五连包超值装"_s, 0, {}},
+                               {DisplayFormat::Kind::Text, u"690123456789%1"_s.arg(i), 0, {}}});
+        const QString pdf = m_dir.filePath(u"names.pdf"_s);
+        GridPrinter(goods, {u"商品资料信息"_s}).savePdf(pdf);
+        const QString text = pdfText(pdf);
+        QCOMPARE(text.count(u"统一红烧牛肉面五连包超值装"_s), 5);
+    }
+
     // A long grid runs over several pages, each with the header and titles.
     void repeatsHeaderAndTitlesOnEveryPage()
     {
