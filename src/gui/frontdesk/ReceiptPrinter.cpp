@@ -112,7 +112,8 @@ QString ReceiptPrinter::print(const ReceiptData &receipt, QWidget *parent,
     } else {
         try {
             const RawPrintJob::Result sent =
-                m_sender(printerName(), ReceiptText::jobTitle(), ReceiptText::render(receipt));
+                m_sender(printerName(), ReceiptText::jobTitle(),
+                         ReceiptText::render(receipt, m_settings.receiptColumns()));
             // A printer that cannot be opened is passed over in silence, as
             // the text receipt always has been.
             if (!sent.ok && sent.printerOpened)

@@ -243,18 +243,26 @@ private slots:
         QCOMPARE(raw.jobs.size(), 0);
     }
 
-    // The text receipt is one raw job "pos print" to the receipt printer.
+    // The text receipt is one raw job "pos print" to the receipt printer,
+    // laid out for the station's roll.
     void textReceiptIsOneRawJob_data()
     {
         QTest::addColumn<bool>("reprint");
-        QTest::newRow("checkout") << false;
-        QTest::newRow("copy") << true;
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("checkout") << false << 0 << 32;
+        QTest::newRow("copy") << true << 0 << 32;
+        QTest::newRow("checkout on 80 mm") << false << 1 << 48;
+        QTest::newRow("copy on 80 mm") << true << 1 << 48;
     }
 
     void textReceiptIsOneRawJob()
     {
         QFETCH(bool, reprint);
+        QFETCH(int, paper);
+        QFETCH(int, columns);
         auto s = station(false);
+        s->receiptPaper = paper;
         RecordingSender raw;
         ReceiptPrinter printer(*s, raw.sender());
         printer.setPrinterName(u"POS58"_s);
@@ -263,7 +271,11 @@ private slots:
         QCOMPARE(raw.jobs.size(), 1);
         QCOMPARE(raw.jobs[0].printer, u"POS58"_s);
         QCOMPARE(raw.jobs[0].title, u"pos print"_s);
-        QCOMPARE(raw.jobs[0].data, ReceiptText::render(receipt(reprint)));
+        QCOMPARE(raw.jobs[0].data, ReceiptText::render(receipt(reprint), columns));
+        // The rules run across the whole roll.
+        const QByteArray rule = '\n' + QByteArray(columns, '-') + '\n';
+        QVERIFY(raw.jobs[0].data.contains(rule));
+        QVERIFY(!raw.jobs[0].data.contains(QByteArray(columns + 1, '-')));
     }
 
     void failureMessages_data()
