@@ -321,10 +321,13 @@ void SaleWindow::showEvent(QShowEvent *event)
         setWindowState(windowState() | Qt::WindowMaximized);
     if (const QScreen *screen = this->screen(); screen && screen->size().width() < 900)
         fitNarrowScreen();
-    if (settings.useCustomerDisplay)
+    if (settings.useCustomerDisplay) {
         Prompt::guard(this, [&] {
             CustomerDisplay::instance().open(settings, Database::shared(), Session::operatorId());
         });
+        // The display starts where the footer does: 0.00, no bill going on.
+        showIdleOnDisplay();
+    }
     m_goodsSearch->setFocus();
 }
 
@@ -583,8 +586,10 @@ void SaleWindow::holdBill()
         }
         return;
     }
-    turnDisplayOff();
+    // Emptying the bill shows 0.00 with the total light on; the light goes
+    // off after it.
     resetBill();
+    turnDisplayOff();
 }
 
 void SaleWindow::recallBill()
@@ -728,6 +733,12 @@ void SaleWindow::turnDisplayOff()
 {
     if (StationSettings::current().useCustomerDisplay)
         CustomerDisplay::instance().indicatorOff();
+}
+
+void SaleWindow::showIdleOnDisplay()
+{
+    showTotalOnDisplay();
+    turnDisplayOff();
 }
 
 } // namespace smpos
