@@ -172,7 +172,11 @@ void ImportWindow::importDone()
         return;
     }
     // Nothing was kept; the window stays so that the user can mend the
-    // workbook or pick another one.
+    // workbook or pick another one. The gauge stops, empty: a workbook that
+    // failed before its rows were counted left it running.
+    m_gauge->setRange(0, 1);
+    m_gauge->setValue(0);
+    m_progressText->clear();
     Prompt::error(this, result.message);
     emit importFinished(false);
 }

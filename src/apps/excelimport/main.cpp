@@ -14,6 +14,7 @@ using namespace smpos;
 
 int main(int argc, char *argv[])
 {
+    ChineseUi::useChineseLocale();
     QApplication app(argc, argv);
     app.setApplicationName(u"excelimport"_s);
     app.setOrganizationName(u"smpos"_s);

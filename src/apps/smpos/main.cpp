@@ -53,6 +53,7 @@ int run(QApplication &app, bool cashierStation)
 
 int main(int argc, char *argv[])
 {
+    ChineseUi::useChineseLocale();
     QApplication app(argc, argv);
     app.setApplicationName(u"smpos"_s);
     app.setOrganizationName(u"smpos"_s);

@@ -68,6 +68,7 @@ const QList<Key> &keys()
         {u"NormalPrtIdx"_s, &T::normalPrinterIndex, 0},
         {u"SmallTitle"_s, &T::receiptTitle, StationSettings::defaultReceiptTitle()},
         {u"SmallFoot"_s, &T::receiptFooter, StationSettings::defaultReceiptFooter()},
+        {u"SmallPaper"_s, &T::receiptPaper, 0, 1},
         {u"bUsedMoneyBox"_s, &T::useCashDrawer, false},
         {u"PortType"_s, &T::drawerInterface, 0},
         {u"PortIdx"_s, &T::drawerPortIndex, 0, 2},
@@ -345,6 +346,18 @@ QStringList StationSettings::parallelPortNames()
 QStringList StationSettings::serialPortNames()
 {
     return {u"COM1"_s, u"COM2"_s, u"COM3"_s, u"COM4"_s};
+}
+
+QStringList StationSettings::receiptPaperNames()
+{
+    return {u"58mm（32列）"_s, u"80mm（48列）"_s};
+}
+
+int StationSettings::receiptColumns() const
+{
+    // The standard font of an ESC/POS roll printer: 32 characters on 58 mm
+    // paper, 48 on 80 mm.
+    return receiptPaper == 1 ? 48 : 32;
 }
 
 QString StationSettings::parallelPortDevice(int index)

@@ -67,6 +67,11 @@ public:
     // "LPT1".."LPT3" and "COM1".."COM4", as the settings dialog lists them.
     static QStringList parallelPortNames();
     static QStringList serialPortNames();
+    // The receipt rolls the settings dialog offers, in the order of receiptPaper.
+    static QStringList receiptPaperNames();
+    // Characters of the printer's standard font on one line of the chosen
+    // roll: 32 on 58 mm paper, 48 on 80 mm.
+    int receiptColumns() const;
     // LPT1 is /dev/lp0, COM1 is /dev/ttyS0, and so on.
     static QString parallelPortDevice(int index);
     static QString serialPortDevice(int index);
@@ -126,6 +131,7 @@ public:
     int normalPrinterIndex{};         // index in the printer list [0]
     QString receiptTitle;             // '/' between lines [defaultReceiptTitle()]
     QString receiptFooter;            // '/' between lines [defaultReceiptFooter()]
+    int receiptPaper{};               // 0 58 mm roll, 1 80 mm roll [0]
     bool useCashDrawer{};             // open the drawer after a sale [0]
     int drawerInterface{};            // 0 parallel port, 1 program, 2 printer [0]
     int drawerPortIndex{};            // 0 LPT1, 1 LPT2, 2 LPT3 [0]

@@ -206,6 +206,29 @@ void SchemaBuilder::seed(Database &db, int version)
                    {id, name, true});
     }
 
+    // The kinds of stock change and of income and expense every small shop
+    // has, so that a new shop can record them at once; the shop edits or
+    // deletes them like its own. Numbered as the type lists number new ones.
+    const QList<std::pair<QString, QString>> stockChanges{{u"报损"_s, u"出库"_s},
+                                                          {u"报溢"_s, u"入库"_s},
+                                                          {u"领用"_s, u"出库"_s},
+                                                          {u"赠送"_s, u"出库"_s}};
+    for (qsizetype i = 0; i < stockChanges.size(); ++i) {
+        db.execute(u"insert into storage_change_type(categoryid,category,inout) "
+                   "values(:cid,:cg,:ut)"_s,
+                   {u"qtct%1"_s.arg(i + 1, 2, 10, QChar(u'0')), stockChanges.at(i).first,
+                    stockChanges.at(i).second});
+    }
+    const QList<std::pair<QString, QString>> charges{{u"房租"_s, u"支出"_s},
+                                                     {u"水电费"_s, u"支出"_s},
+                                                     {u"工资"_s, u"支出"_s},
+                                                     {u"其它收入"_s, u"收入"_s}};
+    for (qsizetype i = 0; i < charges.size(); ++i) {
+        db.execute(u"insert into inout_category(categoryid,category,inout,remark) "
+                   "values(:cid,:cg,:ut,'')"_s,
+                   {QString::number(i + 1), charges.at(i).first, charges.at(i).second});
+    }
+
     db.execute(u"insert into client_category(categoryid,category) values('1','零散客户')"_s);
     db.execute(u"insert into mem_level_info(levelid,levelname,mrebate,integral) "
                "values('MV01','普通会员',1,0)"_s);

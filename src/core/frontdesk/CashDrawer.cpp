@@ -65,7 +65,10 @@ bool CashDrawer::startProgram(const QString &commandLine)
 QString CashDrawer::sendToPrinter(const QString &printerName) const
 {
     const RawPrintJob::Result result = m_sender(printerName, jobTitle(), kickCommand());
-    return result.ok ? QString() : u"错误： "_s + QString::number(result.errorNumber);
+    if (!result.ok)
+        return u"错误： "_s + RawPrintJob::failureReason(result, printerName);
+    // The kick waits in the paused queue: the drawer stays shut until then.
+    return result.printerPaused ? u"错误： 小票打印机已暂停，恢复打印后钱箱才会打开"_s : QString();
 }
 
 } // namespace smpos

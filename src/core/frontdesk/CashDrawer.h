@@ -47,7 +47,8 @@ public:
     static QString writeToDevice(const QString &devicePath);
     // Starts the command line without waiting; false when it could not start.
     static bool startProgram(const QString &commandLine);
-    // The command as a raw job; "错误： " + CUPS's error number on failure.
+    // The command as a raw job; on failure "错误： " and what is wrong with
+    // the printer, also when its paused queue holds the command back.
     QString sendToPrinter(const QString &printerName) const;
 
 private:

@@ -17,6 +17,29 @@ RawPrintJob::Result failure(bool printerOpened)
     return result;
 }
 
+// A queue that could not be found: CUPS says "not found" also when it could
+// not ask the scheduler at all, so the scheduler is tried once more to tell
+// the two apart.
+RawPrintJob::Result printerNotFound()
+{
+    RawPrintJob::Result result = failure(false);
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                5000, nullptr);
+    if (http) {
+        httpClose(http);
+    } else {
+        result.errorNumber = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        // Where the scheduler was looked for, for whoever sets it up.
+        result.errorText = QString::fromUtf8(cupsServer());
+    }
+    return result;
+}
+
+QString notFound(const QString &printerName)
+{
+    return u"找不到小票打印机“"_s + printerName + u"”"_s;
+}
+
 } // namespace
 
 RawPrintJob::Result RawPrintJob::send(const QString &printerName, const QString &jobTitle,
@@ -37,7 +60,10 @@ RawPrintJob::Result RawPrintJob::send(const QString &printerName, const QString 
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
                                          instance.isEmpty() ? nullptr : instance.constData());
     if (!dest)
-        return failure(false);
+        return printerNotFound();
+    // A stopped queue still takes jobs and keeps them until it is resumed.
+    const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool paused = state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED;
     cupsFreeDests(1, dest);
 
     const QByteArray title = jobTitle.toUtf8();
@@ -67,7 +93,49 @@ RawPrintJob::Result RawPrintJob::send(const QString &printerName, const QString 
     Result result;
     result.ok = true;
     result.printerOpened = true;
+    result.printerPaused = paused;
     return result;
+}
+
+QString RawPrintJob::failureReason(const Result &result, const QString &printerName)
+{
+    if (result.ok)
+        return QString();
+    if (!result.printerOpened && printerName.section(u'/', 0, 0).isEmpty())
+        return u"没有设置小票打印机"_s;
+    switch (result.errorNumber) {
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        return u"无法连接打印服务（CUPS），请确认打印服务已启动"_s;
+    case IPP_STATUS_ERROR_NOT_FOUND:
+        return notFound(printerName);
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return u"小票打印机不接受打印任务"_s;
+    case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
+        return u"小票打印机已停用"_s;
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        return u"没有使用小票打印机的权限"_s;
+    case IPP_STATUS_ERROR_DEVICE:
+        return u"小票打印机设备故障"_s;
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_TEMPORARY:
+        return u"小票打印机正忙，请稍后再试"_s;
+    case IPP_STATUS_ERROR_TIMEOUT:
+        return u"小票打印机响应超时"_s;
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        return u"小票打印机不接受原始数据打印"_s;
+    default:
+        break;
+    }
+    if (!result.printerOpened)
+        return notFound(printerName);
+    // Anything rarer keeps CUPS's own number and words for whoever looks into it.
+    const QString detail = result.errorText.isEmpty()
+                               ? QString::number(result.errorNumber)
+                               : QString::number(result.errorNumber) + u' ' + result.errorText;
+    return u"小票打印机出错（CUPS 状态 "_s + detail + u"）"_s;
 }
 
 } // namespace smpos

@@ -30,6 +30,7 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
     beginResetModel();
     m_columns = columns;
     mapColumns();
+    m_sums.reset();
     endResetModel();
     invalidateFooter();
 }
@@ -64,8 +65,11 @@ void GridModel::setSourceModel(QAbstractItemModel *source)
     m_source = source;
     if (source) {
         auto reset = [this] { beginResetModel(); };
+        // The totals are dropped before the views hear of new rows, so that
+        // what they read of the footer then is already the new one.
         auto remap = [this] {
             mapColumns();
+            m_sums.reset();
             endResetModel();
             invalidateFooter();
         };
@@ -78,6 +82,7 @@ void GridModel::setSourceModel(QAbstractItemModel *source)
             source, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
         c << connect(source, &QAbstractItemModel::rowsInserted, this, [this] {
+            m_sums.reset();
             endInsertRows();
             invalidateFooter();
         });
@@ -85,6 +90,7 @@ void GridModel::setSourceModel(QAbstractItemModel *source)
             source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
         c << connect(source, &QAbstractItemModel::rowsRemoved, this, [this] {
+            m_sums.reset();
             endRemoveRows();
             invalidateFooter();
         });
@@ -95,6 +101,7 @@ void GridModel::setSourceModel(QAbstractItemModel *source)
         c << connect(source, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
         c << connect(source, &QAbstractItemModel::dataChanged, this,
                      [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                         m_sums.reset();
                          if (!m_columns.isEmpty())
                              emit dataChanged(index(topLeft.row(), 0),
                                               index(bottomRight.row(), columnCount() - 1));

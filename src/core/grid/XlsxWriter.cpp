@@ -143,7 +143,9 @@ void XlsxWriter::write(const GridSnapshot &grid, const QString &fileName)
                                               CellText::cut(title).toUtf8().constData(),
                                               book.header()));
     }
-    int row = 0;
+    // A table without titles (a report's printed lines) begins in the first
+    // row.
+    int row = grid.columns.isEmpty() ? -1 : 0;
     for (const QList<GridSnapshot::Cell> &cells : grid.rows) {
         ++row;
         for (int c = 0; c < cells.size(); ++c)

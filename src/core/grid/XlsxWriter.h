@@ -9,6 +9,7 @@ namespace smpos {
 // A grid as an Excel 2007 workbook (.xlsx): titles, rows and footer as in the
 // other exports, numbers kept as numbers with the grid's display format, the
 // title row bold and the footer row bold on yellow, as the grid shows them.
+// A grid without columns has no title row: its rows begin at the top.
 class XlsxWriter
 {
 public:

@@ -82,6 +82,9 @@ struct ReportDescription
 
     // "删除单据" (right 222): the document of the current row goes.
     bool deletesDocuments = false;
+    // "修改单据" (right 221): the document of the current row opens in the
+    // window that edits it.
+    bool editsDocuments = false;
 
     // Opening.
     bool runsAtOpening = false;

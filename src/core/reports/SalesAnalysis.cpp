@@ -159,6 +159,7 @@ ReportDescription SalesAnalysis::documentFlow(Trade trade)
     d.categoryTree = true;
     d.searchLabel = Search;
     d.deletesDocuments = true;
+    d.editsDocuments = sales;
     d.columns = {
         {u"transdate"_s, u"日期"_s, {}, GridColumn::Footer::fixed(u"合计："_s)},
         {u"transtype"_s, u"单据类型"_s, {}, GridColumn::Footer::count(u"0条记录"_s)},

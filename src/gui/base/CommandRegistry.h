@@ -23,6 +23,13 @@ public:
 
     // Opens what the command opens, over the parent; errors reach the caller.
     static void run(const QString &id, QWidget *parent);
+
+    // The window that edits a stored document ("修改单据"), given its number;
+    // none when the shell set none.
+    using DocumentEditor = std::function<void(QWidget *parent, const QString &number)>;
+    static void setDocumentEditor(DocumentEditor editor);
+    static bool editsDocuments();
+    static void editDocument(QWidget *parent, const QString &number);
 };
 
 } // namespace smpos

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +10,21 @@
 using namespace Qt::StringLiterals;
 
 namespace smpos {
+
+namespace {
+// A message box is only as wide as its text, and a window manager elides a
+// title that does not fit ("系…"). Room for the title, its icon and the
+// frame's buttons keeps it whole.
+void fitTitle(QMessageBox &box)
+{
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    if (!layout)
+        return;
+    const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    layout->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    layout->rowCount(), 0, 1, layout->columnCount());
+}
+} // namespace
 
 void DialogPrompt::message(QWidget *parent, const QString &text, const QString &title, Icon icon)
 {
@@ -29,14 +45,18 @@ void DialogPrompt::message(QWidget *parent, const QString &text, const QString &
     }
     QMessageBox box(boxIcon, title, text, QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(u"确定"_s);
+    fitTitle(box);
     box.exec();
 }
 
-bool DialogPrompt::question(QWidget *parent, const QString &text, const QString &title)
+bool DialogPrompt::question(QWidget *parent, const QString &text, const QString &title,
+                            Answer defaultAnswer)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(u"是"_s);
     box.button(QMessageBox::No)->setText(u"否"_s);
+    box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 

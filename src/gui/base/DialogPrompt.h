@@ -9,7 +9,8 @@ class DialogPrompt : public Prompt
 {
 public:
     void message(QWidget *parent, const QString &text, const QString &title, Icon icon) override;
-    bool question(QWidget *parent, const QString &text, const QString &title) override;
+    bool question(QWidget *parent, const QString &text, const QString &title,
+                  Answer defaultAnswer) override;
     std::optional<QString> inputText(QWidget *parent, const QString &title, const QString &label,
                                      const QString &text) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &folder,

@@ -36,9 +36,9 @@ void Prompt::information(QWidget *parent, const QString &text)
     current().message(parent, text, SystemTitle, Icon::Information);
 }
 
-bool Prompt::ask(QWidget *parent, const QString &text)
+bool Prompt::ask(QWidget *parent, const QString &text, Answer defaultAnswer)
 {
-    return current().question(parent, text, SystemTitle);
+    return current().question(parent, text, SystemTitle, defaultAnswer);
 }
 
 bool Prompt::guard(QWidget *parent, const std::function<void()> &handler)

@@ -25,11 +25,21 @@ public:
         Question
     };
 
+    // The answers of a question, and which of them Enter gives. Every question
+    // names its default: No wherever Yes would delete, clear, overwrite or
+    // throw away what the user has not saved.
+    enum class Answer
+    {
+        Yes,
+        No
+    };
+
     virtual ~Prompt();
 
     virtual void message(QWidget *parent, const QString &text, const QString &title, Icon icon) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool question(QWidget *parent, const QString &text, const QString &title) = 0;
+    // A Yes/No question with the given default button; true for Yes.
+    virtual bool question(QWidget *parent, const QString &text, const QString &title,
+                          Answer defaultAnswer) = 0;
     // A line of text; nothing when cancelled.
     virtual std::optional<QString> inputText(QWidget *parent, const QString &title,
                                              const QString &label, const QString &text) = 0;
@@ -50,7 +60,7 @@ public:
     // The system's usual message boxes, titled "系统提示".
     static void error(QWidget *parent, const QString &text);
     static void information(QWidget *parent, const QString &text);
-    static bool ask(QWidget *parent, const QString &text);
+    static bool ask(QWidget *parent, const QString &text, Answer defaultAnswer);
 
     // Runs a window's handler; a refusal or database error it raises is shown
     // as an error (Qt's event loop must never see an exception). False when

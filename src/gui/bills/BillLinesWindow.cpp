@@ -51,6 +51,7 @@ BillLinesWindow::BillLinesWindow(const Lines &lines, QWidget *parent)
 {
     m_date->setObjectName(u"DateTimePicker1"_s);
     m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    m_date->setCalendarPopup(true);
     m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setColumns(lines.columns);
     m_grid->setFitToWidth(true);
@@ -128,7 +129,7 @@ void BillLinesWindow::addLine()
 void BillLinesWindow::deleteLine()
 {
     const int row = m_grid->currentRow();
-    if (row < 0 || !Prompt::ask(this, u"确定要删除您选择的记录吗？"_s))
+    if (row < 0 || !Prompt::ask(this, u"确定要删除您选择的记录吗？"_s, Prompt::Answer::No))
         return;
     m_lines->remove(row);
 }
@@ -169,14 +170,14 @@ void BillLinesWindow::print()
 
 void BillLinesWindow::offerPrint(const QString &question)
 {
-    if (Prompt::ask(this, question))
+    if (Prompt::ask(this, question, Prompt::Answer::Yes))
         Prompt::guard(this, [this] { print(); });
 }
 
 void BillLinesWindow::reject()
 {
     if (m_asksBeforeClosing && !m_lines->isEmpty() &&
-        !Prompt::ask(this, u"单据数据没有保存，确定退出吗？"_s))
+        !Prompt::ask(this, u"单据数据没有保存，确定退出吗？"_s, Prompt::Answer::No))
         return;
     BaseForm::reject();
 }

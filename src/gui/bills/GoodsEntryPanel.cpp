@@ -107,20 +107,29 @@ GoodsEntryPanel::GoodsEntryPanel(const QString &caption, const Options &options,
 
 void GoodsEntryPanel::placeCells()
 {
-    // One input under its caption; a widget in place of the caption (the
-    // price level) takes the caption's cell.
+    // One input beside its caption; a widget in place of the caption (the
+    // price level before the price's caption) takes the caption's cell, and
+    // the box in it comes first in the focus order.
     struct Cell
     {
         QString caption;
         QWidget *input;
         QWidget *label = nullptr;
+        QWidget *labelInput = nullptr;
     };
     QList<Cell> cells;
     int perRow = 4;
     if (m_options.cells == Cells::Wholesale) {
+        auto *levelCell = new QWidget(this);
+        auto *levelRow = new QHBoxLayout(levelCell);
+        levelRow->setContentsMargins(0, 0, 0, 0);
+        levelRow->addWidget(m_level);
+        auto *priceCaption = new QLabel(u"售    价："_s, levelCell);
+        priceCaption->setBuddy(m_referencePrice);
+        levelRow->addWidget(priceCaption);
         cells = {{u"编(条)码："_s, m_code},     {u"商品品名："_s, m_nameRow},
                  {u"规    格："_s, m_spec},     {u"单    位："_s, m_unit},
-                 {u"数    量："_s, m_quantity}, {QString(), m_referencePrice, m_level},
+                 {u"数    量："_s, m_quantity}, {QString(), m_referencePrice, levelCell, m_level},
                  {u"折    扣："_s, m_rebate},   {u"折后单价："_s, m_unitPrice},
                  {u"合    计："_s, m_amount}};
         perRow = 5;
@@ -143,8 +152,8 @@ void GoodsEntryPanel::placeCells()
             auto *caption = new QLabel(cell.caption, this);
             caption->setBuddy(cell.input);
             label = caption;
-        } else if (label->focusPolicy() != Qt::NoFocus) {
-            m_inputs << label;
+        } else if (cell.labelInput && cell.labelInput->focusPolicy() != Qt::NoFocus) {
+            m_inputs << cell.labelInput;
         }
         QWidget *input = cell.input->focusProxy() ? cell.input->focusProxy() : cell.input;
         if (input->focusPolicy() != Qt::NoFocus)

@@ -71,7 +71,6 @@ BillWindow::BillWindow(Document::Kind kind, const Shape &shape, QWidget *parent)
 
     // The header: number, date and party.
     auto *header = new QGroupBox(u"业务单据头"_s, this);
-    m_date->setCalendarPopup(true);
     const ButtonEdit party = buttonEdit(u"ButtonEdit1"_s, header);
     m_party = party.edit;
     // The name shows the chosen party only: typed text could not name the id kept beside it.

@@ -49,10 +49,10 @@ SplitAssemblyWindow::SplitAssemblyWindow(QWidget *parent) : BillLinesWindow(line
     setWindowTitle(u"拆分与组装"_s);
 
     QHBoxLayout *bar = toolBar(this, {
-        {u"ToolButton1"_s, u"保存单据"_s, [this] { save(); }},
-        {u"ToolButton2"_s, u"打印单据"_s, [this] { print(); }},
-        {u"ToolButton3"_s, u"返回系统"_s, {}},
-    });
+                                         {u"ToolButton1"_s, u"保存单据"_s, [this] { save(); }},
+                                         {u"ToolButton2"_s, u"打印单据"_s, [this] { print(); }},
+                                         {u"ToolButton3"_s, u"返回系统"_s, {}},
+                                     });
 
     auto *head = new QWidget(this);
     m_date->setCalendarPopup(true);
@@ -103,9 +103,10 @@ SplitAssemblyWindow::SplitAssemblyWindow(QWidget *parent) : BillLinesWindow(line
 
     connect(m_split, &QRadioButton::toggled, this, &SplitAssemblyWindow::modeChosen);
 
-    // The captions follow the mode checked at opening, so the head goods is
-    // never entered into the panel of the other direction.
-    modeChosen();
+    // Until a mode is chosen the panels carry the captions the shop knows
+    // from the opening window.
+    m_upper->setTitle(u"待拆分后的商品"_s);
+    m_lower->setTitle(u"拆分后商品"_s);
     Prompt::guard(this, [this] { newBill(); });
     m_upper->codeEdit()->setFocus();
 }

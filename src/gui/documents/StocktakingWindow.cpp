@@ -42,13 +42,14 @@ StocktakingWindow::StocktakingWindow(QWidget *parent)
     setObjectName(u"TStoragePDFrm"_s);
     setWindowTitle(u"库存盘点"_s);
 
-    QHBoxLayout *bar = toolBar(this, {
-        {u"ToolButton1"_s, u"保存单据"_s, [this] { save(); }},
-        {u"ToolButton2"_s, u"导出数据"_s, [this] { exportData(); }},
-        {u"ToolButton3"_s, u"打印单据"_s, [this] { print(); }},
-        {u"ToolButton4"_s, u"全面盘点"_s, [this] { openFullCount(); }},
-        {u"ToolButton5"_s, u"返回系统"_s, {}},
-    });
+    QHBoxLayout *bar =
+        toolBar(this, {
+                          {u"ToolButton1"_s, u"保存单据"_s, [this] { save(); }},
+                          {u"ToolButton2"_s, u"导出数据"_s, [this] { exportData(); }},
+                          {u"ToolButton3"_s, u"打印单据"_s, [this] { print(); }},
+                          {u"ToolButton4"_s, u"全面盘点"_s, [this] { openFullCount(); }},
+                          {u"ToolButton5"_s, u"返回系统"_s, {}},
+                      });
 
     auto *panel = new QGroupBox(u"盘点商品"_s, this);
     m_code = lineEdit(u"Edit2"_s, panel);
@@ -86,6 +87,11 @@ StocktakingWindow::StocktakingWindow(QWidget *parent)
         fields->addWidget(edit, cell / 4, (cell % 4) * 2 + 1);
         ++cell;
     }
+    // Goods names are long: their column gets room first.
+    for (int column = 0; column < 4; ++column)
+        fields->setColumnStretch(column * 2 + 1, 1);
+    fields->setColumnStretch(3, 3);
+    name.row->setMinimumWidth(200);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(add);
@@ -243,7 +249,7 @@ void StocktakingWindow::clearPanel()
 void StocktakingWindow::deleteLine()
 {
     const int row = m_grid->currentRow();
-    if (row < 0 || !Prompt::ask(this, u"确定要删除您选择的记录吗？"_s))
+    if (row < 0 || !Prompt::ask(this, u"确定要删除您选择的记录吗？"_s, Prompt::Answer::No))
         return;
     m_lines->remove(row);
 }

@@ -152,7 +152,8 @@ void TotalSettlementDialog::settle()
         return;
     }
     const QString paying = m_side == Side::Payable ? u"本次付款"_s : u"本次收款"_s;
-    if (m_total->value() > amount && !Prompt::ask(this, paying + u"金额小于总额，是否继续？"_s))
+    if (m_total->value() > amount &&
+        !Prompt::ask(this, paying + u"金额小于总额，是否继续？"_s, Prompt::Answer::Yes))
         return;
 
     QList<Debts::Settled> settled;

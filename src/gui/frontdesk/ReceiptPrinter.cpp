@@ -111,13 +111,18 @@ QString ReceiptPrinter::print(const ReceiptData &receipt, QWidget *parent,
         error = printTemplate(receipt, parent, showPrintDialog);
     } else {
         try {
+            const QString printer = printerName();
             const RawPrintJob::Result sent =
-                m_sender(printerName(), ReceiptText::jobTitle(), ReceiptText::render(receipt));
+                m_sender(printer, ReceiptText::jobTitle(),
+                         ReceiptText::render(receipt, m_settings.receiptColumns()));
+            // The receipt waits in the queue; the cashier must know why
+            // nothing comes out.
+            if (sent.ok && sent.printerPaused)
+                return u"小票打印机已暂停，恢复打印后才会打出小票！"_s;
             // A printer that cannot be opened is passed over in silence, as
             // the text receipt always has been.
             if (!sent.ok && sent.printerOpened)
-                error =
-                    sent.errorText.isEmpty() ? QString::number(sent.errorNumber) : sent.errorText;
+                error = RawPrintJob::failureReason(sent, printer);
         } catch (const AppError &e) {
             error = e.message();
         }

@@ -36,9 +36,11 @@ public:
     // Prints the receipt and returns the message the window shows (title
     // "系统提示", error icon), or an empty text when there is none: at
     // checkout "打印出错,请检查打印机是否连接！", for a copy "打印出错," and
-    // the error's text. A text receipt whose printer cannot be found prints
-    // nothing and says nothing. showPrintDialog asks for the printer first
-    // (template receipts only); cancelling it prints nothing.
+    // what went wrong. A text receipt whose printer cannot be found prints
+    // nothing and says nothing; one left waiting in a paused queue says so.
+    // The text receipt is laid out for the station's receipt roll.
+    // showPrintDialog asks for the printer first (template receipts only);
+    // cancelling it prints nothing.
     QString print(const ReceiptData &receipt, QWidget *parent = nullptr,
                   bool showPrintDialog = false) const;
 

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -129,16 +130,18 @@ SaleWindow::SaleWindow(const QString &programFolder, QWidget *parent)
 
     m_lines->setObjectName(u"DBGridEh_Goods"_s);
     m_lines->setColumns({
-        {u"goodsid"_s, u"编号"_s, {}, GridColumn::Footer::fixed(u"合计："_s)},
-        {u"goodsname"_s, u"品名"_s},
-        {u"unit"_s, u"单位"_s},
-        {u"spec"_s, u"规格"_s},
-        {u"saleprice"_s, u"单价"_s, u"0.00"_s},
-        {u"rebate"_s, u"折扣"_s, u"0.00"_s},
-        {u"reprice"_s, u"折后价"_s, u"0.00"_s},
-        {u"salecount"_s, u"数量"_s, {}, GridColumn::Footer::sum()},
-        {u"totalmoney"_s, u"金额"_s, u"0.00"_s, GridColumn::Footer::sum()},
+        {u"goodsid"_s, u"编号"_s, {}, GridColumn::Footer::fixed(u"合计："_s), true, 110},
+        {u"goodsname"_s, u"品名"_s, {}, {}, true, 300},
+        {u"unit"_s, u"单位"_s, {}, {}, true, 50},
+        {u"spec"_s, u"规格"_s, {}, {}, true, 80},
+        {u"saleprice"_s, u"单价"_s, u"0.00"_s, {}, true, 70},
+        {u"rebate"_s, u"折扣"_s, u"0.00"_s, {}, true, 60},
+        {u"reprice"_s, u"折后价"_s, u"0.00"_s, {}, true, 70},
+        {u"salecount"_s, u"数量"_s, {}, GridColumn::Footer::sum(), true, 60},
+        {u"totalmoney"_s, u"金额"_s, u"0.00"_s, GridColumn::Footer::sum(), true, 90},
     });
+    // The name takes the room the figures leave.
+    m_lines->setFitToWidth(true);
     m_lines->setModel(&m_bill->lines());
     m_lines->setRowNumbers(true);
     m_lines->setSortable(false);
@@ -183,21 +186,26 @@ SaleWindow::SaleWindow(const QString &programFolder, QWidget *parent)
     goodsRow->addWidget(m_goodsSearch, 1);
     goodsRow->addWidget(m_chooseGoods);
     goodsColumn->addLayout(goodsRow);
-    goodsColumn->addWidget(
-        new QLabel(u"(查找内容为商品编号、条码、简码、名称，输入后按回车键即可。)"_s, this));
+    auto *hint =
+        new QLabel(u"(查找内容为商品编号、条码、简码、名称，输入后按回车键即可。)"_s, this);
+    hint->setWordWrap(true);
+    goodsColumn->addWidget(hint);
     bottom->addLayout(goodsColumn, 1);
+    // The previous bill in two rows, so that a narrow till shows it whole.
     m_previousBill->setObjectName(u"Panel6"_s);
-    auto *previous = new QHBoxLayout(m_previousBill);
-    previous->addWidget(new QLabel(u"上单费用"_s, m_previousBill));
+    auto *previous = new QGridLayout(m_previousBill);
+    previous->addWidget(new QLabel(u"上单费用"_s, m_previousBill), 0, 0, 2, 1);
     const std::pair<QString, MoneyEdit *> shown[] = {{u"帐单金额："_s, m_previousAmount},
                                                      {u"客户支付："_s, m_previousPaid},
                                                      {u"找    零："_s, m_previousChange},
                                                      {u"优惠金额："_s, m_previousOffers}};
+    int at = 0;
     for (const auto &[caption, edit] : shown) {
-        previous->addWidget(new QLabel(caption, m_previousBill));
+        previous->addWidget(new QLabel(caption, m_previousBill), at / 2, 1 + (at % 2) * 2);
         edit->setParent(m_previousBill);
         edit->setMaximumWidth(110);
-        previous->addWidget(edit);
+        previous->addWidget(edit, at / 2, 2 + (at % 2) * 2);
+        ++at;
     }
     bottom->addWidget(m_previousBill);
     layout->addLayout(bottom);
@@ -205,9 +213,10 @@ SaleWindow::SaleWindow(const QString &programFolder, QWidget *parent)
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     status->addWidget(new QLabel(u"当前操作员："_s, this));
-    m_operator->setText(u"[%1]%2"_s.arg(Session::operatorId(), Session::operatorName()));
+    showOperator();
     status->addWidget(m_operator);
     status->addWidget(new QLabel(u"系统时间："_s, this));
+    m_operator->setObjectName(u"OperatorPanel"_s);
     m_clock->setObjectName(u"ClockPanel"_s);
     status->addWidget(m_clock, 1);
     layout->addWidget(status);
@@ -312,10 +321,13 @@ void SaleWindow::showEvent(QShowEvent *event)
         setWindowState(windowState() | Qt::WindowMaximized);
     if (const QScreen *screen = this->screen(); screen && screen->size().width() < 900)
         fitNarrowScreen();
-    if (settings.useCustomerDisplay)
+    if (settings.useCustomerDisplay) {
         Prompt::guard(this, [&] {
             CustomerDisplay::instance().open(settings, Database::shared(), Session::operatorId());
         });
+        // The display starts where the footer does: 0.00, no bill going on.
+        showIdleOnDisplay();
+    }
     m_goodsSearch->setFocus();
 }
 
@@ -329,7 +341,8 @@ void SaleWindow::fitNarrowScreen()
 
 void SaleWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_bill->isEmpty() && !Prompt::ask(this, u"当前有未结账数据，确定退出前台吗？"_s)) {
+    if (!m_bill->isEmpty() &&
+        !Prompt::ask(this, u"当前有未结账数据，确定退出前台吗？"_s, Prompt::Answer::No)) {
         event->ignore();
         return;
     }
@@ -573,8 +586,10 @@ void SaleWindow::holdBill()
         }
         return;
     }
-    turnDisplayOff();
+    // Emptying the bill shows 0.00 with the total light on; the light goes
+    // off after it.
     resetBill();
+    turnDisplayOff();
 }
 
 void SaleWindow::recallBill()
@@ -626,7 +641,8 @@ void SaleWindow::deleteLine()
     if (m_bill->isEmpty() || row < 0)
         return;
     if (!Prompt::ask(this,
-                     u"确定删除【"_s + m_bill->lines().text(row, u"goodsname"_s) + u"】吗？"_s))
+                     u"确定删除【"_s + m_bill->lines().text(row, u"goodsname"_s) + u"】吗？"_s,
+                     Prompt::Answer::No))
         return;
     m_bill->removeLine(row);
 }
@@ -640,7 +656,7 @@ void SaleWindow::takeOneOff()
 
 void SaleWindow::cancelBill()
 {
-    if (m_bill->isEmpty() || !Prompt::ask(this, u"是否取消当前消费单？"_s))
+    if (m_bill->isEmpty() || !Prompt::ask(this, u"是否取消当前消费单？"_s, Prompt::Answer::No))
         return;
     resetBill();
     turnDisplayOff();
@@ -676,6 +692,13 @@ void SaleWindow::lockScreen()
 void SaleWindow::relogin()
 {
     emit reloginRequested(this);
+    // The sales from now on are saved under whoever logged in.
+    showOperator();
+}
+
+void SaleWindow::showOperator()
+{
+    m_operator->setText(u"[%1]%2"_s.arg(Session::operatorId(), Session::operatorName()));
 }
 
 void SaleWindow::addClient()
@@ -710,6 +733,12 @@ void SaleWindow::turnDisplayOff()
 {
     if (StationSettings::current().useCustomerDisplay)
         CustomerDisplay::instance().indicatorOff();
+}
+
+void SaleWindow::showIdleOnDisplay()
+{
+    showTotalOnDisplay();
+    turnDisplayOff();
 }
 
 } // namespace smpos

@@ -89,6 +89,7 @@ private:
     void exchangePoints();
     void topUp();
     void relogin();
+    void showOperator();
     void chooseMember();
     void chooseGoods();
     void setMember(const SaleMember &member);
@@ -98,6 +99,8 @@ private:
     bool handleKey(QKeyEvent *key);
     void showTotalOnDisplay();
     void turnDisplayOff();
+    // The total 0.00, then the lights off: the display between bills.
+    void showIdleOnDisplay();
     // Whether the member field names a member; else resets to the walk-in
     // client with the message.
     bool memberIsKnown();

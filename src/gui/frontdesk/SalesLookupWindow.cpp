@@ -65,7 +65,8 @@ TemplateData shownRows(const DataGrid &grid)
 } // namespace
 
 SalesLookupWindow::SalesLookupWindow(Kind kind, QWidget *parent)
-    : BaseForm(parent), m_lookup(kind), m_dates(new DatePresetBar(this)),
+    : BaseForm(parent), m_lookup(kind),
+      m_dates(new DatePresetBar(DatePresetBar::Captions::Lookup, this)),
       m_nameLabel(new QLabel(this)), m_name(new QLineEdit(this)), m_number(new QLineEdit(this)),
       m_typeBox(new QGroupBox(u"单据类型"_s, this)), m_types(new QButtonGroup(this)),
       m_queryButton(new QPushButton(u"查询"_s, this)), m_documentBox(new QGroupBox(this)),
@@ -206,8 +207,7 @@ QWidget *SalesLookupWindow::buildCriteria()
     m_queryButton->setObjectName(u"BitBtn1"_s);
 
     auto *grid = new QGridLayout(box);
-    grid->addWidget(new QLabel(u"查询日期："_s, box), 0, 0);
-    grid->addWidget(m_dates, 0, 1, 1, 3);
+    grid->addWidget(m_dates, 0, 0, 1, 4);
     grid->addWidget(m_nameLabel, 1, 0);
     grid->addWidget(m_name, 1, 1);
     grid->addWidget(numberLabel, 1, 2);
@@ -266,7 +266,7 @@ void SalesLookupWindow::chooseName()
 void SalesLookupWindow::removeDocument()
 {
     const QString code = currentDocument();
-    if (code.isEmpty() || !Prompt::ask(this, SalesLookup::removeQuestion()))
+    if (code.isEmpty() || !Prompt::ask(this, SalesLookup::removeQuestion(), Prompt::Answer::No))
         return;
     // A cancelled input box counts as no reason given.
     const QString reason =

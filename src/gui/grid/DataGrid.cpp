@@ -12,7 +12,9 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +22,16 @@
 using namespace Qt::StringLiterals;
 
 namespace smpos {
+
+namespace {
+// A text in Chinese, such as a goods name, may be shown cut short; figures,
+// dates and codes never are.
+bool isName(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.script() == QChar::Script_Han; });
+}
+} // namespace
 
 DataGrid::DataGrid(QWidget *parent)
     : QFrame(parent), m_model(new GridModel(this)), m_sort(new GridSortModel(this)),
@@ -77,16 +89,32 @@ DataGrid::DataGrid(QWidget *parent)
     // the current row.
     connect(m_sort, &QAbstractItemModel::modelReset, this, &DataGrid::ensureCurrentRow);
     connect(m_sort, &QAbstractItemModel::rowsInserted, this, &DataGrid::ensureCurrentRow);
-    // New rows bring new content widths to fit.
+    // New rows bring new content widths to fit; a line table that grows or
+    // changes line by line is measured once its changes are done.
     connect(m_sort, &QAbstractItemModel::modelReset, this, [this] {
         measureContent();
         fitColumns();
     });
+    const auto measureLater = [this] {
+        if (m_measurePending)
+            return;
+        m_measurePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_measurePending = false;
+            measureContent();
+            fitColumns();
+        });
+    };
+    connect(m_sort, &QAbstractItemModel::rowsInserted, this, measureLater);
+    connect(m_sort, &QAbstractItemModel::rowsRemoved, this, measureLater);
+    connect(m_sort, &QAbstractItemModel::dataChanged, this, measureLater);
 
     m_view->viewport()->installEventFilter(this);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (!m_fitting && size > 0 && logical < m_baseWidths.size())
-            m_baseWidths[logical] = size;
+        if (m_fitting || size <= 0 || logical >= m_baseWidths.size())
+            return;
+        m_baseWidths[logical] = size;
+        m_userWidths[logical] = true;
     });
 
     auto *find = new QShortcut(QKeySequence::Find, this, this, &DataGrid::showFind);
@@ -102,6 +130,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     m_baseWidths.clear();
     for (const GridColumn &column : columns)
         m_baseWidths << std::max(column.width, 0);
+    m_userWidths.fill(false, columns.size());
     // Not widths the user set: the bases stay as defined.
     m_fitting = true;
     for (int c = 0; c < columns.size(); ++c) {
@@ -287,82 +316,135 @@ void DataGrid::clearSort()
 void DataGrid::setFitToWidth(bool on)
 {
     m_fitToWidth = on;
-    measureContent();
     fitColumns();
 }
 
 void DataGrid::fitColumns()
 {
-    if (!m_fitToWidth)
+    if (!m_fitToWidth) {
+        growToContent();
         return;
+    }
     const int available = m_view->viewport()->width();
     QList<int> shown;
+    QList<int> least;
     QList<int> bases;
     qint64 total = 0;
+    qint64 leastTotal = 0;
     for (int visual = 0; visual < m_header->count(); ++visual) {
         const int logical = m_header->logicalIndex(visual);
         if (m_header->isSectionHidden(logical) || logical >= m_baseWidths.size())
             continue;
+        const int content = m_contentWidths.value(logical, 1);
         // A column without a width of its own weighs what its content needs,
-        // so that names get more room than units.
-        const int base = m_baseWidths.at(logical) > 0 ? m_baseWidths.at(logical)
-                                                      : m_contentWidths.value(logical, 1);
+        // so that names get more room than units; none gets less than its
+        // content needs, or a name column less than a short name needs.
+        const int base =
+            std::max(m_baseWidths.at(logical) > 0 ? m_baseWidths.at(logical) : content, content);
         shown << logical;
+        least << std::min(content, m_leastWidths.value(logical, content));
         bases << base;
         total += base;
+        leastTotal += content;
     }
     if (shown.isEmpty() || total <= 0 || available <= 0)
         return;
-    if (total > available) {
-        // Too wide together: the narrow columns (dates, units, counts) keep
-        // their width and the widest give up room, all down to one level.
-        QList<int> sorted = bases;
-        std::sort(sorted.begin(), sorted.end());
-        qint64 rest = available;
-        qint64 level = sorted.last();
-        for (qsizetype i = 0; i < sorted.size(); ++i) {
-            const qint64 left = sorted.size() - i;
-            if (sorted.at(i) * left > rest) {
-                level = rest / left;
-                break;
-            }
-            rest -= sorted.at(i);
+    QList<int> widths = bases;
+    if (leastTotal >= available) {
+        // Not even that fits: figures show whole, names short, and the grid
+        // scrolls.
+        widths = least;
+    } else if (total > available) {
+        // Too wide together: the columns wider than they must be give up
+        // room, the widest first, all down to one level but never below what
+        // they must show.
+        int low = 0;
+        int high = *std::max_element(bases.begin(), bases.end());
+        const auto widthAt = [&](int level) {
+            qint64 sum = 0;
+            for (qsizetype i = 0; i < bases.size(); ++i)
+                sum += std::max(least.at(i), std::min(bases.at(i), level));
+            return sum;
+        };
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (widthAt(mid) <= available)
+                low = mid;
+            else
+                high = mid - 1;
         }
-        total = 0;
-        for (int &base : bases) {
-            base = int(std::min<qint64>(base, std::max<qint64>(level, 1)));
-            total += base;
-        }
+        for (qsizetype i = 0; i < bases.size(); ++i)
+            widths[i] = std::max(least.at(i), std::min(bases.at(i), low));
     }
-    // The last column takes what rounding leaves.
+    qint64 sum = 0;
+    for (const int w : widths)
+        sum += w;
+    // The room left over goes to the columns in proportion; the last column
+    // takes what rounding leaves.
+    const qint64 spare = std::max<qint64>(0, available - sum);
     m_fitting = true;
-    int used = 0;
+    qint64 given = 0;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        const int logical = shown.at(i);
-        const int width =
-            i + 1 < shown.size() ? int(bases.at(i) * available / total) : available - used;
-        m_header->resizeSection(logical, std::max(1, width));
-        used += width;
+        qint64 extra = 0;
+        if (spare > 0)
+            extra = i + 1 < shown.size() ? widths.at(i) * spare / sum : spare - given;
+        given += extra;
+        m_header->resizeSection(shown.at(i), std::max<int>(1, int(widths.at(i) + extra)));
+    }
+    m_fitting = false;
+}
+
+void DataGrid::growToContent()
+{
+    m_fitting = true;
+    for (int logical = 0; logical < m_header->count(); ++logical) {
+        if (m_header->isSectionHidden(logical) || m_userWidths.value(logical))
+            continue;
+        const int content = m_contentWidths.value(logical, 0);
+        if (content > m_header->sectionSize(logical))
+            m_header->resizeSection(logical, content);
     }
     m_fitting = false;
 }
 
 void DataGrid::measureContent()
 {
-    if (!m_fitToWidth)
-        return;
-    // The first rows stand for the rest: a report of 100k rows is not laid
-    // out row by row to size its columns.
-    constexpr int SampledRows = 50;
-    const int rows = std::min(m_sort->rowCount(), SampledRows);
+    // Rows spread over the whole result stand for the rest: a report of 100k
+    // rows is not measured row by row. The footer's totals are measured
+    // whole, as they are the widest figures of their columns.
+    constexpr int SampledRows = 120;
+    const int rows = m_sort->rowCount();
+    const int step = std::max(1, rows / SampledRows);
     const int columnCount = int(m_baseWidths.size());
+    const QFontMetrics cells = m_view->fontMetrics();
+    const int cellMargin =
+        2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 2;
+    // A long name need not show whole: the widest a text takes at opening,
+    // and the least a name keeps when the grid is short of room. Figures,
+    // dates and codes always show whole.
+    const int widestText = cells.horizontalAdvance(QString(18, QChar(0x6C49)));
+    const int shortName = cells.horizontalAdvance(QString(6, QChar(0x6C49))) + cellMargin;
     m_contentWidths.fill(0, columnCount);
+    m_leastWidths.fill(0, columnCount);
     for (int column = 0; column < columnCount; ++column) {
-        int width = std::max(m_header->sectionSizeHint(column),
-                             m_footer->fontMetrics().horizontalAdvance(footerText(column)) + 12);
-        for (int row = 0; row < rows; ++row)
-            width = std::max(width, m_view->sizeHintForIndex(m_sort->index(row, column)).width());
-        m_contentWidths[column] = width;
+        const int titles = std::max(m_header->sectionSizeHint(column),
+                                    m_footer->fontMetrics().horizontalAdvance(footerText(column)) +
+                                        12);
+        int values = 0;
+        int least = 0;
+        const auto measure = [&](int row) {
+            const QString text = m_sort->index(row, column).data().toString();
+            const int width = cells.horizontalAdvance(text) + cellMargin;
+            values = std::max(values, width);
+            least = std::max(least, isName(text) ? std::min(width, shortName)
+                                                                  : width);
+        };
+        for (int row = 0; row < rows; row += step)
+            measure(row);
+        if (rows > 0)
+            measure(rows - 1);
+        m_contentWidths[column] = std::max(titles, std::min(values, widestText));
+        m_leastWidths[column] = std::max(titles, std::min(least, widestText));
     }
 }
 

@@ -123,9 +123,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Sizes the columns so that their titles, values and totals show whole:
+    // fitted to the grid's width, or grown where the defined width is too
+    // narrow (but for widths the user set).
     void fitColumns();
-    // What each column's title, first rows and footer need, for the columns
-    // fitting sizes by their content.
+    void growToContent();
+    // What each column's title, values and footer need.
     void measureContent();
     int sourceRow(int shownRow) const;
     int shownRow(int sourceRow) const;
@@ -144,10 +147,15 @@ private:
     bool m_sortable = true;
     bool m_fitToWidth = false;
     bool m_fitting = false;
+    bool m_measurePending = false;
     // The widths fitting keeps the proportions of: as defined, restored or
     // set by the user; 0 for a column that takes the width of its content.
     QList<int> m_baseWidths;
+    // What each column's title, values and footer want, and the least they
+    // must have (a long name may be cut to a short one).
     QList<int> m_contentWidths;
+    QList<int> m_leastWidths;
+    QList<bool> m_userWidths;
 };
 
 } // namespace smpos

@@ -25,7 +25,7 @@ QDateEdit *picker(const QString &name, QWidget *parent)
 
 } // namespace
 
-DatePresetBar::DatePresetBar(QWidget *parent)
+DatePresetBar::DatePresetBar(Captions captions, QWidget *parent)
     : QWidget(parent), m_preset(new QComboBox(this)), m_start(picker(u"DateTimePicker1"_s, this)),
       m_end(picker(u"DateTimePicker2"_s, this))
 {
@@ -33,11 +33,24 @@ DatePresetBar::DatePresetBar(QWidget *parent)
     m_preset->addItems(DatePresets::names());
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_preset);
-    layout->addWidget(new QLabel(u"自"_s, this));
-    layout->addWidget(m_start);
-    layout->addWidget(new QLabel(u"至"_s, this));
-    layout->addWidget(m_end);
+    const auto caption = [this, layout](const QString &text, QWidget *buddy) {
+        auto *label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        layout->addWidget(label);
+        layout->addWidget(buddy);
+    };
+    if (captions == Captions::Report) {
+        layout->addWidget(m_preset);
+        caption(u"自"_s, m_start);
+        caption(u"至"_s, m_end);
+    } else {
+        caption(u"发生日期："_s, m_start);
+        caption(u"到"_s, m_end);
+        layout->addSpacing(12);
+        caption(u"查询日期："_s, m_preset);
+    }
+    // Each caption stays beside its box when the bar is given more room.
+    layout->addStretch(1);
     connect(m_preset, &QComboBox::currentIndexChanged, this, &DatePresetBar::apply);
     reset();
 }

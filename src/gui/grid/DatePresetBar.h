@@ -9,15 +9,24 @@ class QDateEdit;
 namespace smpos {
 
 // The period controls of report and lookup windows: the preset box
-// `ComboBox1` ("当天" … "所有") and the pickers `DateTimePicker1` ("自") and
-// `DateTimePicker2` ("至"). Choosing a preset only sets the pickers; "所有"
+// `ComboBox1` ("当天" … "所有") and the pickers `DateTimePicker1` and
+// `DateTimePicker2`. Choosing a preset only sets the pickers; "所有"
 // disables them. The user may change the pickers by hand at any time.
 class DatePresetBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit DatePresetBar(QWidget *parent = nullptr);
+    enum class Captions
+    {
+        // The reports': [preset] 自 [start] 至 [end].
+        Report,
+        // The document lookups': 发生日期：[start] 到 [end] 查询日期：[preset].
+        Lookup
+    };
+
+    explicit DatePresetBar(QWidget *parent = nullptr) : DatePresetBar(Captions::Report, parent) {}
+    DatePresetBar(Captions captions, QWidget *parent);
 
     QComboBox *presetBox() const { return m_preset; }
     QDateEdit *startEdit() const { return m_start; }

@@ -110,7 +110,8 @@ void BackupDialog::start()
     if (fileName().isEmpty())
         return;
     if (m_mode == Restore &&
-        !Prompt::ask(this, u"恢复数据库将覆盖现有数据，确定恢复备份数据库吗？"_s))
+        !Prompt::ask(this, u"恢复数据库将覆盖现有数据，确定恢复备份数据库吗？"_s,
+                     Prompt::Answer::No))
         return;
     accept();
 }

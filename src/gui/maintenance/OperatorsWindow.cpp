@@ -135,7 +135,7 @@ void OperatorsWindow::deleteOperator()
         Prompt::error(this, refusal->message);
         return;
     }
-    if (!Prompt::ask(this, Operators::removeQuestion(selectedName())))
+    if (!Prompt::ask(this, Operators::removeQuestion(selectedName()), Prompt::Answer::No))
         return;
     operators.remove(id);
     requery();
@@ -152,7 +152,8 @@ void OperatorsWindow::toggleActive()
         return;
     }
     const bool enable = m_enableMode;
-    if (!Prompt::ask(this, Operators::setActiveQuestion(selectedName(), enable)))
+    if (!Prompt::ask(this, Operators::setActiveQuestion(selectedName(), enable),
+                     Prompt::Answer::Yes))
         return;
     operators.setActive(id, enable);
     requery();

@@ -151,7 +151,7 @@ void RemindersWindow::editRow(const QString &key)
 
 void RemindersWindow::removeRow(const QString &key)
 {
-    if (!Prompt::ask(this, Reminders::removeQuestion()))
+    if (!Prompt::ask(this, Reminders::removeQuestion(), Prompt::Answer::No))
         return;
     Reminders(Database::shared()).remove(key.toInt());
     showAll();

@@ -92,7 +92,8 @@ void ResetDialog::setBusy(bool busy)
 
 void ResetDialog::confirm()
 {
-    if (!Prompt::ask(this, u"清理数据库前建议先备份数据库，确认清理数据库吗？"_s)) {
+    if (!Prompt::ask(this, u"清理数据库前建议先备份数据库，确认清理数据库吗？"_s,
+                     Prompt::Answer::No)) {
         reject();
         return;
     }

@@ -304,8 +304,10 @@ QWidget *SettingsDialog::createPrintPage()
     auto *receiptLayout = new QFormLayout(receipt);
     m_receiptTitle = named(new QLineEdit(receipt), u"EdtSmallTitle"_s);
     m_receiptFooter = named(new QLineEdit(receipt), u"EdtSmallFoot"_s);
+    m_receiptPaper = comboBox(u"ComboBoxPaper"_s, StationSettings::receiptPaperNames(), receipt);
     receiptLayout->addRow(u"小票标题："_s, m_receiptTitle);
     receiptLayout->addRow(u"小票页脚："_s, m_receiptFooter);
+    receiptLayout->addRow(u"小票纸宽："_s, m_receiptPaper);
     layout->addWidget(receipt);
 
     m_drawer = named(new QGroupBox(u"钱箱设置"_s, page), u"GroupBoxDrawer"_s);
@@ -420,6 +422,7 @@ QList<SettingsDialog::Binding> SettingsDialog::bindings() const
         {m_normalPrinter, &S::normalPrinterIndex},
         {m_receiptTitle, &S::receiptTitle},
         {m_receiptFooter, &S::receiptFooter},
+        {m_receiptPaper, &S::receiptPaper},
         {m_useCashDrawer, &S::useCashDrawer},
         {m_drawerInterface, &S::drawerInterface},
         {m_drawerProgram, &S::drawerProgram, true},

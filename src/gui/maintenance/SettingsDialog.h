@@ -110,6 +110,7 @@ private:
     QCheckBox *m_receiptThroughTemplate;
     QLineEdit *m_receiptTitle;
     QLineEdit *m_receiptFooter;
+    QComboBox *m_receiptPaper;
     QGroupBox *m_drawer;
     QCheckBox *m_useCashDrawer;
     QComboBox *m_drawerInterface;

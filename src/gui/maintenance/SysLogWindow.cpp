@@ -68,7 +68,7 @@ void SysLogWindow::query()
 
 void SysLogWindow::clearLog()
 {
-    if (!Prompt::ask(this, SysLogList::clearQuestion()))
+    if (!Prompt::ask(this, SysLogList::clearQuestion(), Prompt::Answer::No))
         return;
     // What the grid shows decides: an empty period clears nothing.
     if (grid()->rowCount() == 0)

@@ -174,7 +174,8 @@ bool TemplateDesigner::save()
 {
     refreshPreview();
     if (!m_error.isEmpty() &&
-        !Prompt::ask(this, u"报表模板有错误：\n%1\n仍然保存吗？"_s.arg(m_error)))
+        !Prompt::ask(this, u"报表模板有错误：\n%1\n仍然保存吗？"_s.arg(m_error),
+                     Prompt::Answer::No))
         return false;
 
     const QString shown = QDir::toNativeSeparators(m_file);
@@ -196,7 +197,8 @@ bool TemplateDesigner::save()
 
 void TemplateDesigner::reject()
 {
-    if (isModified() && Prompt::ask(this, u"报表模板已修改，是否保存？"_s) && !save())
+    if (isModified() && Prompt::ask(this, u"报表模板已修改，是否保存？"_s, Prompt::Answer::Yes) &&
+        !save())
         return;
     BaseForm::reject();
 }

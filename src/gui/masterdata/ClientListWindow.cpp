@@ -103,11 +103,12 @@ void ClientListWindow::afterSave(EditMode)
 void ClientListWindow::removeRow(const QString &key)
 {
     if (!Prompt::ask(this,
-                     Clients::removeQuestion(grid()->currentValue(u"clientname"_s).toString())))
+                     Clients::removeQuestion(grid()->currentValue(u"clientname"_s).toString()),
+                     Prompt::Answer::No))
         return;
     Clients clients(Database::shared());
     if (const auto refusal = clients.checkRemove(key)) {
-        Prompt::current().message(this, refusal->message, u"系统提示"_s, Prompt::Icon::Warning);
+        Prompt::error(this, refusal->message);
         return;
     }
     clients.remove(key);
@@ -145,7 +146,7 @@ void ClientListWindow::showLevels()
 
 void ClientListWindow::clearPoints()
 {
-    if (!Prompt::ask(this, Clients::clearPointsQuestion()))
+    if (!Prompt::ask(this, Clients::clearPointsQuestion(), Prompt::Answer::No))
         return;
     Clients(Database::shared()).clearAllPoints();
     search(QString());

@@ -46,11 +46,11 @@ void ClientTypeListWindow::editRow(const QString &key)
 
 void ClientTypeListWindow::removeRow(const QString &key)
 {
-    if (!Prompt::ask(this, ClientTypes::removeQuestion()))
+    if (!Prompt::ask(this, ClientTypes::removeQuestion(), Prompt::Answer::No))
         return;
     ClientTypes types(Database::shared());
     if (const auto refusal = types.checkRemove(key)) {
-        Prompt::current().message(this, refusal->message, u"系统提示"_s, Prompt::Icon::Warning);
+        Prompt::error(this, refusal->message);
         return;
     }
     types.remove(key);

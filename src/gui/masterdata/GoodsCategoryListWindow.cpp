@@ -50,7 +50,7 @@ void GoodsCategoryListWindow::editRow(const QString &key)
 
 void GoodsCategoryListWindow::removeRow(const QString &key)
 {
-    if (!Prompt::ask(this, GoodsCategories::removeQuestion()))
+    if (!Prompt::ask(this, GoodsCategories::removeQuestion(), Prompt::Answer::No))
         return;
     GoodsCategories categories(Database::shared());
     if (refused(categories.checkRemove(key)))

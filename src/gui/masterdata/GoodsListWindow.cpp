@@ -55,6 +55,10 @@ QList<GridColumn> GoodsListWindow::gridColumns(const QString &programFolder)
                            GridColumn::Footer footer = {}) {
         return GridColumn{.field = field, .title = title, .footer = footer, .width = width};
     };
+    // Prices as money, however many decimals the cost price was averaged to.
+    const auto price = [](const QString &field, const QString &title) {
+        return GridColumn{.field = field, .title = title, .format = u"0.00"_s, .width = 70};
+    };
     const QStringList prices = SalePriceNames::gridNames(SalePriceNames::filePath(programFolder));
     QList<GridColumn> columns{
         column(u"goodsid"_s, u"商品编号"_s, 100, GridColumn::Footer::fixed(u"共有品种："_s)),
@@ -66,11 +70,11 @@ QList<GridColumn> GoodsListWindow::gridColumns(const QString &programFolder)
         column(u"maxcount"_s, u"库存上限"_s, 70),
         column(u"mincount"_s, u"参考下限"_s, 70)};
     for (int i = 0; i < SalePriceNames::Count; ++i)
-        columns << column(u"saleprice%1"_s.arg(i + 1), prices.value(i), 70);
-    columns << column(u"minsaleprice"_s, u"最低售价"_s, 70)
-            << column(u"inprice"_s, u"参考进价"_s, 70) << column(u"priorprice"_s, u"上次进价"_s, 70)
-            << column(u"isspec"_s, u"是否特价"_s, 70) << column(u"costprice"_s, u"成本价"_s, 70)
-            << column(u"remark"_s, u"备注信息"_s, 140) << column(u"isstop"_s, u"停用"_s, 50);
+        columns << price(u"saleprice%1"_s.arg(i + 1), prices.value(i));
+    columns << price(u"minsaleprice"_s, u"最低售价"_s) << price(u"inprice"_s, u"参考进价"_s)
+            << price(u"priorprice"_s, u"上次进价"_s) << column(u"isspec"_s, u"是否特价"_s, 70)
+            << price(u"costprice"_s, u"成本价"_s) << column(u"remark"_s, u"备注信息"_s, 140)
+            << column(u"isstop"_s, u"停用"_s, 50);
     return columns;
 }
 
@@ -115,11 +119,12 @@ void GoodsListWindow::editRow(const QString &key)
 
 void GoodsListWindow::removeRow(const QString &key)
 {
-    if (!Prompt::ask(this, Goods::removeQuestion(grid()->currentValue(u"goodsname"_s).toString())))
+    if (!Prompt::ask(this, Goods::removeQuestion(grid()->currentValue(u"goodsname"_s).toString()),
+                     Prompt::Answer::No))
         return;
     Goods goods(Database::shared());
     if (const auto refusal = goods.checkRemove(key)) {
-        Prompt::current().message(this, refusal->message, u"系统提示"_s, Prompt::Icon::Warning);
+        Prompt::error(this, refusal->message);
         return;
     }
     goods.remove(key);

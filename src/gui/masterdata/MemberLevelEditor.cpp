@@ -52,7 +52,7 @@ bool MemberLevelEditor::store()
     if (refused(MemberLevels::check(level)))
         return false;
     if (MemberLevels::needsZeroDiscountQuestion(level.discount) &&
-        !Prompt::ask(this, MemberLevels::zeroDiscountQuestion())) {
+        !Prompt::ask(this, MemberLevels::zeroDiscountQuestion(), Prompt::Answer::Yes)) {
         m_discount->setFocus();
         return false;
     }

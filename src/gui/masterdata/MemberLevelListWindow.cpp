@@ -48,7 +48,7 @@ void MemberLevelListWindow::removeRow(const QString &key)
     MemberLevels levels(Database::shared());
     if (refused(levels.checkRemove(key)))
         return;
-    if (!Prompt::ask(this, MemberLevels::removeQuestion()))
+    if (!Prompt::ask(this, MemberLevels::removeQuestion(), Prompt::Answer::No))
         return;
     levels.remove(key);
     requery();

@@ -25,7 +25,7 @@ PriceAdjustmentDialog::PriceAdjustmentDialog(const QString &programFolder, QWidg
       m_ok(new QPushButton(u"确定"_s, this)), m_cancel(new QPushButton(u"取消"_s, this))
 {
     setObjectName(u"TGoodsTJFrm"_s);
-    setWindowTitle(QString());
+    setWindowTitle(u"商品调价"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
@@ -84,7 +84,7 @@ PriceAdjustmentDialog::PriceAdjustmentDialog(const QString &programFolder, QWidg
 
 void PriceAdjustmentDialog::adjust()
 {
-    if (!Prompt::ask(this, u"确定进行商品调价吗？"_s))
+    if (!Prompt::ask(this, u"确定进行商品调价吗？"_s, Prompt::Answer::Yes))
         return;
     PriceAdjustment adjustment;
     adjustment.percent = m_percent->value();

@@ -56,7 +56,8 @@ void SupplierListWindow::editRow(const QString &key)
 void SupplierListWindow::removeRow(const QString &key)
 {
     if (!Prompt::ask(this,
-                     Suppliers::removeQuestion(grid()->currentValue(u"Supplier"_s).toString())))
+                     Suppliers::removeQuestion(grid()->currentValue(u"Supplier"_s).toString()),
+                     Prompt::Answer::No))
         return;
     Suppliers suppliers(Database::shared());
     if (refused(suppliers.checkRemove(key)))

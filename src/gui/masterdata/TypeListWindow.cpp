@@ -96,7 +96,7 @@ void TypeListWindow::removeRow(const QString &key)
     if (refused(list.checkRemove(key)))
         return;
     if (const QString question = TypeList::removeQuestion(m_kind);
-        !question.isEmpty() && !Prompt::ask(this, question))
+        !question.isEmpty() && !Prompt::ask(this, question, Prompt::Answer::No))
         return;
     list.remove(key);
     requery();

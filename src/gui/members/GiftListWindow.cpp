@@ -61,7 +61,8 @@ void GiftListWindow::editRow(const QString &key)
 void GiftListWindow::removeRow(const QString &key)
 {
     Gifts gifts(Database::shared());
-    if (refused(gifts.checkRemove(key)) || !Prompt::ask(this, Gifts::removeQuestion()))
+    if (refused(gifts.checkRemove(key)) ||
+        !Prompt::ask(this, Gifts::removeQuestion(), Prompt::Answer::No))
         return;
     gifts.remove(key);
     requery();

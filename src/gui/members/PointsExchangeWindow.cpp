@@ -7,7 +7,7 @@
 #include "gui/base/RefusalPrompt.h"
 #include "gui/grid/DataGrid.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -84,11 +84,21 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget *parent)
 
     auto *memberBox = new QGroupBox(u"会员信息"_s, this);
     memberBox->setObjectName(u"GroupBox1"_s);
-    auto *memberForm = new QFormLayout(memberBox);
-    memberForm->addRow(u"会员查找（卡号、名称、简码）："_s, m_memberSearch);
-    memberForm->addRow(u"会员卡号："_s, m_memberId);
-    memberForm->addRow(u"会员名称："_s, m_memberName);
-    memberForm->addRow(u"当前积分："_s, m_points);
+    // The member in two rows, so that the lists below keep their room.
+    auto *memberForm = new QGridLayout(memberBox);
+    const auto place = [memberBox, memberForm](const QString &caption, QWidget *field, int row,
+                                               int column, int span) {
+        auto *label = new QLabel(caption, memberBox);
+        label->setBuddy(field);
+        memberForm->addWidget(label, row, column);
+        memberForm->addWidget(field, row, column + 1, 1, span);
+    };
+    place(u"会员查找（卡号、名称、简码）："_s, m_memberSearch, 0, 0, 5);
+    place(u"会员卡号："_s, m_memberId, 1, 0, 1);
+    place(u"会员名称："_s, m_memberName, 1, 2, 1);
+    place(u"当前积分："_s, m_points, 1, 4, 1);
+    for (int column : {1, 3, 5})
+        memberForm->setColumnStretch(column, 1);
 
     auto *giftBox = new QGroupBox(u"兑换商品（双击选择记录添加到兑换记录）"_s, this);
     giftBox->setObjectName(u"GroupBox2"_s);
@@ -108,7 +118,7 @@ PointsExchangeWindow::PointsExchangeWindow(QWidget *parent)
     layout->addWidget(giftBox, 3);
     layout->addWidget(lineBox, 2);
     layout->addLayout(buttonRow({m_save, m_cancel}));
-    resize(640, 640);
+    resize(700, 700);
 
     connect(m_giftSearch, &QLineEdit::textChanged, this, [this](const QString &text) {
         Prompt::guard(this, [this, text] { searchGifts(text); });
@@ -186,12 +196,10 @@ void PointsExchangeWindow::addGift()
     if (m_gifts->currentRow() < 0)
         return;
     const auto field = [this](const QString &name) { return m_gifts->currentValue(name); };
-    const PointsExchange::Gift gift{field(u"goodsid"_s).toString(),
-                                    field(u"goodsname"_s).toString(),
-                                    field(u"unit"_s).toString(),
-                                    field(u"spec"_s).toString(),
-                                    field(u"curnum"_s).toInt(),
-                                    field(u"cintegral"_s).toInt()};
+    const PointsExchange::Gift gift{
+        field(u"goodsid"_s).toString(), field(u"goodsname"_s).toString(),
+        field(u"unit"_s).toString(),    field(u"spec"_s).toString(),
+        field(u"curnum"_s).toInt(),     field(u"cintegral"_s).toInt()};
     showRefusal(this, m_exchange.add(gift), {{PointsExchange::Field::Member, m_memberSearch}});
 }
 

@@ -82,6 +82,8 @@ PromotionListWindow::PromotionListWindow(QWidget *parent)
         {u"actionend"_s, u"结束日期"_s, {}, {}, true, 90},
         discount,
     });
+    // Every column in sight, down to 允许打折 at the right.
+    m_grid->setFitToWidth(true);
     connect(m_grid, &DataGrid::rowDoubleClicked, this,
             [this] { Prompt::guard(this, [this] { editPromotion(); }); });
 
@@ -131,7 +133,8 @@ void PromotionListWindow::editPromotion()
 
 void PromotionListWindow::removePromotion()
 {
-    if (m_grid->currentRow() < 0 || !Prompt::ask(this, Promotions::removeQuestion()))
+    if (m_grid->currentRow() < 0 ||
+        !Prompt::ask(this, Promotions::removeQuestion(), Prompt::Answer::No))
         return;
     Promotions(Database::shared()).remove(currentId());
     list(QString());

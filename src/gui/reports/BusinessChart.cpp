@@ -110,8 +110,10 @@ void BusinessChart::showRows(const RecordSet &rows)
     }
     // Five labels at most: more run into one another at the chart's usual width.
     time->setTickCount(std::clamp(int(shown.size()) + 1, 2, 5));
-    if (high <= low)
-        high = low + 1;
+    // No figures, or all alike: a plain scale of whole yuan rather than ticks
+    // of a fraction that whole-yuan labels would show as "1 1 1 0 0 0".
+    if (high - low < 10)
+        high = low + 10;
     money->setRange(low, high);
     money->applyNiceNumbers();
 }

@@ -38,14 +38,15 @@ QDateEdit *picker(const QString &name, QWidget *parent)
     return edit;
 }
 
-// The grid with its chart on the right, the grid taking the larger part.
-QSplitter *besideChart(QWidget *grid, QWidget *chart, QWidget *page)
+// The grid over its chart, the grid taking the larger part: thirteen columns
+// of totals need the whole width of the window.
+QSplitter *overChart(QWidget *grid, QWidget *chart, QWidget *page)
 {
-    auto *splitter = new QSplitter(Qt::Horizontal, page);
+    auto *splitter = new QSplitter(Qt::Vertical, page);
     splitter->addWidget(grid);
     splitter->addWidget(chart);
     splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(1, 2);
     splitter->setChildrenCollapsible(false);
     return splitter;
 }
@@ -65,7 +66,7 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget *parent)
 {
     setObjectName(m_days.objectName);
     setWindowTitle(m_days.caption);
-    resize(1360, 640);
+    resize(1000, 700);
     m_pages->setObjectName(u"PageControl1"_s);
 
     // The day page takes the common period and grid.
@@ -76,7 +77,7 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget *parent)
     dayLayout->addWidget(periodBox());
     body()->removeWidget(grid());
     m_dayChart->setObjectName(u"DayChart"_s);
-    dayLayout->addWidget(besideChart(grid(), m_dayChart, dayPage), 1);
+    dayLayout->addWidget(overChart(grid(), m_dayChart, dayPage), 1);
     grid()->setColumns(m_days.columns);
 
     auto *monthPage = new QWidget(m_pages);
@@ -102,7 +103,7 @@ BusinessSummaryWindow::BusinessSummaryWindow(QWidget *parent)
     m_monthGrid->setFitToWidth(true);
     m_monthGrid->setColumns(m_months.columns);
     m_monthChart->setObjectName(u"MonthChart"_s);
-    monthLayout->addWidget(besideChart(m_monthGrid, m_monthChart, monthPage), 1);
+    monthLayout->addWidget(overChart(m_monthGrid, m_monthChart, monthPage), 1);
 
     m_pages->addTab(dayPage, u"日营业统计"_s);
     m_pages->addTab(monthPage, u"月营业统计"_s);

@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/reports/ReportLookups.h"
 #include "core/reports/SalesAnalysis.h"
+#include "gui/base/CommandRegistry.h"
 #include "gui/base/Prompt.h"
 #include "gui/base/RequiredRight.h"
 #include "gui/controls/LabeledEdit.h"
@@ -37,6 +38,10 @@ DescribedReportWindow::DescribedReportWindow(ReportDescription report, QWidget *
     grid()->setColumns(m_report.columns);
 
     setPeriodVisible(m_report.dates);
+    if (m_report.editsDocuments && CommandRegistry::editsDocuments()) {
+        tools().add(
+            u"ToolButton1"_s, u"修改单据"_s, [this] { editDocument(); }, Right::ReportEditDocument);
+    }
     if (m_report.deletesDocuments) {
         tools().add(
             u"ToolButton2"_s, u"删除单据"_s, [this] { removeDocument(); },
@@ -224,11 +229,20 @@ void DescribedReportWindow::chooseParty()
     m_partyId = pick->value(clients ? u"clientid"_s : u"Supplierid"_s).toString();
 }
 
+void DescribedReportWindow::editDocument()
+{
+    const QString code = grid()->currentValue(u"transcode"_s).toString();
+    if (grid()->rowCount() == 0 || code.isEmpty())
+        return;
+    CommandRegistry::editDocument(this, code);
+    runQuery();
+}
+
 void DescribedReportWindow::removeDocument()
 {
     const QString code = grid()->currentValue(u"transcode"_s).toString();
     if (grid()->rowCount() == 0 || code.isEmpty() ||
-        !Prompt::ask(this, SalesAnalysis::removeQuestion()))
+        !Prompt::ask(this, SalesAnalysis::removeQuestion(), Prompt::Answer::No))
         return;
     SalesAnalysis::removeDocument(Database::shared(), code);
     runQuery();

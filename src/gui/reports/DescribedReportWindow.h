@@ -53,6 +53,9 @@ public:
     // "删除单据": after the question, the document of the current row with
     // all its lines, then the run again.
     void removeDocument();
+    // "修改单据": the document of the current row in the window that edits it;
+    // the rows are read again when it closes.
+    void editDocument();
 
     // What "打印单据" prints; nullopt when the grid is empty.
     std::optional<PrintTemplate> printout() const;

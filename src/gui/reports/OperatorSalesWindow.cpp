@@ -62,6 +62,12 @@ OperatorSalesWindow::OperatorSalesWindow(QWidget *parent)
     exportButton()->setObjectName(u"btn1"_s);
     printButton()->setObjectName(u"btn2"_s);
     runButton()->setObjectName(u"btn4"_s);
+    // The summary and the detail each in a box of its own.
+    auto *summaryBox = new QGroupBox(u"营业员销售汇总"_s, this);
+    summaryBox->setObjectName(u"GroupBox2"_s);
+    body()->removeWidget(grid());
+    (new QVBoxLayout(summaryBox))->addWidget(grid());
+    body()->insertWidget(0, summaryBox, 1);
     m_detailBox->setObjectName(u"GroupBox3"_s);
     m_detailBox->setTitle(u"营业员销售明细"_s);
     m_details->setObjectName(u"DBGridEh2"_s);

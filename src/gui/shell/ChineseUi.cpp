@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -11,6 +12,27 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
+// Texts of Qt's own dialogs that its Chinese translation lacks: the type of
+// an entry in the file dialogs.
+class MissingQtTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const QHash<QByteArray, QString> texts{{"Folder", u"文件夹"_s},
+                                                      {"Drive", u"驱动器"_s},
+                                                      {"File", u"文件"_s},
+                                                      {"%1 File", u"%1 文件"_s}};
+        return texts.value(QByteArray(sourceText));
+    }
+};
+
 void useChineseFont(QApplication &app)
 {
     for (const QString &family : {u"Noto Sans CJK SC"_s, u"WenQuanYi Micro Hei"_s,
@@ -39,7 +61,16 @@ bool ChineseUi::apply(QApplication &app)
         return false;
     }
     QCoreApplication::installTranslator(qtTexts);
+    QCoreApplication::installTranslator(new MissingQtTexts(&app));
     return true;
+}
+
+void ChineseUi::useChineseLocale()
+{
+    // Only the categories of formats: the messages of the tools the program
+    // runs (pg_dump, lp) stay as the session has them.
+    for (const char *category : {"LC_TIME", "LC_NUMERIC", "LC_MONETARY"})
+        qputenv(category, "zh_CN.UTF-8");
 }
 
 } // namespace smpos

@@ -13,6 +13,10 @@ public:
     // False when Qt's Chinese translations are not installed; the program
     // still runs, with Qt's English texts in the standard dialogs.
     static bool apply(QApplication &app);
+    // Before the application is made: the dates and numbers Qt writes in the
+    // system's way (the file dialogs' dates) follow Chinese rules, whatever
+    // locale the desktop session set.
+    static void useChineseLocale();
 };
 
 } // namespace smpos

@@ -1,6 +1,9 @@
 #include "gui/shell/CommandList.h"
 
 #include "core/app/Session.h"
+#include "core/base/AppError.h"
+#include "core/data/Database.h"
+#include "core/documents/DocumentPosting.h"
 #include "core/reports/GoodsSalesReport.h"
 #include "core/reports/MoneyReports.h"
 #include "core/reports/SalesAnalysis.h"
@@ -69,6 +72,15 @@ template <class Describe> CommandRegistry::Opener report(Describe describe)
     };
 }
 } // namespace
+
+void CommandList::editDocument(QWidget *parent, const QString &number)
+{
+    const std::optional<Document> stored = DocumentPosting::stored(Database::shared(), number);
+    if (!stored)
+        throw AppError(u"单据【%1】已不存在！"_s.arg(number));
+    WholesaleWindow window(*stored, parent);
+    Prompt::current().exec(window);
+}
 
 QList<Command> CommandList::commands(MainWindow &shell)
 {

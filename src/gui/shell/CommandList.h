@@ -51,6 +51,9 @@ public:
 
     // The commands, opening their windows for this shell.
     static QList<Command> commands(MainWindow &shell);
+    // "修改单据" of the sales ledger: a stored sale or sale return in the
+    // wholesale window's edit mode.
+    static void editDocument(QWidget *parent, const QString &number);
     static const QList<LauncherPage> &pages();
     static const QList<MenuLayout> &menus();
 };

@@ -78,6 +78,7 @@ void MainWindow::registerCommands()
         m_actions.insert(command.id, action);
         CommandRegistry::add(command.id, std::move(command.open));
     }
+    CommandRegistry::setDocumentEditor(&CommandList::editDocument);
 }
 
 void MainWindow::runCommand(const QString &command)
@@ -246,7 +247,9 @@ void MainWindow::relogin(QWidget *sender)
     const bool fromSaleWindow = sender != nullptr;
     if (!fromSaleWindow)
         hide();
-    LoginDialog login(this);
+    // Over the window that asked: the till covers the whole screen, and a box
+    // owned by the main window would open behind it.
+    LoginDialog login(fromSaleWindow ? sender : this);
     if (Prompt::current().exec(login) == QDialog::Accepted) {
         applyRights();
         m_leftButtons[0]->click();

@@ -1,8 +1,12 @@
 #include "gui/templates/PrintTemplate.h"
 
 #include "core/base/AppError.h"
+#include "core/grid/PrintedTable.h"
+#include "core/grid/XlsxWriter.h"
 #include "core/print/PdfTextRepair.h"
 #include "gui/base/Prompt.h"
+#include "gui/grid/PreviewSource.h"
+#include "gui/grid/PrintPreviewDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -128,26 +131,45 @@ QImage PrintTemplate::renderPage(int page, int dpi) const
     return layout().render(page, dpi);
 }
 
+void PrintTemplate::saveXlsx(const QString &file) const
+{
+    const TemplateLayout pages = layout();
+    QList<PrintedTable::Page> printed;
+    for (int page = 0; page < pages.pageCount(); ++page)
+        printed << pages.printedTexts(page);
+    XlsxWriter::write(PrintedTable::table(printed), file);
+}
+
 int PrintTemplate::preview(QWidget *parent, const QString &title) const
 {
+    // What the preview asks of the report; the pages are laid out afresh for
+    // every repaint and search.
+    class Source : public PreviewSource
+    {
+    public:
+        explicit Source(const PrintTemplate &report) : m_report(report) {}
+        void paint(QPrinter &printer) const override { m_report.print(printer); }
+        QList<QStringList> pageTexts(QPrinter &) const override
+        {
+            const TemplateLayout pages = m_report.layout();
+            QList<QStringList> texts;
+            for (int page = 0; page < pages.pageCount(); ++page)
+                texts << pages.pageTexts(page);
+            return texts;
+        }
+        void saveXlsx(const QString &fileName) const override { m_report.saveXlsx(fileName); }
+
+    private:
+        const PrintTemplate &m_report;
+    };
+
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageLayout(paperOf(layout().pageSize()));
-    QPrintPreviewDialog dialog(&printer, parent);
+    const Source source(*this);
+    PrintPreviewDialog dialog(&printer, source, parent);
     dialog.setObjectName(u"PrintPreview"_s);
     dialog.setWindowTitle(title.isEmpty() ? u"打印预览"_s : title);
-    // Prepared afresh for every repaint, so a printer or paper chosen in the
-    // preview is painted on as it now stands.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this, parent](QPrinter *target) {
-                         target->setFullPage(true);
-                         render(*target, layout());
-                         try {
-                             repairPdfOutput(*target);
-                         } catch (const AppError &e) {
-                             Prompt::error(parent, e.message());
-                         }
-                     });
     return Prompt::current().exec(dialog);
 }
 

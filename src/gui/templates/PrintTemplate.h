@@ -50,8 +50,8 @@ public:
     // The pages as they print now.
     TemplateLayout layout() const;
 
-    // The report preview, from which the user prints or saves; modal, through
-    // the prompt service. Returns the dialog's result.
+    // The report preview, from which the user prints, exports or finds a
+    // text; modal, through the prompt service. Returns the dialog's result.
     int preview(QWidget *parent, const QString &title = {}) const;
     // Straight to a printer by name (empty: the default printer), without a
     // dialog. AppError when there is no such printer.
@@ -62,6 +62,9 @@ public:
     void print(QPrinter &printer) const;
     // AppError when the file cannot be written.
     void savePdf(const QString &file) const;
+    // The printed lines as an Excel workbook (see PrintedTable); AppError when
+    // the file cannot be written.
+    void saveXlsx(const QString &file) const;
     // One page as an image, white paper, at the given resolution.
     QImage renderPage(int page, int dpi) const;
 

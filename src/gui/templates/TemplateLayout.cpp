@@ -486,6 +486,16 @@ QStringList TemplateLayout::pageTexts(int page) const
     return result;
 }
 
+PrintedTable::Page TemplateLayout::printedTexts(int page) const
+{
+    PrintedTable::Page texts;
+    for (const Item &item : m_pages[page].items) {
+        if (objectOf(item).kind == ReportTemplate::ObjectKind::Text)
+            texts.append({boxOf(item), item.text});
+    }
+    return texts;
+}
+
 QImage TemplateLayout::render(int page, int dpi) const
 {
     if (page < 0 || page >= pageCount())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/grid/PrintedTable.h"
 #include "gui/templates/ReportTemplate.h"
 #include "gui/templates/TemplateData.h"
 #include "gui/templates/TemplateVariables.h"
@@ -63,6 +64,9 @@ public:
 
     // The evaluated texts on a page, top to bottom and left to right.
     QStringList pageTexts(int page) const;
+    // The same texts where they print, in millimetres from the paper's
+    // corner.
+    PrintedTable::Page printedTexts(int page) const;
 
     // Paints one page. The painter must address the paper's top-left corner in
     // the device's own units (as QPdfWriter and a full-page QPrinter do).

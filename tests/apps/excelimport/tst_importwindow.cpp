@@ -190,6 +190,10 @@ private slots:
         QVERIFY(f.window.isVisible());
         QVERIFY(f.start()->isEnabled());
         QVERIFY(!f.window.isBusy());
+        // The gauge stands still and empty, not running on as if busy.
+        auto *gauge = control<QProgressBar>(f.window, u"Gauge1"_s);
+        QVERIFY(gauge->maximum() > gauge->minimum());
+        QCOMPARE(gauge->value(), gauge->minimum());
 
         // The goods workbook read as clients lacks the client columns.
         control<QRadioButton>(f.window, u"RadioGroup1Clients"_s)->click();

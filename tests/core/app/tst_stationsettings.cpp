@@ -60,6 +60,7 @@ const QHash<QString, Access> &fields()
         {u"NormalPrtIdx"_s, field(&T::normalPrinterIndex)},
         {u"SmallTitle"_s, field(&T::receiptTitle)},
         {u"SmallFoot"_s, field(&T::receiptFooter)},
+        {u"SmallPaper"_s, field(&T::receiptPaper)},
         {u"bUsedMoneyBox"_s, field(&T::useCashDrawer)},
         {u"PortType"_s, field(&T::drawerInterface)},
         {u"PortIdx"_s, field(&T::drawerPortIndex)},
@@ -158,6 +159,7 @@ private slots:
             u"东街店/欢迎光临"_s);
         row(u"SmallFoot"_s, StationSettings::defaultReceiptFooter(), u"多谢/再会"_s,
             u"多谢/再会"_s);
+        row(u"SmallPaper"_s, 0, 1, u"1"_s);
         row(u"bUsedMoneyBox"_s, false, true, u"1"_s);
         row(u"PortType"_s, 0, 1, u"1"_s);
         row(u"PortIdx"_s, 0, 2, u"2"_s);
@@ -237,6 +239,9 @@ private slots:
             << u"DspLedPort"_s << u"abc"_s << QVariant(0) << true;
         QTest::newRow("display port negative") << u"DspLedPort"_s << u"-1"_s << QVariant(0) << true;
         QTest::newRow("display port COM4") << u"DspLedPort"_s << u"3"_s << QVariant(3) << false;
+        QTest::newRow("receipt roll 80 mm") << u"SmallPaper"_s << u"1"_s << QVariant(1) << false;
+        QTest::newRow("receipt roll past 80 mm")
+            << u"SmallPaper"_s << u"2"_s << QVariant(0) << true;
     }
 
     void handWrittenValues()
@@ -414,6 +419,32 @@ private slots:
         settings.displayDevicePath = typed;
         QCOMPARE(settings.drawerDevice(), drawer);
         QCOMPARE(settings.displayDevice(), display);
+    }
+
+    // The roll's width in characters of the printer's standard font; a
+    // station that never chose keeps the 58 mm roll.
+    void receiptColumns_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("not chosen") << QString() << 32;
+        QTest::newRow("58 mm") << u"0"_s << 32;
+        QTest::newRow("80 mm") << u"1"_s << 48;
+    }
+
+    void receiptColumns()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, columns);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(u"setup.ini"_s);
+        writeFile(ini,
+                  stored.isNull() ? u"[setup]\n"_s : u"[setup]\nSmallPaper=%1\n"_s.arg(stored));
+        StationSettings settings(ini);
+        settings.loadIni();
+        QCOMPARE(settings.receiptColumns(), columns);
+        QCOMPARE(StationSettings::receiptPaperNames(),
+                 (QStringList{u"58mm（32列）"_s, u"80mm（48列）"_s}));
     }
 
     void shopDataRoundTrips()

@@ -591,6 +591,7 @@ private slots:
 private:
     static void addTypes(Database &db)
     {
+        db.execute(u"delete from inout_category"_s);
         for (const auto &[id, name, inout] : {std::tuple{u"1"_s, u"租金收入"_s, u"收入"_s},
                                               std::tuple{u"2"_s, u"水电"_s, u"支出"_s},
                                               std::tuple{u"3"_s, u"支出报销"_s, u"收入"_s}}) {

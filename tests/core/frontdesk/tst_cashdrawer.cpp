@@ -1,3 +1,4 @@
+#include "FakeCupsServer.h"
 #include "FifoReader.h"
 
 #include "core/app/StationSettings.h"
@@ -9,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
+
+Q_DECLARE_METATYPE(smpos::RawPrintJob::Result)
 
 namespace {
 
@@ -140,25 +143,75 @@ private slots:
         QCOMPARE(printer.jobs[1].printer, u"POS58"_s);
     }
 
-    void receiptPrinterFailureShowsTheNumber()
+    // What the cashier is told when the receipt printer lets the kick down.
+    void receiptPrinterTrouble_data()
     {
-        auto s = settings(CashDrawer::ThroughPrinter);
-        RecordingSender printer;
-        printer.answer = {false, false, 1030, u"client-error-not-found"_s};
-        QCOMPARE(CashDrawer(printer.sender()).open(*s), u"错误： 1030"_s);
+        QTest::addColumn<RawPrintJob::Result>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("kicked") << RawPrintJob::Result{true, true, 0, {}} << QString();
+        QTest::newRow("paused: the kick waits in the queue")
+            << RawPrintJob::Result{true, true, 0, {}, true}
+            << u"错误： 小票打印机已暂停，恢复打印后钱箱才会打开"_s;
+        QTest::newRow("no such printer")
+            << RawPrintJob::Result{false, false, 1030, u"client-error-not-found"_s}
+            << u"错误： 找不到小票打印机“POS58”"_s;
+        QTest::newRow("not accepting jobs")
+            << RawPrintJob::Result{false, true, 1286, u"server-error-not-accepting-jobs"_s}
+            << u"错误： 小票打印机不接受打印任务"_s;
     }
 
-    // The same through CUPS itself, to a queue that does not exist.
-    void unknownPrinterThroughCups()
+    void receiptPrinterTrouble()
     {
-        const RawPrintJob::Result result = RawPrintJob::send(
-            u"smpos-no-such-queue"_s, CashDrawer::jobTitle(), CashDrawer::kickCommand());
-        QVERIFY(!result.ok);
-        QVERIFY(!result.printerOpened);
-        QVERIFY(result.errorNumber != 0);
+        QFETCH(RawPrintJob::Result, answer);
+        QFETCH(QString, message);
+        RecordingSender printer;
+        printer.answer = answer;
+        QCOMPARE(CashDrawer(printer.sender()).sendToPrinter(u"POS58"_s), message);
+        QCOMPARE(printer.jobs.size(), 1);
+    }
 
-        const QString message = CashDrawer().sendToPrinter(u"smpos-no-such-queue"_s);
-        QCOMPARE(message, u"错误： "_s + QString::number(result.errorNumber));
+    // The same through CUPS itself: the queues of a stand-in scheduler, the
+    // kick byte for byte in the queue that took it.
+    void throughCups_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<bool>("schedulerRunning");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("ready") << u"POS58"_s << true << QString() << true;
+        QTest::newRow("paused") << u"PAUSED"_s << true
+                                << u"错误： 小票打印机已暂停，恢复打印后钱箱才会打开"_s << true;
+        QTest::newRow("not accepting jobs")
+            << u"REJECTING"_s << true << u"错误： 小票打印机不接受打印任务"_s << false;
+        QTest::newRow("no such queue")
+            << u"POS80"_s << true << u"错误： 找不到小票打印机“POS80”"_s << false;
+        QTest::newRow("scheduler not running")
+            << u"POS58"_s << false << u"错误： 无法连接打印服务（CUPS），请确认打印服务已启动"_s
+            << false;
+    }
+
+    void throughCups()
+    {
+        QFETCH(QString, printer);
+        QFETCH(bool, schedulerRunning);
+        QFETCH(QString, message);
+        QFETCH(bool, queued);
+        FakeCupsServer cups(m_dir.filePath(u"cups.sock"_s));
+        QVERIFY(cups.isListening());
+        cups.addQueue(u"POS58"_s);
+        cups.addQueue(u"PAUSED"_s, {.paused = true, .accepting = true});
+        cups.addQueue(u"REJECTING"_s, {.paused = false, .accepting = false});
+        if (!schedulerRunning)
+            cups.stop();
+
+        QCOMPARE(CashDrawer().sendToPrinter(printer), message);
+        const QList<FakeCupsServer::Job> jobs = cups.jobs();
+        QCOMPARE(jobs.size(), queued ? 1 : 0);
+        if (queued) {
+            QCOMPARE(jobs[0].printer, printer);
+            QCOMPARE(jobs[0].title, u"正在打开钱箱..."_s);
+            QCOMPARE(jobs[0].data, CashDrawer::kickCommand());
+        }
     }
 };
 

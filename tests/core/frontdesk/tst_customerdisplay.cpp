@@ -1,10 +1,10 @@
 #include "FifoReader.h"
+#include "PortPair.h"
 #include "TestShop.h"
 
 #include "core/app/StationSettings.h"
 #include "core/frontdesk/CustomerDisplay.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,40 +12,6 @@ using namespace Qt::StringLiterals;
 using namespace smpos;
 
 namespace {
-
-// Two pseudo-terminals joined by socat: the display's port at one end, the
-// test reading at the other, as a display on a null-modem cable would.
-class PortPair
-{
-public:
-    explicit PortPair(const QString &folder)
-        : m_display(folder + u"/display"_s), m_far(folder + u"/far"_s)
-    {
-        m_socat.setReadChannel(QProcess::StandardError);
-        m_socat.start(u"socat"_s, {u"-d"_s, u"-d"_s, u"pty,raw,echo=0,link="_s + m_display,
-                                   u"pty,raw,echo=0,link="_s + m_far});
-        // socat names both ends, then says it is passing data.
-        QByteArray said;
-        while (!said.contains("starting data transfer loop") && m_socat.waitForReadyRead(20000))
-            said += m_socat.readAllStandardError();
-        m_started = said.contains("starting data transfer loop");
-    }
-    ~PortPair()
-    {
-        m_socat.kill();
-        m_socat.waitForFinished();
-    }
-
-    bool started() const { return m_started; }
-    const QString &displayPort() const { return m_display; }
-    const QString &farEnd() const { return m_far; }
-
-private:
-    QString m_display;
-    QString m_far;
-    QProcess m_socat;
-    bool m_started = false;
-};
 
 QList<QStringList> logRows(Database &db, const QString &operatorId)
 {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <iconv.h>
+
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
@@ -98,6 +100,49 @@ ReceiptData titleBreak()
     return r;
 }
 
+// Lines wider than the 58 mm roll: a member name of 14 characters, a goods
+// name of 21 whose 32nd column falls inside a character, and the default
+// footer; a stored-value member, so every rule with a caption prints.
+ReceiptData longLines()
+{
+    ReceiptData r;
+    r.title = u"欢迎光临阳光超市东城区建国门外大街旗舰店/Sunshine Supermarket Flagship Store"_s;
+    r.footer = u"谢谢惠顾！请当面点清钱物并保留此单作为退换货依据。"_s;
+    r.memberId = u"V0019"_s;
+    r.memberName = u"欧阳娜娜的好朋友张三李四王五"_s;
+    r.documentNumber = u"XS250317091501"_s;
+    r.operatorId = u"0001"_s;
+    r.printTime = QDateTime(QDate(2025, 3, 17), QTime(9, 15, 1));
+    r.lines = {line(u"6921168509256"_s, u"农夫山泉天然饮用水550ml整箱装二十四瓶"_s, u"箱"_s, 28.8,
+                    2, 57.6),
+               line(u"3007"_s, u"𠮷野家€牛肉饭"_s, u"份"_s, 32, 1, 32)};
+    r.billAmount = 89.6;
+    r.received = 100;
+    r.change = 10.4;
+    r.payments = {{u"会员卡"_s, 89.6}};
+    r.storedValueBalance = 110.4;
+    return r;
+}
+
+// Whether a printer that knows only GB2312 reads the bytes: every byte
+// below 0x80 or one of GB2312's two-byte codes, none cut in half.
+bool readsAsGb2312(const QByteArray &bytes)
+{
+    const iconv_t cd = iconv_open("UTF-8", "GB2312");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    QByteArray in = bytes;
+    QByteArray out(bytes.size() * 2 + 4, Qt::Uninitialized);
+    char *from = in.data();
+    char *to = out.data();
+    size_t fromLeft = static_cast<size_t>(in.size());
+    size_t toLeft = static_cast<size_t>(out.size());
+    const bool read =
+        iconv(cd, &from, &fromLeft, &to, &toLeft) != static_cast<size_t>(-1) && fromLeft == 0;
+    iconv_close(cd);
+    return read;
+}
+
 QByteArray expectedFile(const QString &folder)
 {
     QFile file(QString::fromUtf8(SMPOS_RECEIPTS_DIR) + u'/' + folder + u"/receipt.prn"_s);
@@ -118,19 +163,23 @@ private slots:
     void matchesExpectedFile_data()
     {
         QTest::addColumn<ReceiptData>("receipt");
+        QTest::addColumn<int>("columns");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("checkout") << checkout() << u"checkout"_s;
-        QTest::newRow("reprint") << reprint() << u"reprint"_s;
-        QTest::newRow("stored-value member") << storedValue() << u"storedvalue"_s;
-        QTest::newRow("title and footer with '/'") << titleBreak() << u"titlebreak"_s;
+        QTest::newRow("checkout") << checkout() << 32 << u"checkout"_s;
+        QTest::newRow("reprint") << reprint() << 32 << u"reprint"_s;
+        QTest::newRow("stored-value member") << storedValue() << 32 << u"storedvalue"_s;
+        QTest::newRow("title and footer with '/'") << titleBreak() << 32 << u"titlebreak"_s;
+        QTest::newRow("long lines on 58 mm") << longLines() << 32 << u"longlines58"_s;
+        QTest::newRow("long lines on 80 mm") << longLines() << 48 << u"longlines80"_s;
     }
 
     void matchesExpectedFile()
     {
         QFETCH(ReceiptData, receipt);
+        QFETCH(int, columns);
         QFETCH(QString, folder);
         const QByteArray expected = expectedFile(folder);
-        const QByteArray actual = ReceiptText::render(receipt);
+        const QByteArray actual = ReceiptText::render(receipt, columns);
 
         // Line by line first, so a failure names the line that differs.
         const QList<QByteArray> expectedLines = expected.split('\n');
@@ -142,29 +191,129 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
-    // Every line comes back from the printer's code page unchanged, also
-    // characters beyond GBK and the euro sign.
-    void everyLineRoundTrips_data()
+    // Whatever the receipt holds, the printer gets GB2312 only, and no line
+    // longer than its paper: a line's bytes are its columns.
+    void linesFitThePaperInGb2312_data()
     {
         QTest::addColumn<ReceiptData>("receipt");
-        QTest::newRow("checkout") << checkout();
-        QTest::newRow("reprint") << reprint();
-        QTest::newRow("stored-value member") << storedValue();
+        QTest::addColumn<int>("columns");
         ReceiptData rare = titleBreak();
+        rare.title = u"𠀀𪚥 €·—“”/喆·鿏🍜"_s;
         rare.memberName = u"𠀀𪚥 €·—“”"_s;
         rare.lines.append(line(u"𠮷野家牛肉饭套餐特大份"_s, u"喆·鿏🍜"_s, u"份"_s, 32, 1, 32));
-        QTest::newRow("characters beyond GBK") << rare;
+        rare.footer = QString(40, u'喆') + u"\t\x1b@"_s;
+        for (const int columns : {32, 48}) {
+            QTest::addRow("checkout, %d columns", columns) << checkout() << columns;
+            QTest::addRow("reprint, %d columns", columns) << reprint() << columns;
+            QTest::addRow("stored-value member, %d columns", columns) << storedValue() << columns;
+            QTest::addRow("long lines, %d columns", columns) << longLines() << columns;
+            QTest::addRow("characters beyond GB2312, %d columns", columns) << rare << columns;
+        }
     }
 
-    void everyLineRoundTrips()
+    void linesFitThePaperInGb2312()
     {
         QFETCH(ReceiptData, receipt);
-        const QStringList lines = ReceiptText::text(receipt).split(u'\n');
+        QFETCH(int, columns);
+        const QByteArray bytes = ReceiptText::render(receipt, columns);
+        QVERIFY(readsAsGb2312(bytes));
+        const QList<QByteArray> lines = bytes.split('\n');
         QVERIFY(lines.size() > 20);
-        for (const QString &line : lines) {
-            const QByteArray bytes = ReceiptText::encode(line);
-            QCOMPARE(GbkCodec::decodeGb18030(bytes), line);
+        for (QByteArray printed : lines) {
+            printed.replace('\r', QByteArray());
+            QVERIFY2(printed.size() <= columns, printed.constData());
+            // Nothing but text: no byte the printer would take for a command.
+            for (const char c : std::as_const(printed))
+                QVERIFY(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
         }
+    }
+
+    // What the GB2312 code page lacks becomes a character it has, as wide
+    // as the one it stands for.
+    void printable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("ASCII") << u"Cola 330ml x2"_s << u"Cola 330ml x2"_s;
+        QTest::newRow("GB2312 hanzi") << u"可口可乐"_s << u"可口可乐"_s;
+        QTest::newRow("GB2312 punctuation") << u"·—“”￥！"_s << u"·—“”￥！"_s;
+        QTest::newRow("GB2312 pinyin letters") << u"lǜ é"_s << u"lǜ é"_s;
+        QTest::newRow("beyond the BMP (GB18030 four bytes)") << u"李𠮷"_s << u"李□"_s;
+        QTest::newRow("GBK only") << u"喆"_s << u"□"_s;
+        QTest::newRow("newest hanzi") << u"鿏"_s << u"□"_s;
+        QTest::newRow("hangul") << u"가"_s << u"□"_s;
+        QTest::newRow("emoji") << u"面🍜"_s << u"面□"_s;
+        QTest::newRow("euro sign") << u"€5"_s << u"?5"_s;
+        QTest::newRow("small roman numeral (GBK only)") << u"ⅰ"_s << u"?"_s;
+        QTest::newRow("half-width katakana") << u"ｱ"_s << u"?"_s;
+        QTest::newRow("tab and ESC @ are not sent as commands") << u"a\tb\x1b@"_s << u"a?b?@"_s;
+        QTest::newRow("line ends stay") << u"a\r\nb\n"_s << u"a\r\nb\n"_s;
+        QTest::newRow("a lone surrogate") << QString(QChar(0xD842)) + u"x"_s << u"?x"_s;
+    }
+
+    void printable()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, printed);
+        QCOMPARE(ReceiptText::printable(text), printed);
+    }
+
+    void encodeWritesGb2312()
+    {
+        // 𠮷 would be the four bytes 95 32 90 31 in GB18030.
+        QCOMPARE(ReceiptText::encode(u"李𠮷a"_s), QByteArray("\xc0\xee\xa1\xf5"
+                                                             "a"));
+        QCOMPARE(ReceiptText::encode(u"€"_s), QByteArray("?"));
+    }
+
+    void width_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("ASCII") << u"2.5"_s << 3;
+        QTest::newRow("hanzi") << u"名称"_s << 4;
+        QTest::newRow("mixed") << u"名称/编号"_s << 9;
+        QTest::newRow("line ends take none") << u"a\r\n名"_s << 3;
+    }
+
+    void width()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        QCOMPARE(ReceiptText::width(text), columns);
+    }
+
+    // Lines break at the paper's edge, before a character that would cross
+    // it; what already fits stays as it is.
+    void wrap_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("wrapped");
+        const QString a32(32, u'a');
+        const QString han16(16, u'汉');
+        QTest::newRow("exactly full") << a32 + u'\n' << 32 << a32 + u'\n';
+        QTest::newRow("one column over") << a32 + u'b' << 32 << a32 + u"\nb"_s;
+        QTest::newRow("twice over") << a32 + a32 + u"bc"_s << 32 << a32 + u'\n' + a32 + u"\nbc"_s;
+        QTest::newRow("hanzi exactly full") << han16 << 32 << han16;
+        QTest::newRow("a hanzi across the edge moves down")
+            << u'1' + han16 << 32 << u'1' + QString(15, u'汉') + u"\n汉"_s;
+        QTest::newRow("each line counts from its start")
+            << a32 + u'\n' + a32 << 32 << a32 + u'\n' + a32;
+        QTest::newRow("a carriage return starts the line again")
+            << QString(30, u'x') + u"\r\n"_s + QString(30, u'y') << 32
+            << QString(30, u'x') + u"\r\n"_s + QString(30, u'y');
+        QTest::newRow("80 mm takes 48")
+            << QString(25, u'汉') << 48 << QString(24, u'汉') + u"\n汉"_s;
+    }
+
+    void wrap()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        QFETCH(QString, wrapped);
+        QCOMPARE(ReceiptText::wrap(text, columns), wrapped);
     }
 
     void plainNumber_data()

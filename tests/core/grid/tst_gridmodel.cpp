@@ -189,6 +189,34 @@ private slots:
         QCOMPARE(footers(grid), (QStringList{u"合计：0条"_s, u"0.0"_s, u"￥0.00"_s}));
     }
 
+    // A view that sizes its columns when told of new rows or values reads the
+    // new totals then, not the ones before the change.
+    void footerIsNewWhenViewsHearOfAChange()
+    {
+        LineTable lines({u"goodsid"_s, u"totalmoney"_s});
+        GridModel grid;
+        grid.setColumns({
+            {u"goodsid"_s, u"商品编码"_s, {}, Footer::count(u"0条"_s)},
+            {u"totalmoney"_s, u"金额"_s, u"￥0.00"_s, Footer::sum()},
+        });
+        grid.setSourceModel(&lines);
+        QStringList heard;
+        const auto read = [&] { heard << footers(grid).join(u' '); };
+        connect(&grid, &QAbstractItemModel::rowsInserted, this, read);
+        connect(&grid, &QAbstractItemModel::dataChanged, this, read);
+        connect(&grid, &QAbstractItemModel::rowsRemoved, this, read);
+        connect(&grid, &QAbstractItemModel::modelReset, this, read);
+        QCOMPARE(footers(grid).join(u' '), u"0条 ￥0.00"_s); // read once, before any change
+
+        lines.append({{u"goodsid"_s, u"001"_s}, {u"totalmoney"_s, 5400959.85}});
+        lines.setValue(0, u"totalmoney"_s, 12.5);
+        lines.append({{u"goodsid"_s, u"002"_s}, {u"totalmoney"_s, 1.0}});
+        lines.remove(0);
+        lines.clear();
+        QCOMPARE(heard, (QStringList{u"1条 ￥5400959.85"_s, u"1条 ￥12.50"_s, u"2条 ￥13.50"_s,
+                                     u"1条 ￥1.00"_s, u"0条 ￥0.00"_s}));
+    }
+
     // Ticks as check boxes: 0/1 from SQLite and booleans read alike, an
     // editable one is ticked through the check state into the line table,
     // a read-only one is not, and the snapshot carries the tick as a mark.

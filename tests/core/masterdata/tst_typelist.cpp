@@ -71,13 +71,14 @@ private slots:
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<QString>("storedRemark");
 
-        // A fresh shop holds the built-in modes PM001 … PM005.
+        // A fresh shop holds the built-in modes PM001 … PM005 and four
+        // common kinds of each of the other two.
         QTest::newRow("payment modes")
             << Kind::PaymentModes << QString() << QStringList{u"PM006"_s, u"PM007"_s} << u""_s;
         QTest::newRow("income/expense types")
-            << Kind::IncomeExpenseTypes << u"支出"_s << QStringList{u"1"_s, u"2"_s} << u"房租"_s;
+            << Kind::IncomeExpenseTypes << u"支出"_s << QStringList{u"5"_s, u"6"_s} << u"房租"_s;
         QTest::newRow("stock change types") << Kind::StockChangeTypes << u"入库"_s
-                                            << QStringList{u"qtct01"_s, u"qtct02"_s} << u""_s;
+                                            << QStringList{u"qtct05"_s, u"qtct06"_s} << u""_s;
     }
 
     void addAndEdit()
@@ -128,10 +129,10 @@ private slots:
         QTest::newRow("income/expense types")
             << Kind::IncomeExpenseTypes
             << QStringList{u"categoryid"_s, u"category"_s, u"inout"_s, u"remark"_s}
-            << QVariantList{u"1"_s, u"礼券"_s, u"支出"_s, u"房租"_s};
+            << QVariantList{u"5"_s, u"礼券"_s, u"支出"_s, u"房租"_s};
         QTest::newRow("stock change types")
             << Kind::StockChangeTypes << QStringList{u"categoryid"_s, u"category"_s, u"inout"_s}
-            << QVariantList{u"qtct01"_s, u"礼券"_s, u"入库"_s};
+            << QVariantList{u"qtct05"_s, u"礼券"_s, u"入库"_s};
     }
 
     void rows()
@@ -144,8 +145,8 @@ private slots:
         TypeList list(shop.db(), kind);
         QCOMPARE(TypeList::keyField(kind), fields.at(0));
         QCOMPARE(TypeList::nameField(kind), fields.at(1));
-        // Only payment modes come with rows of their own.
-        QCOMPARE(list.rows().isEmpty(), kind != Kind::PaymentModes);
+        // Every kind comes with rows of its own.
+        QVERIFY(!list.rows().isEmpty());
         QVERIFY(!list.save(Mode::Add,
                            {QString(), u"礼券"_s, TypeList::directions(kind).value(1), u"房租"_s}));
 
@@ -160,6 +161,38 @@ private slots:
         QCOMPARE(values, added);
         if (kind == Kind::PaymentModes)
             QCOMPARE(rows.at(0, 3).toBool(), true);
+    }
+
+    // A new shop starts with the kinds of stock change and of income and
+    // expense every small shop records, which the shop may delete like its own.
+    void freshShopHasTheCommonKinds_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QStringList>("entries"); // name:direction
+        QTest::newRow("stock change types")
+            << Kind::StockChangeTypes
+            << QStringList{u"报损:出库"_s, u"报溢:入库"_s, u"领用:出库"_s, u"赠送:出库"_s};
+        QTest::newRow("income/expense types")
+            << Kind::IncomeExpenseTypes
+            << QStringList{u"房租:支出"_s, u"水电费:支出"_s, u"工资:支出"_s, u"其它收入:收入"_s};
+    }
+
+    void freshShopHasTheCommonKinds()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, entries);
+        TestShop shop;
+        TypeList list(shop.db(), kind);
+        QStringList found;
+        for (const TypeList::Entry &entry : list.all()) {
+            found << entry.name + u':' + entry.direction;
+            QVERIFY(!entry.builtIn);
+        }
+        QCOMPARE(found, entries);
+        const QString first = list.all().first().id;
+        QVERIFY(!list.checkRemove(first));
+        list.remove(first);
+        QCOMPARE(list.all().size(), entries.size() - 1);
     }
 
     // Refusals of the editor and of the list's "修改", with the focus and

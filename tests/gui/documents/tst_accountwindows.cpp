@@ -127,6 +127,7 @@ class TestAccountWindows : public QObject
             }
             db.execute(u"insert into Supplierinfo(Supplierid,Supplier,jianma) "
                        "values('S001','城东批发部','CDPFB')"_s);
+            db.execute(u"delete from inout_category"_s);
             for (const auto &[id, name, inout] :
                  {std::tuple{1, u"租金收入"_s, u"收入"_s}, std::tuple{2, u"水电"_s, u"支出"_s},
                   std::tuple{3, u"支出报销"_s, u"收入"_s}}) {

@@ -53,11 +53,12 @@ class WatchingPrompt : public ScriptedPrompt
 public:
     std::function<void()> onQuestion;
 
-    bool question(QWidget *parent, const QString &text, const QString &title) override
+    bool question(QWidget *parent, const QString &text, const QString &title,
+                  Answer defaultAnswer) override
     {
         if (onQuestion)
             onQuestion();
-        return ScriptedPrompt::question(parent, text, title);
+        return ScriptedPrompt::question(parent, text, title, defaultAnswer);
     }
 };
 

@@ -73,6 +73,7 @@ struct Shop
         addGoods(u"CARTON"_s, u"整箱"_s, u"6903"_s, u"箱"_s, 100, 100);
         addGoods(u"PIECE"_s, u"单瓶"_s, u"6904"_s, u"瓶"_s, 8, 8);
         addGoods(u"SET"_s, u"礼盒"_s, u"6905"_s, u"盒"_s, 45, 45);
+        db.execute(u"delete from storage_change_type"_s);
         db.execute(u"insert into storage_change_type(categoryid,category,inout) "
                    "values('qtct01','报溢入库','入库'),('qtct02','报损出库','出库')"_s);
     }
@@ -703,13 +704,14 @@ private slots:
         SplitAssemblyWindow window;
         auto *upper = control<QGroupBox>(window, u"GroupBox2"_s);
         auto *lower = control<QGroupBox>(window, u"GroupBox3"_s);
-        QCOMPARE(upper->title(), u"待拆分的商品"_s);
-        QCOMPARE(lower->title(), u"待拆分后的商品"_s);
+        QCOMPARE(upper->title(), u"待拆分后的商品"_s);
+        QCOMPARE(lower->title(), u"拆分后商品"_s);
         control<QRadioButton>(window, u"RadioButton2"_s)->click();
         QCOMPARE(upper->title(), u"待组装后的商品"_s);
         QCOMPARE(lower->title(), u"要组装的商品"_s);
         control<QRadioButton>(window, u"RadioButton1"_s)->click();
         QCOMPARE(upper->title(), u"待拆分的商品"_s);
+        QCOMPARE(lower->title(), u"待拆分后的商品"_s);
     }
 
     // The split panels: the amount gives the unit price, a reference price of

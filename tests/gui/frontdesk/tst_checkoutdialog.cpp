@@ -24,6 +24,8 @@
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
+Q_DECLARE_METATYPE(smpos::RawPrintJob::Result)
+
 namespace {
 const QString Title = u"系统提示"_s;
 
@@ -366,8 +368,25 @@ private slots:
     }
 
     // A printer or drawer in trouble is reported, and the sale stays saved.
+    void printerAndDrawerTroubleKeepTheSale_data()
+    {
+        QTest::addColumn<RawPrintJob::Result>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("printer refuses jobs")
+            << RawPrintJob::Result{false, true, 1286, u"server-error-not-accepting-jobs"_s}
+            << QStringList{u"打印出错,请检查打印机是否连接！"_s,
+                           u"错误： 小票打印机不接受打印任务"_s, u"数据保存完成！"_s};
+        QTest::newRow("printer paused")
+            << RawPrintJob::Result{true, true, 0, {}, true}
+            << QStringList{u"小票打印机已暂停，恢复打印后才会打出小票！"_s,
+                           u"错误： 小票打印机已暂停，恢复打印后钱箱才会打开"_s,
+                           u"数据保存完成！"_s};
+    }
+
     void printerAndDrawerTroubleKeepTheSale()
     {
+        QFETCH(RawPrintJob::Result, answer);
+        QFETCH(QStringList, messages);
         m_station->useCashDrawer = true;
         m_station->drawerInterface = CashDrawer::ThroughPrinter;
         ScriptedPrompt prompt;
@@ -375,15 +394,14 @@ private slots:
         QStringList jobs;
         dialog.setPrintSender([&](const QString &, const QString &title, const QByteArray &) {
             jobs << title;
-            return RawPrintJob::Result{false, true, 1030, u"printer jammed"_s};
+            return answer;
         });
         show(dialog);
         work(dialog, u"F5 a10 ok"_s);
 
         QCOMPARE(jobs.size(), 2); // the receipt, then the drawer kick
         QCOMPARE(jobs.last(), CashDrawer::jobTitle());
-        QCOMPARE(prompt.texts(), (QStringList{u"打印出错,请检查打印机是否连接！"_s,
-                                              u"错误： 1030"_s, u"数据保存完成！"_s}));
+        QCOMPARE(prompt.texts(), messages);
         QCOMPARE(prompt.shown.at(0).icon, Prompt::Icon::Error);
         QCOMPARE(prompt.shown.at(1).icon, Prompt::Icon::Error);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

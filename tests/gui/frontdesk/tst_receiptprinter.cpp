@@ -1,3 +1,4 @@
+#include "FakeCupsServer.h"
 #include "ScriptedPrompt.h"
 
 #include "core/app/StationSettings.h"
@@ -243,18 +244,26 @@ private slots:
         QCOMPARE(raw.jobs.size(), 0);
     }
 
-    // The text receipt is one raw job "pos print" to the receipt printer.
+    // The text receipt is one raw job "pos print" to the receipt printer,
+    // laid out for the station's roll.
     void textReceiptIsOneRawJob_data()
     {
         QTest::addColumn<bool>("reprint");
-        QTest::newRow("checkout") << false;
-        QTest::newRow("copy") << true;
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("checkout") << false << 0 << 32;
+        QTest::newRow("copy") << true << 0 << 32;
+        QTest::newRow("checkout on 80 mm") << false << 1 << 48;
+        QTest::newRow("copy on 80 mm") << true << 1 << 48;
     }
 
     void textReceiptIsOneRawJob()
     {
         QFETCH(bool, reprint);
+        QFETCH(int, paper);
+        QFETCH(int, columns);
         auto s = station(false);
+        s->receiptPaper = paper;
         RecordingSender raw;
         ReceiptPrinter printer(*s, raw.sender());
         printer.setPrinterName(u"POS58"_s);
@@ -263,7 +272,11 @@ private slots:
         QCOMPARE(raw.jobs.size(), 1);
         QCOMPARE(raw.jobs[0].printer, u"POS58"_s);
         QCOMPARE(raw.jobs[0].title, u"pos print"_s);
-        QCOMPARE(raw.jobs[0].data, ReceiptText::render(receipt(reprint)));
+        QCOMPARE(raw.jobs[0].data, ReceiptText::render(receipt(reprint), columns));
+        // The rules run across the whole roll.
+        const QByteArray rule = '\n' + QByteArray(columns, '-') + '\n';
+        QVERIFY(raw.jobs[0].data.contains(rule));
+        QVERIFY(!raw.jobs[0].data.contains(QByteArray(columns + 1, '-')));
     }
 
     void failureMessages_data()
@@ -272,17 +285,26 @@ private slots:
         QTest::addColumn<bool>("reprint");
         QTest::addColumn<RawPrintJob::Result>("answer");
         QTest::addColumn<QString>("message");
-        const RawPrintJob::Result stopped{false, true, 1282, u"printer stopped"_s};
-        const RawPrintJob::Result noText{false, true, 1282, QString()};
+        const RawPrintJob::Result rejecting{false, true, 1286,
+                                            u"server-error-not-accepting-jobs"_s};
+        const RawPrintJob::Result internal{false, true, 1280, u"Broken pipe"_s};
+        const RawPrintJob::Result noText{false, true, 1280, QString()};
         const RawPrintJob::Result notFound{false, false, 1030, u"not found"_s};
+        const RawPrintJob::Result paused{true, true, 0, {}, true};
         const RawPrintJob::Result ok{true, true, 0, {}};
         const QString checkout = u"打印出错,请检查打印机是否连接！"_s;
+        const QString waiting = u"小票打印机已暂停，恢复打印后才会打出小票！"_s;
 
-        QTest::newRow("text, checkout, job failed") << false << false << stopped << checkout;
+        QTest::newRow("text, checkout, job refused") << false << false << rejecting << checkout;
+        QTest::newRow("text, copy, job refused")
+            << false << true << rejecting << u"打印出错,小票打印机不接受打印任务"_s;
         QTest::newRow("text, copy, job failed")
-            << false << true << stopped << u"打印出错,printer stopped"_s;
+            << false << true << internal
+            << u"打印出错,小票打印机出错（CUPS 状态 1280 Broken pipe）"_s;
         QTest::newRow("text, copy, failed without a text")
-            << false << true << noText << u"打印出错,1282"_s;
+            << false << true << noText << u"打印出错,小票打印机出错（CUPS 状态 1280）"_s;
+        QTest::newRow("text, checkout, printer paused") << false << false << paused << waiting;
+        QTest::newRow("text, copy, printer paused") << false << true << paused << waiting;
         QTest::newRow("text, checkout, no such printer") << false << false << notFound << QString();
         QTest::newRow("text, copy, no such printer") << false << true << notFound << QString();
         QTest::newRow("template, checkout, no such printer") << true << false << ok << checkout;
@@ -304,6 +326,34 @@ private slots:
 
         QCOMPARE(printer.print(receipt(reprint)), message);
         QCOMPARE(raw.jobs.size(), throughTemplate ? 0 : 1);
+    }
+
+    // Through CUPS itself: a paused queue keeps the receipt, byte for byte,
+    // and the cashier learns why nothing comes out.
+    void pausedQueueKeepsTheReceipt_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ready") << false << QString();
+        QTest::newRow("paused") << true << u"小票打印机已暂停，恢复打印后才会打出小票！"_s;
+    }
+
+    void pausedQueueKeepsTheReceipt()
+    {
+        QFETCH(bool, paused);
+        QFETCH(QString, message);
+        FakeCupsServer cups(m_dir.filePath(u"cups.sock"_s));
+        QVERIFY(cups.isListening());
+        cups.addQueue(u"POS58"_s, {.paused = paused, .accepting = true});
+        auto s = station(false);
+        ReceiptPrinter printer(*s);
+        printer.setPrinterName(u"POS58"_s);
+
+        QCOMPARE(printer.print(receipt(false)), message);
+        const QList<FakeCupsServer::Job> jobs = cups.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].title, u"pos print"_s);
+        QCOMPARE(jobs[0].data, ReceiptText::render(receipt(false)));
     }
 
     // A shop without its pos template: the message names the file at reprint.

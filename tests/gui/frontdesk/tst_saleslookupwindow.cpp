@@ -522,7 +522,7 @@ private slots:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("printed") << false << QStringList();
-        QTest::newRow("printer fails") << true << QStringList{u"打印出错,缺纸"_s};
+        QTest::newRow("printer fails") << true << QStringList{u"打印出错,小票打印机设备故障"_s};
     }
 
     // "打印小票": a copy of the document as a text receipt.
@@ -540,8 +540,10 @@ private slots:
             RawPrintJob::Result result;
             result.printerOpened = true;
             result.ok = !fails;
-            if (fails)
-                result.errorText = u"缺纸"_s;
+            if (fails) {
+                result.errorNumber = 0x0504; // server-error-device-error
+                result.errorText = u"server-error-device-error"_s;
+            }
             return result;
         });
         window.findChild<QAction *>(u"ActPrintReceipt"_s)->trigger();

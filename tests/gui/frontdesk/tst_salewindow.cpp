@@ -1,10 +1,13 @@
 #include "Controls.h"
+#include "FifoReader.h"
+#include "PortPair.h"
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
 #include "core/app/Session.h"
 #include "core/app/StationSettings.h"
 #include "core/data/Database.h"
+#include "core/frontdesk/CustomerDisplay.h"
 #include "gui/base/CommandRegistry.h"
 #include "gui/controls/LabeledEdit.h"
 #include "gui/controls/MoneyEdit.h"
@@ -15,8 +18,11 @@
 
 #include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
@@ -74,6 +80,69 @@ class TestSaleWindow : public QObject
     {
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    // The customer display at the far end of its serial line.
+    struct DisplayLine
+    {
+        QTemporaryDir dir;
+        PortPair ports{dir.path()};
+        FifoReader far{ports.farEnd(), false};
+
+        ~DisplayLine()
+        {
+            // A test that stopped early leaves the display open on this line.
+            if (CustomerDisplay::instance().isReady())
+                CustomerDisplay::instance().close(Database::shared(), Session::operatorId());
+        }
+
+        bool isReady() const { return dir.isValid() && ports.started() && far.isOpen(); }
+
+        // The station's display, on or off, on this line.
+        void attach(StationSettings &settings, bool on) const
+        {
+            settings.useCustomerDisplay = on;
+            settings.displayDevicePath = ports.displayPort();
+        }
+
+        // What the display got since the last call: a total nobody else
+        // sends is put on the line as a mark and read up to.
+        QByteArray sinceLastRead()
+        {
+            static double mark = 9000;
+            mark += 1;
+            CustomerDisplay::instance().showTotal(mark);
+            const QByteArray marker = CustomerDisplay::totalCommand(mark);
+            QByteArray got;
+            while (!got.endsWith(marker)) {
+                const QByteArray more = far.read(1);
+                if (more.isEmpty())
+                    return got + "<no mark>";
+                got += more;
+            }
+            got.chop(marker.size());
+            return got;
+        }
+    };
+
+    // A till whose customer display, switched on or off, is on a line of
+    // its own.
+    struct TillWithDisplay
+    {
+        Shop shop;
+        DisplayLine display;
+        std::unique_ptr<SaleWindow> sale;
+
+        explicit TillWithDisplay(bool on)
+        {
+            display.attach(shop.settings, on);
+            sale = std::make_unique<SaleWindow>(shop.shop.folder());
+        }
+    };
+
+    static QByteArray idleDisplay()
+    {
+        return CustomerDisplay::totalCommand(0) + CustomerDisplay::indicatorOffCommand();
     }
 
 private slots:
@@ -294,6 +363,61 @@ private slots:
         QVERIFY(!saved.isEmpty());
         QCOMPARE(saved.text(u"csid"_s), u"M001"_s);
         QCOMPARE(saved.number(u"transmoney"_s), 5.4);
+    }
+
+    // Opening the till puts 0.00 on the display with its lights off, as the
+    // footer shows it.
+    void displayStartsIdle()
+    {
+        TillWithDisplay till(true);
+        QVERIFY(till.display.isReady());
+        showActive(*till.sale);
+        QVERIFY(CustomerDisplay::instance().isReady());
+        QCOMPARE(till.display.sinceLastRead(), idleDisplay());
+        till.sale->close();
+        QVERIFY(!CustomerDisplay::instance().isReady());
+    }
+
+    // Without the display nothing is opened, so nothing is sent.
+    void displaySwitchedOffStaysClosed()
+    {
+        TillWithDisplay till(false);
+        QVERIFY(till.display.isReady());
+        showActive(*till.sale);
+        auto *goods = control<QLineEdit>(*till.sale, u"EdtGoods"_s);
+        type(goods, u"G001"_s);
+        QTest::keyClick(goods, Qt::Key_F8);
+        QVERIFY(!CustomerDisplay::instance().isReady());
+        QCOMPARE(till.display.far.available(), QByteArray());
+    }
+
+    // The bill on the display while it grows, and the display idle again
+    // when the bill ends: the lights go off last.
+    void billEndLeavesTheDisplayIdle_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("held with F8") << int(Qt::Key_F8);
+        QTest::newRow("cancelled with Esc") << int(Qt::Key_Escape);
+    }
+
+    void billEndLeavesTheDisplayIdle()
+    {
+        QFETCH(int, key);
+        TillWithDisplay till(true);
+        QVERIFY(till.display.isReady());
+        SaleWindow &sale = *till.sale;
+        showActive(sale);
+        till.display.sinceLastRead(); // the opening, as displayStartsIdle() checks it
+
+        auto *goods = control<QLineEdit>(sale, u"EdtGoods"_s);
+        type(goods, u"G001"_s);
+        QVERIFY(till.display.sinceLastRead().endsWith(CustomerDisplay::totalCommand(3)));
+
+        till.shop.prompt.answers.enqueue(true); // Esc asks first
+        QTest::keyClick(goods, Qt::Key(key));
+        QVERIFY(sale.bill().isEmpty());
+        QCOMPARE(till.display.sinceLastRead(), idleDisplay());
+        sale.close();
     }
 
     void closingWithLinesAsksFirst()

@@ -1,9 +1,13 @@
+#include "PreviewDriver.h"
 #include "ScriptedPrompt.h"
 #include "core/base/AppError.h"
+#include "core/import/WorkbookReader.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/GridPrinter.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -14,9 +18,12 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -63,6 +70,17 @@ int pdfPages(const QString &pdf)
     const QString info = run(u"pdfinfo"_s, {pdf});
     static const QRegularExpression pages(u"Pages:\\s+(\\d+)"_s);
     return pages.match(info).captured(1).toInt();
+}
+
+// The pages of a PDF that print a text, compared without regard to case.
+QList<int> pdfPagesWith(const QString &pdf, const QString &text)
+{
+    QList<int> found;
+    for (int page = 1; page <= pdfPages(pdf); ++page) {
+        if (pdfText(pdf, page).contains(text, Qt::CaseInsensitive))
+            found << page;
+    }
+    return found;
 }
 
 } // namespace
@@ -224,6 +242,23 @@ private slots:
         QVERIFY(rightmost <= pageWidth);
     }
 
+    // The columns keep their proportions on screen: a long goods name in a
+    // wide column prints on one line, not two characters a line beside a
+    // barcode that takes the room.
+    void columnsKeepTheirShare()
+    {
+        GridSnapshot goods;
+        goods.columns = {{u"商品编号"_s, 100}, {u"商品品名"_s, 160}, {u"商品条码"_s, 120}};
+        for (int i = 0; i < 5; ++i)
+            goods.rows.append({{DisplayFormat::Kind::Text, u"G%1"_s.arg(i + 1), 0, {}},
+                               {DisplayFormat::Kind::Text, u"统一红烧牛肉面五连包超值装"_s, 0, {}},
+                               {DisplayFormat::Kind::Text, u"690123456789%1"_s.arg(i), 0, {}}});
+        const QString pdf = m_dir.filePath(u"names.pdf"_s);
+        GridPrinter(goods, {u"商品资料信息"_s}).savePdf(pdf);
+        const QString text = pdfText(pdf);
+        QCOMPARE(text.count(u"统一红烧牛肉面五连包超值装"_s), 5);
+    }
+
     // A long grid runs over several pages, each with the header and titles.
     void repeatsHeaderAndTitlesOnEveryPage()
     {
@@ -261,6 +296,233 @@ private slots:
         QCOMPARE(prompt.shown.at(0).kind, u"dialog"_s);
         QCOMPARE(prompt.shown.at(0).title, u"打印预览"_s);
         QCOMPARE(pages, 1);
+    }
+
+    // "导出PDF" and "导出Excel" in the preview's toolbar ask for the file
+    // through the prompt service, add the extension when it is missing and
+    // write the grid as it prints: the PDF with its header, the workbook with
+    // the grid's titles, rows and footer.
+    void previewExports_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("pdf, extension added") << u"导出PDF"_s << u"sent"_s << u"sent.pdf"_s;
+        QTest::newRow("pdf, extension kept") << u"导出PDF"_s << u"sent.PDF"_s << u"sent.PDF"_s;
+        QTest::newRow("excel, extension added") << u"导出Excel"_s << u"sent"_s << u"sent.xlsx"_s;
+        QTest::newRow("excel, extension kept")
+            << u"导出Excel"_s << u"sent.Xlsx"_s << u"sent.Xlsx"_s;
+    }
+
+    void previewExports()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        DataGrid grid;
+        fill(grid, 3);
+        ScriptedPrompt prompt;
+        prompt.fileNames.enqueue(dir.filePath(chosen));
+        bool clicked = false;
+        prompt.dialogs.enqueue(PreviewDriver::clicking(command, clicked));
+        GridPrinter(grid.snapshot(), {u"商品资料信息"_s}).preview(&grid);
+        QVERIFY(clicked);
+
+        const QString file = dir.filePath(written);
+        const bool pdf = command == u"导出PDF"_s;
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QCOMPARE(prompt.shown.size(), 3);
+        QCOMPARE(prompt.shown[0].text, u"GridPrintPreview"_s);
+        QCOMPARE(prompt.shown[1].kind, u"save"_s);
+        QCOMPARE(prompt.shown[1].title, command);
+        QCOMPARE(prompt.shown[1].text, pdf ? u"PDF 文件 (*.pdf)"_s : u"Excel 文件 (*.xlsx)"_s);
+        QCOMPARE(prompt.shown[2].text, u"已导出到“%1”。"_s.arg(QDir::toNativeSeparators(file)));
+        QCOMPARE(prompt.shown[2].icon, Prompt::Icon::Information);
+
+        if (pdf) {
+            QCOMPARE(pdfPages(file), 1);
+            const QString text = pdfText(file);
+            for (const QString &expected : {u"商品资料信息"_s, u"商品编码"_s, u"库存信息"_s,
+                                            u"G0003"_s, u"面包"_s, u"￥12.50"_s, u"3条记录"_s})
+                QVERIFY2(text.contains(expected),
+                         qPrintable(expected + u" missing from:\n"_s + text));
+            return;
+        }
+        const Sheet sheet = WorkbookReader::readSheet(file, u"sheet1"_s);
+        QList<QStringList> texts;
+        for (const QList<SheetCell> &row : sheet.rows) {
+            QStringList cells;
+            for (const SheetCell &cell : row)
+                cells << cell.toText();
+            texts << cells;
+        }
+        QCOMPARE(texts, (QList<QStringList>{
+                            {u"商品编码"_s, u"商品品名"_s, u"库存信息|数量"_s, u"库存信息|金额"_s},
+                            {u"G0001"_s, u"牛奶"_s, u"2"_s, u"12.5"_s},
+                            {u"G0002"_s, u"面包"_s, u"2"_s, u"12.5"_s},
+                            {u"G0003"_s, u"牛奶"_s, u"2"_s, u"12.5"_s},
+                            {u"合计："_s, u"3"_s, u"6"_s, u"37.5"_s},
+                        }));
+        // Amounts and the footer's count ("3条记录" by its format) are numbers.
+        QCOMPARE(sheet.rows[1][3].kind, SheetCell::Kind::Number);
+        QCOMPARE(sheet.rows[4][1].kind, SheetCell::Kind::Number);
+    }
+
+    void previewExportIntoAMissingFolder_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("pdf") << u"导出PDF"_s << u"x.pdf"_s;
+        QTest::newRow("excel") << u"导出Excel"_s << u"x.xlsx"_s;
+    }
+
+    void previewExportIntoAMissingFolder()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, written);
+        DataGrid grid;
+        fill(grid, 2);
+        ScriptedPrompt prompt;
+        const QString file = m_dir.filePath(u"nosuch/"_s + written);
+        prompt.fileNames.enqueue(file);
+        bool clicked = false;
+        prompt.dialogs.enqueue(PreviewDriver::clicking(command, clicked));
+        GridPrinter(grid.snapshot(), {u"商品资料信息"_s}).preview(&grid);
+        QVERIFY(clicked);
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(prompt.shown.size(), 3);
+        QCOMPARE(prompt.shown[2].icon, Prompt::Icon::Error);
+        const QString start = u"无法写入文件“%1”"_s.arg(QDir::toNativeSeparators(file));
+        QVERIFY2(prompt.shown[2].text.startsWith(start), qPrintable(prompt.shown[2].text));
+    }
+
+    // "查找" asks for the text and shows the first page that prints it, the
+    // page the saved PDF has it on; case does not matter.
+    void previewFindsThePage_data()
+    {
+        QTest::addColumn<QString>("sought");
+        QTest::addColumn<bool>("onTheLastPage");
+        QTest::newRow("first row") << u"G0001"_s << false;
+        QTest::newRow("a row further down, in lower case") << u"g0093"_s << false;
+        QTest::newRow("last row") << u"G0150"_s << true;
+        QTest::newRow("footer") << u"150条记录"_s << true;
+        QTest::newRow("titles, on every page") << u"库存信息"_s << false;
+    }
+
+    void previewFindsThePage()
+    {
+        QFETCH(QString, sought);
+        QFETCH(bool, onTheLastPage);
+        DataGrid grid;
+        fill(grid, 150);
+        const GridPrinter printer(grid.snapshot(), {u"商品资料信息"_s});
+        const QString pdf = m_dir.filePath(u"find.pdf"_s);
+        printer.savePdf(pdf);
+        const int pages = pdfPages(pdf);
+        QVERIFY(pages >= 3);
+        const QList<int> holding = pdfPagesWith(pdf, sought);
+        QVERIFY(!holding.isEmpty());
+        QCOMPARE(holding.first() == pages, onTheLastPage);
+
+        ScriptedPrompt prompt;
+        prompt.inputs.enqueue(sought);
+        int previewPages = -1;
+        int shownPage = -1;
+        prompt.dialogs.enqueue([&](QDialog &dialog) {
+            PreviewDriver preview(dialog);
+            if (!preview.ready() || !preview.click(u"查找"_s))
+                return -1;
+            previewPages = preview.pageCount();
+            shownPage = preview.currentPage();
+            return int(QDialog::Rejected);
+        });
+        printer.preview(&grid);
+        QCOMPARE(previewPages, pages);
+        QCOMPARE(shownPage, holding.first());
+        QCOMPARE(prompt.shown.size(), 2); // the preview and the input; no message
+        QCOMPARE(prompt.shown[1].kind, u"input"_s);
+        QCOMPARE(prompt.shown[1].title, u"查找"_s);
+    }
+
+    // Ctrl+F and then F3 go through every page that prints the text, and from
+    // the last back to the first.
+    void previewFindsNextByKeys()
+    {
+        DataGrid grid;
+        fill(grid, 150);
+        const GridPrinter printer(grid.snapshot(), {u"商品资料信息"_s});
+        const QString pdf = m_dir.filePath(u"next.pdf"_s);
+        printer.savePdf(pdf);
+        // G0100 to G0150: not on the first page.
+        QList<int> expected = pdfPagesWith(pdf, u"G01"_s);
+        QVERIFY(expected.size() >= 2);
+        QVERIFY(expected.first() > 1);
+        expected << expected.first();
+
+        ScriptedPrompt prompt;
+        prompt.inputs.enqueue(u"g01"_s);
+        QList<int> shown;
+        prompt.dialogs.enqueue([&](QDialog &dialog) {
+            PreviewDriver preview(dialog);
+            if (!preview.ready())
+                return -1;
+            preview.press(Qt::CTRL | Qt::Key_F);
+            shown << preview.currentPage();
+            for (int i = 1; i < expected.size(); ++i) {
+                preview.press(QKeyCombination(Qt::Key_F3));
+                shown << preview.currentPage();
+            }
+            return int(QDialog::Rejected);
+        });
+        printer.preview(&grid);
+        QCOMPARE(shown, expected);
+        QCOMPARE(prompt.shown.size(), 2);
+    }
+
+    // A text no page prints is said so, and the page stays; a cancelled
+    // search does nothing.
+    void previewFindsNothing_data()
+    {
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("not printed")
+            << std::optional<QString>(u"咖啡"_s) << QStringList{u"没有找到“咖啡”！"_s};
+        QTest::newRow("cancelled") << std::optional<QString>() << QStringList{};
+    }
+
+    void previewFindsNothing()
+    {
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(QStringList, said);
+        DataGrid grid;
+        fill(grid, 150);
+        ScriptedPrompt prompt;
+        prompt.inputs.enqueue(u"G0150"_s);
+        prompt.inputs.enqueue(typed);
+        int before = -1;
+        int after = -1;
+        prompt.dialogs.enqueue([&](QDialog &dialog) {
+            PreviewDriver preview(dialog);
+            if (!preview.ready() || !preview.click(u"查找"_s))
+                return -1;
+            before = preview.currentPage();
+            preview.click(u"查找"_s);
+            after = preview.currentPage();
+            return int(QDialog::Rejected);
+        });
+        GridPrinter(grid.snapshot(), {u"商品资料信息"_s}).preview(&grid);
+        QVERIFY(before > 1);
+        QCOMPARE(after, before);
+        QStringList messages;
+        for (const ScriptedPrompt::Shown &shown : prompt.shown) {
+            if (shown.kind == u"message"_s) {
+                messages << shown.text;
+                QCOMPARE(shown.icon, Prompt::Icon::Information);
+            }
+        }
+        QCOMPARE(messages, said);
     }
 
     void unwritablePdfIsRefused()

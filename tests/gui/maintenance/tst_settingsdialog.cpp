@@ -79,6 +79,7 @@ const QList<Binding> &bindings()
         {u"EdtSmallTitle"_s, u"SmallTitle"_s, u"东街店/欢迎"_s, u"东街店/欢迎"_s,
          u"西街店/欢迎光临"_s, u"西街店/欢迎光临"_s},
         {u"EdtSmallFoot"_s, u"SmallFoot"_s, u"多谢"_s, u"多谢"_s, u"再会/多谢"_s, u"再会/多谢"_s},
+        {u"ComboBoxPaper"_s, u"SmallPaper"_s, u"1"_s, 1, 0, u"0"_s},
         {u"CheckBox9"_s, u"bUsedMoneyBox"_s, u"1"_s, true, false, u"0"_s},
         {u"ComboBox6"_s, u"PortType"_s, u"1"_s, 1, 2, u"2"_s},
         {u"ComboBox7"_s, u"PortIdx"_s, u"2"_s, 2, 1, u"1"_s},
@@ -433,6 +434,20 @@ private slots:
             for (const QString &name : controls)
                 QCOMPARE(f.get(name)->isEnabled(), !stored);
         }
+    }
+
+    // The receipt roll is chosen with the receipt's title and footer; a
+    // station that never chose prints on 58 mm paper.
+    void receiptPaperOffersBothRolls()
+    {
+        Fixture f(shop());
+        auto *paper = f.get<QComboBox>(u"ComboBoxPaper"_s);
+        QStringList rolls;
+        for (int i = 0; i < paper->count(); ++i)
+            rolls << paper->itemText(i);
+        QCOMPARE(rolls, (QStringList{u"58mm（32列）"_s, u"80mm（48列）"_s}));
+        QCOMPARE(paper->currentIndex(), 0);
+        QVERIFY(f.get<QLineEdit>(u"EdtSmallFoot"_s)->parentWidget()->isAncestorOf(paper));
     }
 
     void printerIndexBeyondTheList()

@@ -472,7 +472,7 @@ private slots:
 
         QCOMPARE(s.prompt.texts(), texts);
         if (texts.size() > 1)
-            QCOMPARE(s.prompt.shown.last().icon, Prompt::Icon::Warning);
+            QCOMPARE(s.prompt.shown.last().icon, Prompt::Icon::Error);
         QCOMPARE(s.column(id, u"clientid"_s).isNull(), !kept);
         QCOMPARE(list.grid()->rowCount(), kept ? 3 : 2);
     }
@@ -585,7 +585,7 @@ private slots:
         click(list, u"BtnDelete"_s);
         QCOMPARE(s.prompt.texts().mid(s.prompt.shown.size() - 2),
                  (QStringList{u"确定删除此记录吗？"_s, u"此类别已使用，不能删除！"_s}));
-        QCOMPARE(s.prompt.shown.last().icon, Prompt::Icon::Warning);
+        QCOMPARE(s.prompt.shown.last().icon, Prompt::Icon::Error);
         QCOMPARE(list.grid()->rowCount(), 3);
     }
 };

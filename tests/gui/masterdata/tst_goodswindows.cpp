@@ -562,7 +562,7 @@ private slots:
 
         QCOMPARE(s.prompt.texts(), texts);
         if (texts.size() > 1)
-            QCOMPARE(s.prompt.shown.last().icon, Prompt::Icon::Warning);
+            QCOMPARE(s.prompt.shown.last().icon, Prompt::Icon::Error);
         QCOMPARE(bool(s.read(u"7001"_s)), kept);
         QCOMPARE(gridIds(list).contains(u"7001"_s), kept);
     }

@@ -192,7 +192,7 @@ private slots:
         PriceAdjustmentDialog dialog(m_folder.path());
         QCOMPARE(boxCaptions(dialog), captions);
         QCOMPARE(dialog.objectName(), u"TGoodsTJFrm"_s);
-        QVERIFY(dialog.windowTitle().isEmpty());
+        QCOMPARE(dialog.windowTitle(), u"商品调价"_s);
         QCOMPARE(control<QCheckBox>(dialog, u"CheckBox5"_s)->text(), u"对停用商品不调价"_s);
         QCOMPARE(control<QCheckBox>(dialog, u"CheckBox6"_s)->text(), u"对特价商品不调价"_s);
         QCOMPARE(control<NumberEdit>(dialog, u"VelNumEdit1"_s)->value(), 0.0);

@@ -144,7 +144,8 @@ private slots:
         QCOMPARE(shown, titles);
         QVERIFY(!grid->isColumnVisible(grid->columnOf(TypeList::keyField(kind))));
         const int rows = grid->rowCount();
-        QCOMPARE(rows, kind == Kind::PaymentModes ? 6 : 1);
+        // A new shop comes with five payment modes and four kinds of each other type.
+        QCOMPARE(rows, kind == Kind::PaymentModes ? 6 : 5);
         QCOMPARE(grid->footerText(grid->columnOf(TypeList::nameField(kind))),
                  u"共有记录：%1条"_s.arg(rows));
         QStringList tools;
@@ -184,9 +185,9 @@ private slots:
         QTest::newRow("payment modes")
             << Kind::PaymentModes << QStringList{u"PM006"_s, u"PM007"_s} << u""_s;
         QTest::newRow("income/expense types")
-            << Kind::IncomeExpenseTypes << QStringList{u"1"_s, u"2"_s} << u"月结"_s;
+            << Kind::IncomeExpenseTypes << QStringList{u"5"_s, u"6"_s} << u"月结"_s;
         QTest::newRow("stock change types")
-            << Kind::StockChangeTypes << QStringList{u"qtct01"_s, u"qtct02"_s} << u""_s;
+            << Kind::StockChangeTypes << QStringList{u"qtct05"_s, u"qtct06"_s} << u""_s;
     }
 
     void addGivesTheNextKeyWithoutAMessage()

@@ -10,6 +10,7 @@
 #include "core/reports/SalesAnalysis.h"
 #include "core/reports/StockReports.h"
 #include "core/text/Formats.h"
+#include "gui/base/CommandRegistry.h"
 #include "gui/controls/LabeledEdit.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/DatePresetBar.h"
@@ -28,6 +29,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QValueAxis>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -392,6 +394,42 @@ private slots:
                  yes ? 0 : 2);
     }
 
+    // "修改单据" (right 221) of the sales ledger hands the document under the
+    // cursor to the program's document editor and reads the rows again after
+    // it; the purchase ledger has no such button.
+    void salesFlowEditsTheDocumentUnderTheCursor_data()
+    {
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("with 221") << QStringList{u"221"_s} << true;
+        QTest::newRow("without") << QStringList{u"222"_s} << false;
+    }
+
+    void salesFlowEditsTheDocumentUnderTheCursor()
+    {
+        QFETCH(QStringList, rights);
+        QFETCH(bool, enabled);
+        Shop shop(rights);
+        QStringList edited;
+        CommandRegistry::setDocumentEditor([&](QWidget *, const QString &number) {
+            edited << number;
+            shop.shop.db().execute(u"delete from transdetail where transcode='XT01'"_s);
+        });
+        DescribedReportWindow purchases(SalesAnalysis::documentFlow(Trade::Purchases));
+        QVERIFY(!purchases.findChild<QToolButton *>(u"ToolButton1"_s));
+
+        DescribedReportWindow window(SalesAnalysis::documentFlow(Trade::Sales));
+        auto *edit = control<QToolButton>(window, u"ToolButton1"_s);
+        QCOMPARE(edit->text(), u"修改单据"_s);
+        QCOMPARE(edit->isEnabled(), enabled);
+        click(&window, u"BitBtn1"_s);
+        window.grid()->setCurrentRow(0); // a line of XS01
+        click(&window, u"ToolButton1"_s);
+        CommandRegistry::clear();
+        QCOMPARE(edited, enabled ? QStringList{u"XS01"_s} : QStringList{});
+        QCOMPARE(column(window.grid(), u"transcode"_s).contains(u"XT01"_s), !enabled);
+    }
+
     void operatorDetail()
     {
         Shop shop;
@@ -497,6 +535,26 @@ private slots:
             window.pages()->setCurrentIndex(0);
             picture(window, u"TDayReportFrm-chart"_s);
         }
+    }
+
+    // With no figures, or figures all alike, the money axis still counts in
+    // whole yuan that differ from tick to tick ("0 2 4 6 8 10", never
+    // "1 1 1 0 0 0").
+    void emptyChartHasAReadableScale()
+    {
+        Shop shop;
+        BusinessChart chart(BusinessSummary::Period::Day);
+        const auto axes = chart.chart()->axes(Qt::Vertical);
+        auto *money = qobject_cast<QValueAxis *>(axes.value(0));
+        QVERIFY(money);
+        QStringList labels;
+        const double step = (money->max() - money->min()) / (money->tickCount() - 1);
+        for (int tick = 0; tick < money->tickCount(); ++tick)
+            labels << QString::asprintf(qPrintable(money->labelFormat()),
+                                        money->min() + tick * step);
+        QStringList distinct = labels;
+        distinct.removeDuplicates();
+        QCOMPARE(distinct, labels);
     }
 };
 

@@ -1,16 +1,21 @@
+#include "Controls.h"
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
 #include "core/app/Session.h"
 #include "core/app/StationSettings.h"
+#include "core/base/Password.h"
 #include "core/data/Rights.h"
 #include "core/data/SchemaBuilder.h"
+#include "gui/base/CommandRegistry.h"
+#include "gui/documents/WholesaleWindow.h"
 #include "gui/session/LoginDialog.h"
 #include "gui/shell/ExitDialog.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/NavigationFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,6 +23,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -316,6 +322,96 @@ private slots:
         QVERIFY(window.action(u"operators"_s)->isEnabled());
         QVERIFY(window.isVisible());
         QCOMPARE(window.statusPanel(2)->text(), u"当前操作员：库管"_s);
+    }
+
+    // 操作员交班 at a till whose sale window fills the screen: the login opens
+    // over the sale window, and the sale window names whoever sells from then on.
+    void shiftChangeAtTheTill()
+    {
+        Shop s;
+        s.settings.saleWindowFullScreen = true;
+        s.shop.db().execute(u"insert into workerinfo(workerid,workername,isoper,psw,rights) "
+                            "values('001','收银员',true,:psw,'101')"_s,
+                            {Password::hash(u"pw"_s)});
+        Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
+        MainWindow window(s.shop.folder());
+        window.show();
+
+        QWidget *sale = nullptr;
+        QString before;
+        QString after;
+        s.prompt.dialogs.enqueue([&](QDialog &dialog) {
+            sale = &dialog;
+            dialog.show();
+            if (!QTest::qWaitForWindowActive(&dialog))
+                return -1;
+            auto *shownOperator = control<QLabel>(dialog, u"OperatorPanel"_s);
+            before = shownOperator->text();
+            QTest::mouseClick(control<QToolButton>(dialog, u"ToolButton7"_s), Qt::LeftButton);
+            after = shownOperator->text();
+            return int(QDialog::Rejected);
+        });
+        QWidget *loginOwner = nullptr;
+        bool loginInFront = false;
+        s.prompt.dialogs.enqueue([&](QDialog &login) {
+            loginOwner = login.parentWidget();
+            login.show();
+            // A window the window manager keeps above its owner, the sale window.
+            loginInFront = QTest::qWaitForWindowExposed(&login) && sale &&
+                           login.windowHandle()->transientParent() == sale->windowHandle();
+            auto *who = control<QComboBox>(login, u"ComboBox1"_s);
+            who->setCurrentIndex(who->findText(u"收银员"_s));
+            auto *password = control<QLineEdit>(login, u"Edit1"_s);
+            password->setFocus();
+            QTest::keyClicks(password, u"pw"_s);
+            // Enter moves on to 登录, Enter again presses it.
+            QTest::keyClick(password, Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return login.result();
+        });
+        window.action(u"pos"_s)->trigger();
+
+        QVERIFY(sale);
+        QCOMPARE(loginOwner, sale);
+        QVERIFY(loginInFront);
+        QCOMPARE(before, u"[000]系统管理员"_s);
+        QCOMPARE(after, u"[001]收银员"_s);
+        QCOMPARE(Session::operatorId(), u"001"_s);
+    }
+
+    // "修改单据" of the sales ledger opens the stored sale in the wholesale
+    // window's edit mode.
+    void documentEditorIsTheWholesaleWindow()
+    {
+        Shop s;
+        Database &db = s.shop.db();
+        db.execute(u"insert into clientinfo(clientid,categoryid,clientname,rebate,levelid,"
+                   "integral,buyprice,memmode) values('C001','1','张三',1,'MV01',0,0,"
+                   "'折扣模式')"_s);
+        db.execute(u"insert into goodsinfo(goodsid,categoryid,goodsname,unit,costprice,"
+                   "saleprice1,saleprice2,saleprice3,saleprice4,isspec,isstop,NoIntegral) "
+                   "values('G001','1','可乐','瓶',2,3,3,3,3,false,false,false)"_s);
+        db.execute(u"insert into transinfo(transcode,transtype,transdate,csid,operid,transmoney,"
+                   "factmoney,yhmoney,remark,inoutflag) values('PF01','销售出库',"
+                   "'2026-01-05 09:00:00','C001','000',9,9,0,'',0)"_s);
+        db.execute(u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,rebate,"
+                   "reprice,num,nmoney) values('PF01','G001',2,3,1,3,-3,9)"_s);
+        Session::login(u"000"_s, u"系统管理员"_s, allRightsBut({}));
+        MainWindow window(s.shop.folder());
+        QVERIFY(CommandRegistry::editsDocuments());
+
+        bool editing = false;
+        QString client;
+        s.prompt.dialogs.enqueue([&](QDialog &dialog) {
+            auto *wholesale = qobject_cast<WholesaleWindow *>(&dialog);
+            editing =
+                wholesale && wholesale->isEditing() && wholesale->mode() == WholesaleWindow::Sale;
+            client = control<QLineEdit>(dialog, u"ButtonEdit1"_s)->text();
+            return int(QDialog::Rejected);
+        });
+        CommandRegistry::editDocument(&window, u"PF01"_s);
+        QVERIFY(editing);
+        QCOMPARE(client, u"张三"_s);
     }
 
     void exitFollowsExitHint_data()

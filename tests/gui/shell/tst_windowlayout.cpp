@@ -2,6 +2,7 @@
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
+#include "core/app/Session.h"
 #include "core/app/StationSettings.h"
 #include "core/data/Database.h"
 #include "gui/bills/LineEditDialog.h"
@@ -10,6 +11,8 @@
 #include "gui/documents/SettlementDialog.h"
 #include "gui/frontdesk/HeldBillsDialog.h"
 #include "gui/frontdesk/SaleWindow.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/DataGridFooter.h"
 #include "gui/maintenance/OperatorEditDialog.h"
 #include "gui/maintenance/OperatorsWindow.h"
 #include "gui/maintenance/SettingsDialog.h"
@@ -31,14 +34,17 @@
 #include "gui/shell/AboutDialog.h"
 #include "gui/shell/CalendarDialog.h"
 #include "gui/shell/ChineseUi.h"
+#include "gui/shell/CommandList.h"
 #include "gui/shell/DesktopTools.h"
 #include "gui/shell/ExitDialog.h"
 #include "gui/shell/MainWindow.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -183,6 +189,101 @@ private slots:
                  qPrintable(u"at least %1×%2"_s.arg(least.width()).arg(least.height())));
     }
 
+    // The cashier station on an 800×600 screen, full screen: the amounts, the
+    // total, the member's level and the previous bill stay in sight.
+    void saleWindowFitsASmallTill()
+    {
+        Shop s;
+        s.settings.saleWindowFullScreen = true;
+        s.settings.showPreviousSale = true;
+        s.shop.db().execute(u"insert into goodsinfo(goodsid,categoryid,goodsname,unit,costprice,"
+                            "saleprice1,saleprice2,saleprice3,saleprice4,isspec,isstop,"
+                            "NoIntegral) values('G001','1','统一红烧牛肉面五连包超值装','袋',2,"
+                            "12345.67,3,3,3,false,false,false)"_s);
+        SaleWindow sale(s.shop.folder());
+        sale.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sale));
+        if (sale.screen()->size() != QSize(800, 600))
+            QSKIP("the test screen is not 800×600");
+        QCOMPARE(sale.size(), QSize(800, 600));
+        auto *goods = control<QLineEdit>(sale, u"EdtGoods"_s);
+        goods->setFocus();
+        QTest::keyClicks(goods, u"G001"_s);
+        QTest::keyClick(goods, Qt::Key_Return);
+
+        const QRect window = sale.rect();
+        for (const QString &name : {u"LabeledEdit2"_s, u"atceSBillMoney"_s, u"atceSPay"_s,
+                                    u"atceChange"_s, u"atceOffers"_s, u"EdtGoods"_s, u"EdtClt"_s}) {
+            auto *w = control<QWidget>(sale, name);
+            const QRect placed(w->mapTo(&sale, QPoint(0, 0)), w->size());
+            QVERIFY2(w->isVisible() && window.contains(placed),
+                     qPrintable(name + u" at %1,%2 %3×%4"_s.arg(placed.x())
+                                           .arg(placed.y())
+                                           .arg(placed.width())
+                                           .arg(placed.height())));
+        }
+        auto *lines = control<DataGrid>(sale, u"DBGridEh_Goods"_s);
+        const int amount = lines->columnOf(u"totalmoney"_s);
+        QHeaderView *header = lines->view()->horizontalHeader();
+        QVERIFY(header->sectionViewportPosition(amount) + header->sectionSize(amount) <=
+                lines->view()->viewport()->width());
+        const QString total = lines->footerText(amount);
+        QCOMPARE(total, u"12345.67"_s);
+        QVERIFY(lines->footer()->fontMetrics().horizontalAdvance(total) <=
+                header->sectionSize(amount) - 8);
+    }
+
+    // Every window the program's commands open fits a 1024×768 screen, as it
+    // opens and at the least size its layout allows.
+    void everyCommandsWindowFits_data()
+    {
+        QTest::addColumn<QString>("command");
+        // Commands that open no window of the program's own, or end it.
+        const QStringList noWindow{u"exit"_s,       u"relogin"_s, u"calculator"_s, u"notepad"_s,
+                                   u"help"_s,       u"backup"_s,  u"restore"_s,
+                                   CommandList::Separator};
+        for (const MenuLayout &menu : CommandList::menus()) {
+            for (const QString &command : menu.commands) {
+                if (!noWindow.contains(command))
+                    QTest::newRow(qPrintable(command)) << command;
+            }
+        }
+    }
+
+    void everyCommandsWindowFits()
+    {
+        QFETCH(QString, command);
+        Shop s;
+        s.settings.saleWindowFullScreen = false;
+        s.settings.remindAtStart = false;
+        QStringList everyRight;
+        for (int right = 100; right < 500; ++right)
+            everyRight << QString::number(right);
+        Session::login(u"000"_s, u"系统管理员"_s, everyRight);
+        MainWindow main(s.shop.folder());
+        QSize opened;
+        QSize least;
+        QString name;
+        s.prompt.dialogs.enqueue([&](QDialog &dialog) {
+            name = dialog.objectName();
+            dialog.show();
+            opened = dialog.size();
+            least = dialog.minimumSizeHint().expandedTo(dialog.minimumSize());
+            return int(QDialog::Rejected);
+        });
+        main.action(command)->trigger();
+        Session::reset();
+        QVERIFY2(!name.isEmpty(), "no window opened");
+        // A 1024×768 screen less the title bar of the window manager.
+        const QSize screen(1024, 768 - 32);
+        QVERIFY2(opened.width() <= screen.width() && opened.height() <= screen.height(),
+                 qPrintable(u"%1 opens at %2×%3"_s.arg(name).arg(opened.width()).arg(
+                     opened.height())));
+        QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
+                 qPrintable(u"%1 needs at least %2×%3"_s.arg(name).arg(least.width()).arg(
+                     least.height())));
+    }
+
     void stackedBoxesLineUp()
     {
         Shop s;
@@ -264,6 +365,8 @@ private slots:
         QVERIFY(ChineseUi::apply(*qApp));
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), u"取消"_s);
+        // The file dialogs' type column, which Qt's own translation leaves out.
+        QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), u"文件夹"_s);
     }
 };
 

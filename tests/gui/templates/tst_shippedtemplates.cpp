@@ -3,6 +3,8 @@
 #include "gui/templates/TemplateData.h"
 #include "gui/templates/TemplateVariables.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -204,6 +206,30 @@ private:
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
+    // The shop reads the templates' notes in the designer: they are Chinese.
+    void notesAreChinese()
+    {
+        static const QRegularExpression note(u"<!--(.*?)-->"_s,
+                                             QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression englishWord(u"\\b[A-Za-z]{4,}\\b"_s);
+        static const QRegularExpression formatName(u"\\b(EAN|Code)\\b"_s);
+        const QDir shipped(QString::fromUtf8(SMPOS_REPORT_DIR));
+        const QStringList files = shipped.entryList({u"*."_s + ReportTemplate::extension()});
+        QVERIFY(!files.isEmpty());
+        for (const QString &name : files) {
+            QFile file(shipped.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = note.globalMatch(text); match.hasNext();) {
+                const QString comment = match.next().captured(1);
+                QString words = comment;
+                words.remove(formatName);
+                QVERIFY2(!englishWord.match(words).hasMatch(),
+                         qPrintable(name + u": "_s + comment));
+            }
+        }
+    }
+
     void prints_data()
     {
         QTest::addColumn<QString>("name");
@@ -374,8 +400,9 @@ private slots:
         // sheet of 3 x 8 and one more.
         QList<QVariantList> values;
         for (int i = 0; i < 25; ++i)
-            values.append(QVariantList{true, u"%1"_s.arg(101 + i, 6, 10, QChar(u'0')), u"商品%1"_s.arg(i + 1),
-                           i == 0 ? u"6921168509256"_s : u"A-%1"_s.arg(i + 1), false, 2.0 + i});
+            values.append(
+                QVariantList{true, u"%1"_s.arg(101 + i, 6, 10, QChar(u'0')), u"商品%1"_s.arg(i + 1),
+                             i == 0 ? u"6921168509256"_s : u"A-%1"_s.arg(i + 1), false, 2.0 + i});
         const TemplateData rows(
             u"frxDBD_bar"_s,
             {u"issel"_s, u"goodsid"_s, u"goodsname"_s, u"barcode"_s, u"isstop"_s, u"price"_s},
@@ -393,14 +420,15 @@ private slots:
         QCOMPARE(layout.pageSize(), QSizeF(210, 297));
         QCOMPARE(layout.pageCount(), 2);
         const QStringList first = layout.pageTexts(0);
-        QVERIFY2(first.contains(u"商品1"_s) && first.contains(u"商品24"_s), qPrintable(first.join(u'|')));
+        QVERIFY2(first.contains(u"商品1"_s) && first.contains(u"商品24"_s),
+                 qPrintable(first.join(u'|')));
         QVERIFY(!first.contains(u"商品25"_s));
         QCOMPARE(layout.pageTexts(1), (QStringList{u"商品25"_s, u"￥26.00"_s}));
 
         const QString png = m_dir.filePath(u"labels.png"_s);
         QVERIFY(layout.render(0, 300).save(png));
-        QStringList read = run(u"zbarimg"_s, {u"--quiet"_s, u"--raw"_s, png})
-                               .split(u'\n', Qt::SkipEmptyParts);
+        QStringList read =
+            run(u"zbarimg"_s, {u"--quiet"_s, u"--raw"_s, png}).split(u'\n', Qt::SkipEmptyParts);
         read.sort();
         QStringList expected;
         for (int row = 0; row < 24; ++row)

@@ -1,9 +1,14 @@
 #include "ScriptedPrompt.h"
 
+#include "gui/base/DialogPrompt.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -35,10 +40,35 @@ void ScriptedPrompt::message(QWidget *, const QString &text, const QString &titl
     shown.append({u"message"_s, title, text, icon});
 }
 
-bool ScriptedPrompt::question(QWidget *, const QString &text, const QString &title)
+namespace {
+// Presses Enter on the message box once it is up: on the widget that has the
+// focus in it, as the keyboard would.
+void pressEnterOnModalBox()
 {
-    shown.append({u"question"_s, title, text, Icon::Question});
-    return answers.isEmpty() ? false : answers.dequeue();
+    QTimer::singleShot(0, [] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box) {
+            pressEnterOnModalBox();
+            return;
+        }
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Return);
+    });
+}
+} // namespace
+
+bool ScriptedPrompt::question(QWidget *parent, const QString &text, const QString &title,
+                              Answer defaultAnswer)
+{
+    bool answer = false;
+    if (pressEnterOnQuestions) {
+        pressEnterOnModalBox();
+        answer = smpos::DialogPrompt().question(parent, text, title, defaultAnswer);
+    } else {
+        answer = answers.isEmpty() ? false : answers.dequeue();
+    }
+    shown.append({u"question"_s, title, text, Icon::Question, defaultAnswer, answer});
+    return answer;
 }
 
 std::optional<QString> ScriptedPrompt::inputText(QWidget *, const QString &title,

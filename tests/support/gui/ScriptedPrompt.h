@@ -24,6 +24,9 @@ public:
         QString title;
         QString text;
         Icon icon = Icon::Information;
+        // For a question: its default button and the answer it was given.
+        Answer defaultAnswer = Answer::Yes;
+        bool answer = false;
     };
 
     ScriptedPrompt();
@@ -31,6 +34,9 @@ public:
 
     QList<Shown> shown;
     QQueue<bool> answers;
+    // Set, every question is shown as the real message box and answered by
+    // pressing Enter on it, as a hurried user does; `answers` is then unused.
+    bool pressEnterOnQuestions = false;
     QQueue<std::optional<QString>> inputs;
     QQueue<QString> fileNames;
     // Each nested window is handed to the next of these, which works it and
@@ -47,7 +53,8 @@ public:
     QString lastText() const;
 
     void message(QWidget *parent, const QString &text, const QString &title, Icon icon) override;
-    bool question(QWidget *parent, const QString &text, const QString &title) override;
+    bool question(QWidget *parent, const QString &text, const QString &title,
+                  Answer defaultAnswer) override;
     std::optional<QString> inputText(QWidget *parent, const QString &title, const QString &label,
                                      const QString &text) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
