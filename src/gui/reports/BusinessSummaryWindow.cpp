@@ -47,6 +47,8 @@ QSplitter *overChart(QWidget *grid, QWidget *chart, QWidget *page)
     splitter->addWidget(chart);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    // Tall enough for its scale and dates to read.
+    chart->setMinimumHeight(220);
     splitter->setChildrenCollapsible(false);
     return splitter;
 }

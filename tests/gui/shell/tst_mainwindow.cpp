@@ -502,10 +502,12 @@ private slots:
 
         window.close();
         QVERIFY(!window.isVisible());
-        QCOMPARE(s.prompt.shown.size(), 1);
+        // The wait window shows only while the backup runs, which a failure
+        // may end first.
+        QCOMPARE(asked(s.prompt), QStringList{u"系统提示"_s});
         QVERIFY2(s.prompt.lastText().startsWith(u"数据备份失败："_s),
                  qPrintable(s.prompt.lastText()));
-        QCOMPARE(s.prompt.shown.first().icon, Prompt::Icon::Error);
+        QCOMPARE(s.prompt.shown.last().icon, Prompt::Icon::Error);
         const auto log =
             s.shop.db().query(u"select eventcontent from syslog where eventtype='数据备份恢复'"_s);
         QVERIFY(!log.isEmpty());
