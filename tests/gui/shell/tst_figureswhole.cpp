@@ -1,7 +1,5 @@
-#include "ScriptedPrompt.h"
-#include "TestShop.h"
+#include "ProgramShop.h"
 
-#include "core/app/Session.h"
 #include "core/app/StationSettings.h"
 #include "core/data/Database.h"
 #include "core/reports/SalesAnalysis.h"
@@ -35,23 +33,13 @@ const QString Today = Formats::date(QDate::currentDate());
 // A shop of large figures: a year of a busy shop's sales in a few documents,
 // prices averaged to four decimals, long goods names, a member who joined
 // long ago.
-struct Shop
+struct Shop : ProgramShop
 {
-    TestShop shop;
-    StationSettings settings{shop.folder() + u"/setup.ini"_s, shop.folder()};
-    ScriptedPrompt prompt;
-
     Shop()
     {
-        Database::setShared(&shop.db());
-        StationSettings::setCurrent(&settings);
-        QStringList everyRight;
-        for (int right = 100; right < 500; ++right)
-            everyRight << QString::number(right);
-        Session::login(u"000"_s, u"系统管理员"_s, everyRight);
-
         Database &db = shop.db();
-        db.execute(u"insert into goods_category(categoryid,category,unit) values('1','饮料','瓶')"_s);
+        db.execute(
+            u"insert into goods_category(categoryid,category,unit) values('1','饮料','瓶')"_s);
         const QStringList names{u"统一红烧牛肉面五连包超值装"_s, u"可口可乐"_s, u"农夫山泉"_s};
         for (int i = 0; i < names.size(); ++i) {
             db.execute(u"insert into goodsinfo(goodsid,categoryid,goodsname,barcode,unit,inprice,"
@@ -76,20 +64,14 @@ struct Shop
                        "'000',:tm,:tm,0,'',0)"_s,
                        {code, type, Today + u" 09:00:00"_s, party, sign * money});
             for (int goods = 1; goods <= 3; ++goods)
-                db.execute(u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,"
-                           "rebate,reprice,num,nmoney) values(:tc,:g,84.3875,:p,1,:p,:n,:m)"_s,
-                           {code, u"G00%1"_s.arg(goods), price, -sign * quantity / 3,
-                            sign * money / 3});
+                db.execute(
+                    u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,"
+                    "rebate,reprice,num,nmoney) values(:tc,:g,84.3875,:p,1,:p,:n,:m)"_s,
+                    {code, u"G00%1"_s.arg(goods), price, -sign * quantity / 3, sign * money / 3});
         };
         document(u"采购入库"_s, u"S001"_s, -1, 60000, 84.3875);
         for (int i = 0; i < 6; ++i)
             document(u"销售出库"_s, u"M001"_s, 1, 9000 + i, 99.99);
-    }
-    ~Shop()
-    {
-        Session::reset();
-        StationSettings::setCurrent(nullptr);
-        Database::setShared(nullptr);
     }
 };
 
@@ -125,14 +107,14 @@ QStringList cutOff(const DataGrid &grid)
         const QString title = grid.columns().at(column).title;
         const QString total = grid.footerText(column);
         if (!total.isEmpty() && footer.horizontalAdvance(total) > width - 8)
-            cut << title + u": "_s + total + u" (%1 in %2)"_s.arg(footer.horizontalAdvance(total)).arg(width);
+            cut << title + u": "_s + total +
+                       u" (%1 in %2)"_s.arg(footer.horizontalAdvance(total)).arg(width);
         for (int row = 0; row < grid.rowCount(); ++row) {
             const QString text = grid.text(row, column);
             // A Chinese name may end in "…" where room is short, but keeps
             // six characters; figures, dates and codes show whole.
-            const bool name = std::any_of(text.begin(), text.end(), [](QChar c) {
-                return c.script() == QChar::Script_Han;
-            });
+            const bool name = std::any_of(text.begin(), text.end(),
+                                          [](QChar c) { return c.script() == QChar::Script_Han; });
             const int needed = name ? std::min(cells.horizontalAdvance(text), shortName)
                                     : cells.horizontalAdvance(text);
             if (needed <= longestWhole && needed > width - margin)
@@ -165,8 +147,7 @@ private slots:
             QTest::newRow(qPrintable(u"current stock"_s + at))
                 << Open(report(&StockReports::currentStock)) << screen;
             QTest::newRow(qPrintable(u"sales flow"_s + at))
-                << Open(report([] { return SalesAnalysis::documentFlow(Trade::Sales); }))
-                << screen;
+                << Open(report([] { return SalesAnalysis::documentFlow(Trade::Sales); })) << screen;
             QTest::newRow(qPrintable(u"purchase flow"_s + at))
                 << Open(report([] { return SalesAnalysis::documentFlow(Trade::Purchases); }))
                 << screen;

@@ -1,8 +1,6 @@
 #include "Controls.h"
-#include "ScriptedPrompt.h"
-#include "TestShop.h"
+#include "ProgramShop.h"
 
-#include "core/app/Session.h"
 #include "core/app/StationSettings.h"
 #include "core/data/Database.h"
 #include "core/reports/SalesAnalysis.h"
@@ -40,21 +38,11 @@ const QString Today = Formats::date(QDate::currentDate());
 // or clear: goods, a member with points, a supplier, a member level, a client
 // type and a goods category nobody uses, an operator, a logged event and a
 // sale with two lines.
-struct Shop
+struct Shop : ProgramShop
 {
-    TestShop shop;
-    StationSettings settings{shop.folder() + u"/setup.ini"_s, shop.folder()};
-    ScriptedPrompt prompt;
-
     Shop()
     {
-        Database::setShared(&shop.db());
         settings.saleWindowFullScreen = false;
-        StationSettings::setCurrent(&settings);
-        QStringList everyRight;
-        for (int right = 100; right < 500; ++right)
-            everyRight << QString::number(right);
-        Session::login(u"000"_s, u"系统管理员"_s, everyRight);
         prompt.pressEnterOnQuestions = true;
 
         Database &db = shop.db();
@@ -86,13 +74,6 @@ struct Shop
                        "reprice,num,nmoney) values('XS01','G001',2,3,1,3,:n,:m)"_s,
                        {num, num * -3});
     }
-    ~Shop()
-    {
-        Session::reset();
-        StationSettings::setCurrent(nullptr);
-        Database::setShared(nullptr);
-    }
-
     int rows(const QString &sql) { return shop.db().query(sql).count(); }
 };
 
@@ -106,6 +87,18 @@ void select(DataGrid *grid, const QString &field, const QString &value)
         }
     }
     QFAIL(qPrintable(u"no row with "_s + field + u" = "_s + value));
+}
+
+// The operator list with the cursor on 临时工 (007).
+std::unique_ptr<OperatorsWindow> operatorsOnTemp()
+{
+    auto window = std::make_unique<OperatorsWindow>();
+    auto *view = control<QTableView>(*window, u"DBGridEh1"_s);
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        if (view->model()->index(row, 0).data().toString() == u"007"_s)
+            view->setCurrentIndex(view->model()->index(row, 0));
+    }
+    return window;
 }
 
 void click(const QObject &window, const QString &button)
@@ -167,14 +160,14 @@ private slots:
         QTest::addColumn<Prompt::Answer>("defaultAnswer");
         QTest::addColumn<Kept>("kept");
 
-        QTest::newRow("goods")
-            << deleteInList<GoodsListWindow>(u"goodsid"_s, u"G001"_s)
-            << u"确定要删除商品【可口可乐】吗？"_s << A::No
-            << stillThere(u"select goodsid from goodsinfo where goodsid='G001'"_s);
-        QTest::newRow("client")
-            << deleteInList<ClientListWindow>(u"clientid"_s, u"M001"_s)
-            << u"确定要删除客户【张三】吗？"_s << A::No
-            << stillThere(u"select clientid from clientinfo where clientid='M001'"_s);
+        QTest::newRow("goods") << deleteInList<GoodsListWindow>(u"goodsid"_s, u"G001"_s)
+                               << u"确定要删除商品【可口可乐】吗？"_s << A::No
+                               << stillThere(
+                                      u"select goodsid from goodsinfo where goodsid='G001'"_s);
+        QTest::newRow("client") << deleteInList<ClientListWindow>(u"clientid"_s, u"M001"_s)
+                                << u"确定要删除客户【张三】吗？"_s << A::No
+                                << stillThere(
+                                       u"select clientid from clientinfo where clientid='M001'"_s);
         QTest::newRow("member points")
             << Ask([](Shop &s) -> std::unique_ptr<QWidget> {
                    auto list = std::make_unique<ClientListWindow>(s.shop.folder());
@@ -183,10 +176,9 @@ private slots:
                })
             << u"清除后将不能恢复，是否将会员积分清零？"_s << A::No
             << stillThere(u"select clientid from clientinfo where integral=50"_s);
-        QTest::newRow("supplier")
-            << deleteInList<SupplierListWindow>(u"Supplierid"_s, u"S001"_s)
-            << u"确定要删除供应商【城东批发部】吗？"_s << A::No
-            << stillThere(u"select Supplierid from Supplierinfo"_s);
+        QTest::newRow("supplier") << deleteInList<SupplierListWindow>(u"Supplierid"_s, u"S001"_s)
+                                  << u"确定要删除供应商【城东批发部】吗？"_s << A::No
+                                  << stillThere(u"select Supplierid from Supplierinfo"_s);
         QTest::newRow("member level")
             << deleteInList<MemberLevelListWindow>(u"levelid"_s, u"MV09"_s)
             << u"确定要删除此级别吗？"_s << A::No
@@ -199,19 +191,14 @@ private slots:
             << deleteInList<GoodsCategoryListWindow>(u"categoryid"_s, u"9"_s)
             << u"确定删除此记录吗？"_s << A::No
             << stillThere(u"select categoryid from goods_category where categoryid='9'"_s);
-        QTest::newRow("operator")
-            << Ask([](Shop &) -> std::unique_ptr<QWidget> {
-                   auto window = std::make_unique<OperatorsWindow>();
-                   auto *view = control<QTableView>(*window, u"DBGridEh1"_s);
-                   for (int row = 0; row < view->model()->rowCount(); ++row) {
-                       if (view->model()->index(row, 0).data().toString() == u"007"_s)
-                           view->setCurrentIndex(view->model()->index(row, 0));
-                   }
-                   click(*window, u"ToolButton2"_s);
-                   return window;
-               })
-            << u"确定删除操作员【临时工】吗？"_s << A::No
-            << stillThere(u"select workerid from workerinfo where workerid='007'"_s);
+        QTest::newRow("operator") << Ask([](Shop &) -> std::unique_ptr<QWidget> {
+            auto window = operatorsOnTemp();
+            click(*window, u"ToolButton2"_s);
+            return window;
+        }) << u"确定删除操作员【临时工】吗？"_s
+                                  << A::No
+                                  << stillThere(
+                                         u"select workerid from workerinfo where workerid='007'"_s);
         QTest::newRow("system log")
             << Ask([](Shop &) -> std::unique_ptr<QWidget> {
                    auto window = std::make_unique<SysLogWindow>();
@@ -265,8 +252,7 @@ private slots:
                    QTest::keyClick(control<QLineEdit>(*sale, u"EdtGoods"_s), Qt::Key_Escape);
                    return sale;
                })
-            << u"是否取消当前消费单？"_s << A::No
-            << Kept([](Shop &, QWidget &window) {
+            << u"是否取消当前消费单？"_s << A::No << Kept([](Shop &, QWidget &window) {
                    return !static_cast<SaleWindow &>(window).bill().isEmpty();
                });
         QTest::newRow("leave the till")
@@ -277,19 +263,13 @@ private slots:
                })
             << u"当前有未结账数据，确定退出前台吗？"_s << A::No
             << Kept([](Shop &, QWidget &window) {
-                   return window.isVisible() &&
-                          !static_cast<SaleWindow &>(window).bill().isEmpty();
+                   return window.isVisible() && !static_cast<SaleWindow &>(window).bill().isEmpty();
                });
 
         // Questions that delete nothing keep Yes.
         QTest::newRow("stop an operator")
             << Ask([](Shop &) -> std::unique_ptr<QWidget> {
-                   auto window = std::make_unique<OperatorsWindow>();
-                   auto *view = control<QTableView>(*window, u"DBGridEh1"_s);
-                   for (int row = 0; row < view->model()->rowCount(); ++row) {
-                       if (view->model()->index(row, 0).data().toString() == u"007"_s)
-                           view->setCurrentIndex(view->model()->index(row, 0));
-                   }
+                   auto window = operatorsOnTemp();
                    click(*window, u"ToolButton3"_s);
                    return window;
                })

@@ -1,4 +1,5 @@
 #include "Controls.h"
+#include "ProgramShop.h"
 #include "ScriptedPrompt.h"
 #include "TestShop.h"
 
@@ -239,9 +240,9 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         // Commands that open no window of the program's own, or end it.
-        const QStringList noWindow{u"exit"_s,       u"relogin"_s, u"calculator"_s, u"notepad"_s,
-                                   u"help"_s,       u"backup"_s,  u"restore"_s,
-                                   CommandList::Separator};
+        const QStringList noWindow{
+            u"exit"_s, u"relogin"_s, u"calculator"_s, u"notepad"_s,
+            u"help"_s, u"backup"_s,  u"restore"_s,    CommandList::Separator};
         for (const MenuLayout &menu : CommandList::menus()) {
             for (const QString &command : menu.commands) {
                 if (!noWindow.contains(command))
@@ -256,10 +257,7 @@ private slots:
         Shop s;
         s.settings.saleWindowFullScreen = false;
         s.settings.remindAtStart = false;
-        QStringList everyRight;
-        for (int right = 100; right < 500; ++right)
-            everyRight << QString::number(right);
-        Session::login(u"000"_s, u"系统管理员"_s, everyRight);
+        Session::login(u"000"_s, u"系统管理员"_s, ProgramShop::everyRight());
         MainWindow main(s.shop.folder());
         QSize opened;
         QSize least;
@@ -276,12 +274,13 @@ private slots:
         QVERIFY2(!name.isEmpty(), "no window opened");
         // A 1024×768 screen less the title bar of the window manager.
         const QSize screen(1024, 768 - 32);
-        QVERIFY2(opened.width() <= screen.width() && opened.height() <= screen.height(),
-                 qPrintable(u"%1 opens at %2×%3"_s.arg(name).arg(opened.width()).arg(
-                     opened.height())));
-        QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
-                 qPrintable(u"%1 needs at least %2×%3"_s.arg(name).arg(least.width()).arg(
-                     least.height())));
+        QVERIFY2(
+            opened.width() <= screen.width() && opened.height() <= screen.height(),
+            qPrintable(u"%1 opens at %2×%3"_s.arg(name).arg(opened.width()).arg(opened.height())));
+        QVERIFY2(
+            least.width() <= screen.width() && least.height() <= screen.height(),
+            qPrintable(
+                u"%1 needs at least %2×%3"_s.arg(name).arg(least.width()).arg(least.height())));
     }
 
     void stackedBoxesLineUp()
