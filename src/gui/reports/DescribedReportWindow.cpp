@@ -229,10 +229,16 @@ void DescribedReportWindow::chooseParty()
     m_partyId = pick->value(clients ? u"clientid"_s : u"Supplierid"_s).toString();
 }
 
+QString DescribedReportWindow::currentDocument() const
+{
+    // An empty grid has no current row, and so no number.
+    return grid()->currentValue(u"transcode"_s).toString();
+}
+
 void DescribedReportWindow::editDocument()
 {
-    const QString code = grid()->currentValue(u"transcode"_s).toString();
-    if (grid()->rowCount() == 0 || code.isEmpty())
+    const QString code = currentDocument();
+    if (code.isEmpty())
         return;
     CommandRegistry::editDocument(this, code);
     runQuery();
@@ -240,9 +246,8 @@ void DescribedReportWindow::editDocument()
 
 void DescribedReportWindow::removeDocument()
 {
-    const QString code = grid()->currentValue(u"transcode"_s).toString();
-    if (grid()->rowCount() == 0 || code.isEmpty() ||
-        !Prompt::ask(this, SalesAnalysis::removeQuestion(), Prompt::Answer::No))
+    const QString code = currentDocument();
+    if (code.isEmpty() || !Prompt::ask(this, SalesAnalysis::removeQuestion(), Prompt::Answer::No))
         return;
     SalesAnalysis::removeDocument(Database::shared(), code);
     runQuery();

@@ -53,6 +53,8 @@ public:
     // "删除单据": after the question, the document of the current row with
     // all its lines, then the run again.
     void removeDocument();
+    // The number of the document under the cursor; empty when none.
+    QString currentDocument() const;
     // "修改单据": the document of the current row in the window that edits it;
     // the rows are read again when it closes.
     void editDocument();

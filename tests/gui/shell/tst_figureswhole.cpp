@@ -164,7 +164,8 @@ private slots:
                 << Open([](const QString &) -> std::unique_ptr<QWidget> {
                        auto w = std::make_unique<SalesLookupWindow>(SalesLookup::Kind::Sales);
                        auto *preset = w->findChild<QComboBox *>(u"ComboBox1"_s);
-                       preset->setCurrentIndex(preset->count() - 1); // 所有
+                       preset->setFocus();
+                       QTest::keyClick(preset, Qt::Key_End); // 所有, the last
                        w->findChild<QAbstractButton *>(u"BitBtn1"_s)->click();
                        return w;
                    })

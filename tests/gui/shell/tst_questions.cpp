@@ -211,8 +211,8 @@ private slots:
             << Ask([](Shop &) -> std::unique_ptr<QWidget> {
                    auto window = std::make_unique<DescribedReportWindow>(
                        SalesAnalysis::documentFlow(Trade::Sales));
+                   // The cursor stands on the first row once the rows are in.
                    click(*window, u"BitBtn1"_s);
-                   window->grid()->setCurrentRow(0);
                    click(*window, u"ToolButton2"_s);
                    return window;
                })
