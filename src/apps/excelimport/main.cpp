@@ -34,6 +34,8 @@ int main(int argc, char *argv[])
         Prompt::error(nullptr, u"连接数据库失败！\n\n%1"_s.arg(e.message()));
         return 1;
     }
+    if (!opened.settledRestore.isEmpty())
+        Prompt::information(nullptr, opened.settledRestore);
 
     // The sample workbooks lie beside the program.
     ImportWindow window(settings, ProgramFolder::ofExecutable());

@@ -22,6 +22,8 @@ int run(QApplication &app, bool cashierStation)
     StationSettings::setCurrent(&settings);
     ShopDatabase::Opened opened = ShopDatabase::open(ConnectionSettings::fromProgramFolder(folder));
     Database::setShared(opened.db.get());
+    if (!opened.settledRestore.isEmpty())
+        Prompt::information(nullptr, opened.settledRestore);
     if (!opened.upgrade.ok())
         qWarning("schema upgrade stopped at version %d: %s", opened.upgrade.toVersion,
                  qPrintable(opened.upgrade.error));

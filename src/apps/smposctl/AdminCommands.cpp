@@ -6,10 +6,11 @@
 #include "core/base/ProgramFolder.h"
 #include "core/data/Database.h"
 #include "core/data/DayTotals.h"
-#include "core/data/SchemaBuilder.h"
 #include "core/data/SchemaDefinition.h"
 #include "core/data/SchemaUpgrade.h"
+#include "core/data/RestoreLeftovers.h"
 #include "core/data/ShopDatabase.h"
+#include "core/data/ShopIntegrity.h"
 #include "core/data/StockTotals.h"
 #include "core/data/SysLog.h"
 #include "core/maintenance/DatabaseBackup.h"
@@ -101,9 +102,22 @@ int AdminCommands::run(const QStringList &arguments)
     return usage();
 }
 
-int AdminCommands::init(const QString &folder)
+ConnectionSettings AdminCommands::settingsOf(const QString &folder)
 {
     const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    if (settings.engine == Engine::SQLite) {
+        const QString settled = RestoreLeftovers::settle(settings.sqliteFile);
+        if (!settled.isEmpty()) {
+            m_out << settled << '\n';
+            m_out.flush();
+        }
+    }
+    return settings;
+}
+
+int AdminCommands::init(const QString &folder)
+{
+    const ConnectionSettings settings = settingsOf(folder);
     // An existing shop is refused as it is; a run that waited for another's
     // lock finds the tables that one made.
     const ShopDatabase::Opened opened = ShopDatabase::open(settings, ShopDatabase::Create::OnlyNew);
@@ -115,7 +129,7 @@ int AdminCommands::init(const QString &folder)
 
 int AdminCommands::upgrade(const QString &folder)
 {
-    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    const ConnectionSettings settings = settingsOf(folder);
     const ShopDatabase::Opened opened = ShopDatabase::open(settings, ShopDatabase::Create::Never);
     const SchemaUpgrade::Result &r = opened.upgrade;
     if (!r.ok()) {
@@ -172,7 +186,7 @@ QStringList AdminCommands::dayTotalProblems(Database &db, bool repair)
 // totals alone.
 int AdminCommands::info(const QString &folder)
 {
-    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    const ConnectionSettings settings = settingsOf(folder);
     Database db(settings, Database::Access::ReadOnly);
     db.open();
     if (!ShopDatabase::isInitialized(db))
@@ -193,17 +207,10 @@ int AdminCommands::info(const QString &folder)
 
 int AdminCommands::check(const QString &folder, bool repair)
 {
-    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    const ConnectionSettings settings = settingsOf(folder);
     Database db(settings, repair ? Database::Access::ReadWrite : Database::Access::ReadOnly);
     db.open(true);
-    QStringList problems;
-    if (db.engine() == Engine::SQLite) {
-        for (const auto &row : db.query(u"PRAGMA integrity_check"_s)) {
-            const QString line = row.at(0).toString();
-            if (line != u"ok"_s)
-                problems << line;
-        }
-    }
+    QStringList problems = ShopIntegrity::damage(db);
     if (!ShopDatabase::isInitialized(db)) {
         problems << u"数据库中没有本系统的数据表"_s;
     } else {
@@ -211,11 +218,7 @@ int AdminCommands::check(const QString &folder, bool repair)
         if (version != SchemaDefinition::CurrentVersion)
             problems << u"数据库版本为 %1，当前版本为 %2，请先升级"_s.arg(version).arg(
                 SchemaDefinition::CurrentVersion);
-        problems << SchemaBuilder::missingParts(db, version);
-        if (!db.exists(u"select workerid from workerinfo where workerid='000'"_s))
-            problems << u"缺少系统管理员 000"_s;
-        if (!db.exists(u"select sec1 from baseinfo"_s))
-            problems << u"缺少商店资料（baseinfo）"_s;
+        problems << ShopIntegrity::problems(db, version);
         if (version >= SchemaDefinition::StockTotalsVersion)
             problems << stockProblems(db, repair);
         if (version >= SchemaDefinition::DayTotalsVersion)
@@ -243,7 +246,7 @@ void logCopy(Database &db, const QString &content)
 
 int AdminCommands::backup(const QString &folder, const QString &file)
 {
-    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    const ConnectionSettings settings = settingsOf(folder);
     QString target = file;
     if (target.isEmpty()) {
         StationSettings station(ProgramFolder::setupIni(folder), folder);
@@ -263,7 +266,7 @@ int AdminCommands::backup(const QString &folder, const QString &file)
 
 int AdminCommands::restore(const QString &file, const QString &folder)
 {
-    const ConnectionSettings settings = ConnectionSettings::fromProgramFolder(folder);
+    const ConnectionSettings settings = settingsOf(folder);
     DatabaseRestore restore(settings, QFileInfo(file).absoluteFilePath());
     restore.prepare();
     restore.replace();

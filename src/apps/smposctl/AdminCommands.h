@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/ConnectionSettings.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -33,6 +35,9 @@ public:
 
 private:
     int usage();
+    // The folder's connection settings, after settling the files a restore
+    // that was cut off left there (said on the output).
+    ConnectionSettings settingsOf(const QString &folder);
     // The goods whose stock total differs from their document lines, after
     // setting them right when asked.
     QStringList stockProblems(Database &db, bool repair);

@@ -41,6 +41,8 @@ int ImportCommand::run(const QStringList &arguments, const QString &defaultFolde
         m_err.flush();
         return 1;
     }
+    if (!opened.settledRestore.isEmpty())
+        m_out << opened.settledRestore << '\n';
     const MasterDataImport::Result result = MasterDataImport(*opened.db, kind).importFile(file);
     QTextStream &stream = result.ok ? m_out : m_err;
     stream << result.message << '\n';

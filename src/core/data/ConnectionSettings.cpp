@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/base/ProgramFolder.h"
 
+#include <QFile>
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -56,10 +57,39 @@ int portOf(const QSettings &ini)
     }
     return port;
 }
+// The settings reader takes a double quote as the start or end of a quoted
+// part and drops it, so a value holding one would name another server, user
+// or database than the one written. Only a value wrapped in one pair of
+// quotes as a whole reads as written; any other quote is refused by its key.
+void refuseStrayQuotes(const QString &iniFile)
+{
+    QFile file(iniFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    bool inDatabase = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'[')) {
+            inDatabase = line.compare(u"[database]"_s, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inDatabase || equals < 0 || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        if (value.contains(u'"')) {
+            throw AppError(u"setup.ini 中 [database] 的 %1 含有双引号（\"），程序无法按原样读取，"
+                           "请改正后再启动！"_s.arg(line.left(equals).trimmed()));
+        }
+    }
+}
 } // namespace
 
 ConnectionSettings ConnectionSettings::fromProgramFolder(const QString &folder)
 {
+    refuseStrayQuotes(ProgramFolder::setupIni(folder));
     QSettings ini(ProgramFolder::setupIni(folder), QSettings::IniFormat);
     ini.beginGroup(u"database"_s);
     // Only a section without the key means the embedded file. Any value that

@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/data/Database.h"
 #include "core/data/SchemaBuilder.h"
+#include "core/data/RestoreLeftovers.h"
 #include "core/data/SchemaChangeLock.h"
 
 #include <QDir>
@@ -69,6 +70,10 @@ bool ShopDatabase::isInitialized(Database &db)
 ShopDatabase::Opened ShopDatabase::open(const ConnectionSettings &settings, Create create)
 {
     const bool sqlite = settings.engine == Engine::SQLite;
+    // A restore cut off between its steps is finished or rolled back first:
+    // its files are the shop, and a missing database file beside them must
+    // not become a new empty shop.
+    const QString settledRestore = sqlite ? RestoreLeftovers::settle(settings.sqliteFile) : QString();
     // Before the lock, which would make the file's folder.
     if (sqlite && create == Create::Never && !QFileInfo::exists(settings.sqliteFile))
         throw AppError(u"数据库文件不存在：%1"_s.arg(settings.sqliteFile));
@@ -90,6 +95,7 @@ ShopDatabase::Opened ShopDatabase::open(const ConnectionSettings &settings, Crea
     }
 
     Opened result;
+    result.settledRestore = settledRestore;
     result.db = std::make_unique<Database>(settings);
     result.db->open(create == Create::Never);
     if (isInitialized(*result.db)) {

@@ -33,6 +33,9 @@ public:
         std::unique_ptr<Database> db;
         bool created = false;
         SchemaUpgrade::Result upgrade;
+        // What was done with the files of a restore that was cut off, for
+        // the user; empty when there were none.
+        QString settledRestore;
     };
 
     static Opened open(const ConnectionSettings &settings, Create create = Create::IfMissing);

@@ -2,11 +2,11 @@
 
 #include "core/base/AppError.h"
 #include "core/data/Database.h"
+#include "core/maintenance/PostgresTool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <cerrno>
 #include <cstdio>
@@ -64,23 +64,13 @@ void sqliteCopy(const ConnectionSettings &settings, const QString &partial)
 
 void postgresDump(const ConnectionSettings &settings, const QString &partial)
 {
-    QProcess dump;
-    dump.setProgram(u"pg_dump"_s);
-    dump.setArguments({u"--format=custom"_s, u"--no-password"_s, u"--host"_s, settings.host,
-                       u"--port"_s, QString::number(settings.port), u"--username"_s, settings.user,
-                       u"--file"_s, partial, settings.database});
-    dump.start();
-    if (!dump.waitForStarted())
-        throw AppError(u"无法启动 pg_dump，请安装 PostgreSQL 客户端程序！"_s);
-    if (!dump.waitForFinished(DumpTimeoutMs)) {
-        dump.kill();
-        dump.waitForFinished();
-        throw AppError(u"数据库备份超时！"_s);
-    }
-    if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
-        throw AppError(u"数据库备份失败：%1"_s.arg(
-            QString::fromLocal8Bit(dump.readAllStandardError()).trimmed()));
-    }
+    const PostgresTool::Result dump = PostgresTool::run(
+        settings, u"pg_dump"_s,
+        {u"--format=custom"_s, u"--no-password"_s, u"--file"_s, partial, u"--dbname"_s,
+         PostgresTool::connectionString(settings)},
+        DumpTimeoutMs);
+    if (!dump.ok)
+        throw AppError(u"数据库备份失败：%1"_s.arg(dump.err));
 }
 } // namespace
 

@@ -2,15 +2,16 @@
 
 #include "core/base/AppError.h"
 #include "core/data/Database.h"
+#include "core/data/RestoreLeftovers.h"
 #include "core/data/SchemaChangeLock.h"
 #include "core/data/SchemaDefinition.h"
 #include "core/data/ShopDatabase.h"
+#include "core/data/ShopIntegrity.h"
+#include "core/maintenance/PostgresTool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -46,43 +47,10 @@ void removeSqliteFiles(const QString &file)
         QFile::remove(file + suffix);
 }
 
-struct ToolRun
+PostgresTool::Result runTool(const ConnectionSettings &settings, const QString &program,
+                             const QStringList &arguments)
 {
-    bool ok = false;
-    QByteArray out;
-    QString err;
-};
-
-// Runs a PostgreSQL client program; its password, if the settings hold one,
-// goes through the environment, never the command line.
-ToolRun runTool(const ConnectionSettings &settings, const QString &program,
-                const QStringList &arguments)
-{
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!settings.password.isEmpty())
-        env.insert(u"PGPASSWORD"_s, settings.password);
-    tool.setProcessEnvironment(env);
-    tool.start(program, arguments);
-    if (!tool.waitForStarted())
-        throw AppError(u"无法启动 %1，请安装 PostgreSQL 客户端程序！"_s.arg(program));
-    ToolRun run;
-    if (!tool.waitForFinished(ToolTimeoutMs)) {
-        tool.kill();
-        tool.waitForFinished();
-        run.err = u"%1 超时"_s.arg(program);
-        return run;
-    }
-    run.out = tool.readAllStandardOutput();
-    run.err = QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
-    run.ok = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    return run;
-}
-
-QStringList connectionArguments(const ConnectionSettings &s)
-{
-    return {u"--host"_s,     s.host, u"--port"_s,       QString::number(s.port),
-            u"--username"_s, s.user, u"--no-password"_s};
+    return PostgresTool::run(settings, program, arguments, ToolTimeoutMs);
 }
 
 QString temporaryPath(const QString &suffix)
@@ -114,11 +82,6 @@ DatabaseRestore::~DatabaseRestore()
         QFile::remove(m_script);
 }
 
-QString DatabaseRestore::keptFile(const QString &databaseFile)
-{
-    return databaseFile + u".before-restore"_s;
-}
-
 void DatabaseRestore::prepare()
 {
     const QFileInfo backup(m_backup);
@@ -133,19 +96,16 @@ void DatabaseRestore::prepare()
 
 void DatabaseRestore::prepareSqlite()
 {
-    QFile file(m_backup);
-    if (!file.open(QIODevice::ReadOnly))
-        throw refused(u"无法读取：%1"_s.arg(file.errorString()));
-    if (file.read(16) != QByteArrayLiteral("SQLite format 3\0"))
-        throw refused(u"不是 SQLite 数据库文件"_s);
-    file.close();
+    const QString header = ShopIntegrity::sqliteHeaderProblem(m_backup);
+    if (!header.isEmpty())
+        throw refused(header);
 
     // Checked and upgraded as a copy beside the database file, so that the
     // swap is one rename on one file system and the backup stays as it was.
     const QString folder = QFileInfo(m_live.sqliteFile).absolutePath();
     if (!QDir().mkpath(folder))
         throw AppError(u"无法创建数据库目录：%1"_s.arg(QDir::toNativeSeparators(folder)));
-    m_candidate = m_live.sqliteFile + u".restoring"_s;
+    m_candidate = RestoreLeftovers::candidateFile(m_live.sqliteFile);
     removeSqliteFiles(m_candidate);
     if (!QFile::copy(m_backup, m_candidate)) {
         throw AppError(u"无法复制备份文件到 %1！"_s.arg(
@@ -156,30 +116,36 @@ void DatabaseRestore::prepareSqlite()
             Database copy(ConnectionSettings::sqlite(m_candidate), Database::Access::ReadOnly);
             try {
                 copy.open();
-                QStringList damage;
-                for (const auto &row : copy.query(u"PRAGMA integrity_check"_s)) {
-                    const QString line = row.at(0).toString();
-                    if (line != u"ok"_s)
-                        damage << line;
-                }
-                if (!damage.isEmpty())
-                    throw refused(damage.first());
-                if (!copy.tables().contains(u"dbverinfo"_s))
+                QStringList problems = ShopIntegrity::damage(copy);
+                if (problems.isEmpty() && !copy.tables().contains(u"dbverinfo"_s))
                     throw refused(u"没有本系统的数据表"_s);
-                const RecordSet ver = copy.query(u"select ver from dbverinfo limit 1"_s);
-                m_version = ver.isEmpty() ? 0 : ver.integer(u"ver"_s);
+                if (problems.isEmpty()) {
+                    const RecordSet ver = copy.query(u"select ver from dbverinfo limit 1"_s);
+                    m_version = ver.isEmpty() ? 0 : ver.integer(u"ver"_s);
+                    checkVersion(m_version);
+                    problems = ShopIntegrity::problems(copy, m_version);
+                }
+                if (!problems.isEmpty())
+                    throw refused(problems.first());
             } catch (const DbError &e) {
                 throw refused(e.message());
             }
         }
-        checkVersion(m_version);
         // An older backup is brought to this program's version before it
         // goes live; when that fails the live file stays.
-        const ShopDatabase::Opened opened = ShopDatabase::open(
-            ConnectionSettings::sqlite(m_candidate), ShopDatabase::Create::Never);
-        if (!opened.upgrade.ok()) {
-            throw AppError(u"备份的数据库无法升级到当前版本（%1），当前数据未做任何改动！"_s.arg(
-                opened.upgrade.error));
+        try {
+            const ShopDatabase::Opened opened = ShopDatabase::open(
+                ConnectionSettings::sqlite(m_candidate), ShopDatabase::Create::Never);
+            if (!opened.upgrade.ok()) {
+                throw AppError(u"备份的数据库无法升级到当前版本（%1），当前数据未做任何改动！"_s.arg(
+                    opened.upgrade.error));
+            }
+            const QStringList problems =
+                ShopIntegrity::problems(*opened.db, SchemaDefinition::CurrentVersion);
+            if (!problems.isEmpty())
+                throw refused(problems.first());
+        } catch (const DbError &e) {
+            throw refused(e.message());
         }
     } catch (...) {
         removeSqliteFiles(m_candidate);
@@ -190,14 +156,14 @@ void DatabaseRestore::prepareSqlite()
 
 void DatabaseRestore::preparePostgres()
 {
-    const ToolRun list = runTool(m_live, u"pg_restore"_s, {u"--list"_s, m_backup});
+    const PostgresTool::Result list = runTool(m_live, u"pg_restore"_s, {u"--list"_s, m_backup});
     if (!list.ok)
         throw refused(list.err.isEmpty() ? u"不是 pg_dump 的备份文件"_s : list.err);
     const QString contents = QString::fromUtf8(list.out);
     if (!contents.contains(QRegularExpression(u"TABLE DATA public dbverinfo\\b"_s)))
         throw refused(u"没有本系统的数据表"_s);
 
-    const ToolRun data =
+    const PostgresTool::Result data =
         runTool(m_live, u"pg_restore"_s,
                 {u"--data-only"_s, u"--table=dbverinfo"_s, u"--file=-"_s, m_backup});
     if (!data.ok)
@@ -215,7 +181,7 @@ void DatabaseRestore::preparePostgres()
     // The whole archive is read here: a damaged block is found now, while
     // the live tables are still untouched.
     m_script = temporaryPath(u".sql"_s);
-    const ToolRun script = runTool(m_live, u"pg_restore"_s,
+    const PostgresTool::Result script = runTool(m_live, u"pg_restore"_s,
                                    {u"--clean"_s, u"--if-exists"_s, u"--no-owner"_s,
                                     u"--no-privileges"_s, u"--file"_s, m_script, m_backup});
     if (!script.ok) {
@@ -250,9 +216,13 @@ void DatabaseRestore::replaceSqlite()
     if (QFile::exists(live + u"-wal"_s))
         throw AppError(u"数据库正被其它程序使用，请先关闭其它使用此数据库的程序，再恢复数据库！"_s);
 
+    // Files of an earlier restore that was cut off are settled, never overwritten.
+    RestoreLeftovers::settle(live);
     const SchemaChangeLock lock(m_live);
-    const QString kept = keptFile(live);
-    removeSqliteFiles(kept);
+    const QString kept = RestoreLeftovers::keptFile(live);
+    if (QFile::exists(kept))
+        throw AppError(u"上次恢复数据库留下的文件 %1 仍在，请重新启动程序后再恢复！"_s.arg(
+            QDir::toNativeSeparators(kept)));
     QFile::remove(live + u"-shm"_s);
     if (QFile::exists(live) && !QFile::rename(live, kept))
         throw AppError(u"无法替换数据库文件：%1"_s.arg(QDir::toNativeSeparators(live)));
@@ -265,40 +235,60 @@ void DatabaseRestore::replaceSqlite()
 void DatabaseRestore::replacePostgres()
 {
     const QString preamble = temporaryPath(u"-drop.sql"_s);
-    QFile drop(preamble);
-    if (!drop.open(QIODevice::WriteOnly) || drop.write(DropTables.toUtf8()) < 0)
-        throw AppError(u"无法写入临时文件：%1"_s.arg(preamble));
-    drop.close();
+    const QString check = temporaryPath(u"-check.sql"_s);
+    const auto removeFiles = [&] {
+        QFile::remove(preamble);
+        QFile::remove(check);
+    };
+    const auto writeFile = [&](const QString &path, const QString &text) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+            removeFiles();
+            throw AppError(u"无法写入临时文件：%1"_s.arg(path));
+        }
+    };
+    writeFile(preamble, DropTables);
+    // The restored tables are checked inside the same transaction: a backup
+    // that lacks a table, a column or a built-in row leaves nothing behind.
+    writeFile(check, ShopIntegrity::postgresAssertion(m_version));
 
-    ToolRun run;
+    PostgresTool::Result run;
     {
         // No till creates or upgrades the tables while they are replaced.
         const SchemaChangeLock lock(m_live);
         QStringList arguments{u"--no-psqlrc"_s, u"--quiet"_s, u"--single-transaction"_s, u"--set"_s,
                               u"ON_ERROR_STOP=1"_s};
-        arguments << connectionArguments(m_live);
-        arguments << u"--dbname"_s << m_live.database << u"--file"_s << preamble << u"--file"_s
-                  << m_script;
+        arguments << u"--dbname"_s << PostgresTool::connectionString(m_live) << u"--file"_s
+                  << preamble << u"--file"_s << m_script << u"--file"_s << check;
         try {
             run = runTool(m_live, u"psql"_s, arguments);
         } catch (...) {
-            QFile::remove(preamble);
+            removeFiles();
             throw;
         }
     }
-    QFile::remove(preamble);
-    if (!run.ok)
+    removeFiles();
+    if (!run.ok) {
+        static const QRegularExpression problem(u"smpos-check: ([^\n]*)"_s);
+        const QRegularExpressionMatch found = problem.match(run.err);
+        if (found.hasMatch())
+            throw refused(found.captured(1).trimmed());
         throw AppError(u"数据库恢复失败，数据未做任何改动：%1"_s.arg(run.err));
+    }
 }
 
 void DatabaseRestore::putBackSqlite()
 {
     const QString live = m_live.sqliteFile;
-    const QString kept = keptFile(live);
+    const QString kept = RestoreLeftovers::keptFile(live);
+    const SchemaChangeLock lock(m_live);
     if (!QFile::exists(kept))
         return;
     removeSqliteFiles(live);
-    QFile::rename(kept, live);
+    if (!QFile::rename(kept, live)) {
+        throw AppError(u"恢复的数据库无法打开，原来的数据库仍在 %1，请把它改名为 %2！"_s.arg(
+            QDir::toNativeSeparators(kept), QDir::toNativeSeparators(live)));
+    }
 }
 
 void DatabaseRestore::finish(Database &live)
@@ -307,15 +297,18 @@ void DatabaseRestore::finish(Database &live)
     if (m_live.engine == Engine::SQLite) {
         try {
             live.open(true);
-            if (!live.exists(u"select ver from dbverinfo limit 1"_s))
-                throw AppError(u"没有版本记录"_s);
+            const QStringList problems =
+                ShopIntegrity::problems(live, SchemaDefinition::CurrentVersion);
+            if (!problems.isEmpty())
+                throw AppError(problems.first());
         } catch (const AppError &e) {
             live.close();
             putBackSqlite();
             live.open(true);
             throw AppError(u"恢复的数据库无法打开（%1），已换回原来的数据库！"_s.arg(e.message()));
         }
-        QFile::remove(keptFile(m_live.sqliteFile));
+        const SchemaChangeLock lock(m_live);
+        removeSqliteFiles(RestoreLeftovers::keptFile(m_live.sqliteFile));
         return;
     }
     // The archive's tables are in; an older backup is brought up to date.

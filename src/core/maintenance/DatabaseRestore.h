@@ -15,9 +15,11 @@ class Database;
 // SQLite: the backup is copied beside the database file, checked, brought up
 // to the current version there, and then takes the database file's name; the
 // file it replaces stays beside it until the restored one has opened, and
-// comes back when it does not open. PostgreSQL: the pg_dump archive is read
-// whole into a script first, then the shop's tables are replaced by it in one
-// transaction, so a restore that fails leaves the tables as they were.
+// comes back when it does not open whole (RestoreLeftovers settles a restore
+// cut off between those steps). PostgreSQL: the pg_dump archive is read whole
+// into a script first, then the shop's tables are replaced by it in one
+// transaction that ends with the same check of the result, so a restore that
+// fails, or whose program is killed, leaves the tables as they were.
 class DatabaseRestore
 {
 public:
@@ -46,9 +48,6 @@ public:
     // The whole restore on the program's connection: prepare, close, replace,
     // finish. A refused backup leaves the connection open on the old data.
     static void run(Database &live, const QString &backupFile);
-
-    // Where the replaced SQLite file waits until the restored one has opened.
-    static QString keptFile(const QString &databaseFile);
 
 private:
     void prepareSqlite();

@@ -2,6 +2,7 @@
 #include "TestShop.h"
 
 #include "core/base/ProgramFolder.h"
+#include "core/data/DbTransaction.h"
 #include "core/maintenance/DatabaseBackup.h"
 
 #include <QDir>
@@ -37,6 +38,28 @@ class TestSmposctlBackup : public QObject
     static QStringList log(Database &db)
     {
         return texts(db, u"select eventcontent from syslog order by eventdate"_s);
+    }
+
+    // The child process of the given one running the program name, or 0.
+    static qint64 childNamed(qint64 parent, const QByteArray &name)
+    {
+        for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (!number)
+                continue;
+            QFile stat(u"/proc/%1/stat"_s.arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (comm) state ppid ..."
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const QByteArray comm = line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1);
+            const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+            if (comm == name && rest.size() > 1 && rest.at(1).toLongLong() == parent)
+                return pid;
+        }
+        return 0;
     }
 
 private slots:
@@ -111,6 +134,61 @@ private slots:
         QVERIFY2(restore.err.contains(u"不是本系统的数据库备份"_s), qPrintable(restore.err));
         QCOMPARE(categories(shop.db()), QStringList{u"饮料"_s});
         QCOMPARE(log(shop.db()), QStringList());
+    }
+
+    // A restore killed between its two renames left the shop's data beside
+    // its name; the tool puts it back before it does anything else.
+    void cutOffRestoreIsRolledBack()
+    {
+        if (TestShop::engine() != Engine::SQLite)
+            QSKIP("a PostgreSQL restore is one transaction of the server");
+        TestShop shop;
+        const QString folder = programFolder(shop);
+        shop.db().execute(u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
+        shop.db().close();
+        const QString live = shop.settings().sqliteFile;
+        QVERIFY(QFile::rename(live, live + u".before-restore"_s));
+        QVERIFY(QFile::copy(live + u".before-restore"_s, live + u".restoring"_s));
+
+        const Run info = smposctl({u"info"_s, folder});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QVERIFY2(info.out.contains(u"已换回恢复前的数据库"_s), qPrintable(info.out));
+        QCOMPARE(categories(shop.db()), QStringList{u"饮料"_s});
+        QVERIFY(!QFile::exists(live + u".before-restore"_s));
+        QVERIFY(!QFile::exists(live + u".restoring"_s));
+    }
+
+    // Killing the tool during a PostgreSQL restore ends its psql with it, so
+    // the transaction goes and nothing goes on changing the shop afterwards.
+    void killedRestoreLeavesNoClientBehind()
+    {
+        if (TestShop::engine() != Engine::PostgreSQL)
+            QSKIP("psql does the PostgreSQL restore only");
+        TestShop shop;
+        const QString folder = programFolder(shop);
+        shop.db().execute(u"insert into goods_category(categoryid,category) values('1','饮料')"_s);
+        QTemporaryDir target;
+        const QString file = target.filePath(u"shop.dbbak"_s);
+        QVERIFY(smposctl({u"backup"_s, folder, file}).exitCode == 0);
+        shop.db().execute(u"update goods_category set category='备份之后'"_s);
+
+        // A till's transaction holds the goods table: the restore waits on it.
+        Database till(shop.settings());
+        till.open();
+        auto holding = std::make_unique<DbTransaction>(till);
+        till.execute(u"lock table goodsinfo in access exclusive mode"_s);
+
+        QProcess tool;
+        tool.start(QString::fromUtf8(SMPOSCTL_PATH), {u"restore"_s, file, folder});
+        QVERIFY(tool.waitForStarted());
+        qint64 psql = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((psql = childNamed(tool.processId(), "psql")) != 0, 60000);
+        tool.kill();
+        QVERIFY(tool.waitForFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(u"/proc/%1"_s.arg(psql)), 10000);
+        holding.reset(); // rolled back
+        till.close();
+        QCOMPARE(categories(shop.db()), QStringList{u"备份之后"_s});
     }
 
     void usageErrors_data()

@@ -47,6 +47,17 @@ private slots:
         QTest::newRow("port with spaces")
             << QByteArray("[database]\ndriver=postgresql\nport= 5433 \n")
             << u"PostgreSQL @localhost:5433/smpos"_s;
+        // Names are taken as written, whatever libpq would make of them.
+        QTest::newRow("names with = and spaces")
+            << QByteArray("[database]\ndriver=postgresql\ndatabase=dbname=shop_base\n"
+                          "user=till one\n")
+            << u"PostgreSQL till one@localhost:5432/dbname=shop_base"_s;
+        QTest::newRow("single quotes") << QByteArray("[database]\ndriver=postgresql\n"
+                                                     "database=o'brien's shop\n")
+                                       << u"PostgreSQL @localhost:5432/o'brien's shop"_s;
+        QTest::newRow("value wrapped in double quotes")
+            << QByteArray("[database]\ndriver=postgresql\ndatabase=\"shop base\"\n")
+            << u"PostgreSQL @localhost:5432/shop base"_s;
     }
 
     void named()
@@ -87,6 +98,13 @@ private slots:
             << QByteArray("[database]\ndriver=postgresql\nport=\n") << u"port=“”"_s;
         QTest::newRow("port with decimals")
             << QByteArray("[database]\ndriver=postgresql\nport=5432.5\n") << u"port=“5432.5”"_s;
+        // The reader would drop the quote and reach another database.
+        QTest::newRow("double quote in a name")
+            << QByteArray("[database]\ndriver=postgresql\ndatabase=shop\"base\n")
+            << u"[database] 的 database 含有双引号"_s;
+        QTest::newRow("double quote in the user")
+            << QByteArray("[database]\ndriver=postgresql\nuser=\"till\"2\n")
+            << u"[database] 的 user 含有双引号"_s;
     }
 
     void unusableValueIsRefused()
