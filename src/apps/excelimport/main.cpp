@@ -4,10 +4,12 @@
 #include "core/base/ProgramFolder.h"
 #include "core/data/Database.h"
 #include "core/data/ShopDatabase.h"
+#include "gui/base/BusyWaitNotice.h"
 #include "gui/base/Prompt.h"
 #include "gui/shell/ChineseUi.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
@@ -19,6 +21,10 @@ int main(int argc, char *argv[])
     app.setApplicationName(u"excelimport"_s);
     app.setOrganizationName(u"smpos"_s);
     ChineseUi::apply(app);
+    // A database another program holds locked is waited for in view.
+    BusyWaitNotice busyWait;
+    BusyWait::install(&busyWait);
+    const auto uninstall = qScopeGuard([] { BusyWait::install(nullptr); });
 
     // The shop of the program folder, as the main program opens it; the
     // connection stays open while the tool runs, and the import makes one of

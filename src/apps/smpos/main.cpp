@@ -4,12 +4,14 @@
 #include "core/base/ProgramFolder.h"
 #include "core/data/Database.h"
 #include "core/data/ShopDatabase.h"
+#include "gui/base/BusyWaitNotice.h"
 #include "gui/base/Prompt.h"
 #include "gui/session/LoginDialog.h"
 #include "gui/shell/ChineseUi.h"
 #include "gui/shell/MainWindow.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace smpos;
@@ -65,12 +67,22 @@ int main(int argc, char *argv[])
     if (!instance.acquire())
         return 0;
     ChineseUi::apply(app);
+    // A database another program holds locked is waited for in view, from the
+    // first look at it on.
+    BusyWaitNotice busyWait;
+    BusyWait::install(&busyWait);
+    const auto uninstall = qScopeGuard([] { BusyWait::install(nullptr); });
     try {
         return run(app, cashierStation);
     } catch (const AppError &e) {
         qWarning("start-up failed: %s", qPrintable(e.message()));
         // The cause is shown too: a refused database file names itself and what to do.
-        Prompt::error(nullptr, u"系统运行失败，请检查数据库连接！\n\n%1"_s.arg(e.message()));
+        QString text = u"系统运行失败，请检查数据库连接！\n\n%1"_s.arg(e.message());
+        // The server's own words tell the administrator why a connection failed.
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        if (db && db->kind() != DbError::Kind::Refused && db->databaseText() != e.message())
+            text += u"\n\n详细信息：%1"_s.arg(db->databaseText());
+        Prompt::error(nullptr, text);
         return 1;
     }
 }

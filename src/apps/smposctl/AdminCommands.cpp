@@ -187,9 +187,20 @@ QStringList AdminCommands::dayTotalProblems(Database &db, bool repair)
 int AdminCommands::info(const QString &folder)
 {
     const ConnectionSettings settings = settingsOf(folder);
+    // A folder or file the program cannot write is said first: a database
+    // in a read-only folder may not even be readable, and is no stranger's.
+    const QString writeProblem = ShopDatabase::writeProblem(settings);
     Database db(settings, Database::Access::ReadOnly);
-    db.open();
-    if (!ShopDatabase::isInitialized(db))
+    bool initialized = false;
+    try {
+        db.open();
+        initialized = ShopDatabase::isInitialized(db);
+    } catch (const DbError &) {
+        if (!writeProblem.isEmpty())
+            throw AppError(writeProblem);
+        throw;
+    }
+    if (!initialized)
         throw AppError(u"数据库中没有本系统的数据表：%1"_s.arg(settings.describe()));
 
     const auto count = [&db](const QString &table) {
@@ -202,15 +213,46 @@ int AdminCommands::info(const QString &folder)
     m_out << u"单据：%1\n"_s.arg(count(u"transinfo"_s));
     m_out << u"单据明细：%1\n"_s.arg(count(u"transdetail"_s));
     m_out.flush();
+    if (!writeProblem.isEmpty()) {
+        m_err << writeProblem << '\n';
+        m_err.flush();
+        return 1;
+    }
     return 0;
 }
 
 int AdminCommands::check(const QString &folder, bool repair)
 {
     const ConnectionSettings settings = settingsOf(folder);
+    QStringList problems;
+    const QString writeProblem = ShopDatabase::writeProblem(settings);
+    if (!writeProblem.isEmpty())
+        problems << writeProblem;
+    try {
+        checkContents(settings, repair, problems);
+    } catch (const DbError &) {
+        // What could not be read for that reason is told by the reason.
+        if (writeProblem.isEmpty())
+            throw;
+    }
+    if (!problems.isEmpty()) {
+        m_err << u"检查未通过：%1\n"_s.arg(settings.describe());
+        for (const QString &p : problems)
+            m_err << u"  "_s << p << '\n';
+        m_err.flush();
+        return 1;
+    }
+    m_out << u"检查通过：%1\n"_s.arg(settings.describe());
+    m_out.flush();
+    return 0;
+}
+
+void AdminCommands::checkContents(const ConnectionSettings &settings, bool repair,
+                                  QStringList &problems)
+{
     Database db(settings, repair ? Database::Access::ReadWrite : Database::Access::ReadOnly);
     db.open(true);
-    QStringList problems = ShopIntegrity::damage(db);
+    problems << ShopIntegrity::damage(db);
     if (!ShopDatabase::isInitialized(db)) {
         problems << u"数据库中没有本系统的数据表"_s;
     } else {
@@ -224,16 +266,6 @@ int AdminCommands::check(const QString &folder, bool repair)
         if (version >= SchemaDefinition::DayTotalsVersion)
             problems << dayTotalProblems(db, repair);
     }
-    if (!problems.isEmpty()) {
-        m_err << u"检查未通过：%1\n"_s.arg(settings.describe());
-        for (const QString &p : problems)
-            m_err << u"  "_s << p << '\n';
-        m_err.flush();
-        return 1;
-    }
-    m_out << u"检查通过：%1\n"_s.arg(settings.describe());
-    m_out.flush();
-    return 0;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 namespace smpos {
 
 class Database;
+struct ConnectionSettings;
 
 // The shop administrator's command-line tool. Each command works on a program
 // folder (the tool's own unless one is named) and the database its setup.ini
@@ -43,6 +44,8 @@ private:
     QStringList stockProblems(Database &db, bool repair);
     // The same for the documents summed per day.
     QStringList dayTotalProblems(Database &db, bool repair);
+    // What check finds inside the database. Raises DbError when it cannot be read.
+    void checkContents(const ConnectionSettings &settings, bool repair, QStringList &problems);
 
     QTextStream &m_out;
     QTextStream &m_err;

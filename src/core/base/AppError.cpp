@@ -8,7 +8,14 @@ AppError::AppError(const QString &message)
 }
 
 DbError::DbError(const QString &databaseText, const QString &statement, const QString &code)
-    : AppError(databaseText), m_statement(statement), m_code(code)
+    : DbError(Kind::Refused, databaseText, databaseText, statement, code)
+{
+}
+
+DbError::DbError(Kind kind, const QString &message, const QString &databaseText,
+                 const QString &statement, const QString &code)
+    : AppError(message), m_kind(kind), m_databaseText(databaseText), m_statement(statement),
+      m_code(code)
 {
 }
 

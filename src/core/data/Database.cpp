@@ -1,13 +1,17 @@
 #include "core/data/Database.h"
 
 #include "core/base/AppError.h"
+#include "core/data/BusyWait.h"
 #include "core/data/SqlParameters.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <libpq-fe.h>
 
 #include <atomic>
 
@@ -30,8 +34,29 @@ QString nextConnectionName()
     return u"smpos-%1"_s.arg(++counter);
 }
 
-// How long a writer waits for another till's transaction to finish.
-constexpr int SqliteBusyTimeoutMs = 30000;
+// How long a statement itself waits for another session's lock: longer than
+// a till's transaction takes, short enough that BusyWait can tell the user
+// soon when another program holds the file for longer.
+constexpr int SqliteBusyTimeoutMs = 250;
+
+// Kinds after which the engine may have ended the transaction itself, or
+// after which nothing more of the unit can be kept anyway.
+bool endsTheTransaction(DbError::Kind kind)
+{
+    switch (kind) {
+    case DbError::Kind::Busy:
+    case DbError::Kind::ReadOnly:
+    case DbError::Kind::DiskFull:
+    case DbError::Kind::DiskError:
+    case DbError::Kind::Damaged:
+    case DbError::Kind::ConnectionLost:
+        return true;
+    case DbError::Kind::Refused:
+    case DbError::Kind::Conflict:
+        return false;
+    }
+    return false;
+}
 } // namespace
 
 Database::Database(ConnectionSettings settings, Access access)
@@ -80,9 +105,18 @@ void Database::open(bool mustExist)
             m_db.setPassword(m_settings.password);
         m_db.setConnectOptions(u"connect_timeout=10"_s);
     }
-    if (!m_db.open())
-        throw DbError(errorText(m_db.lastError()), m_settings.describe());
     m_inTransaction = false;
+    m_abandoned.reset();
+    if (!m_db.open()) {
+        const QSqlError error = m_db.lastError();
+        // A server that cannot be reached says nothing more than libpq's
+        // text; it is a connection problem whatever its code.
+        const DbError::Kind kind = engine() == Engine::PostgreSQL
+                                       ? DbError::Kind::ConnectionLost
+                                       : DbFailure::kind(engine(), error.nativeErrorCode());
+        throw DbFailure::error(kind, m_settings, errorText(error), m_settings.describe(),
+                               error.nativeErrorCode(), DbFailure::Stage::Connect);
+    }
 
     try {
         if (engine() == Engine::PostgreSQL) {
@@ -126,15 +160,79 @@ bool Database::isOpen() const
 
 void Database::ensureOpen()
 {
+    // The rest of a unit the engine already ended never runs on its own.
+    if (m_inTransaction && m_abandoned)
+        throw *m_abandoned;
     if (!m_db.isOpen())
         open(true);
+}
+
+bool Database::connectionBroken() const
+{
+    if (engine() != Engine::PostgreSQL)
+        return false;
+    // Qt's driver marks itself closed when it finds libpq's connection gone.
+    if (!m_db.isOpen())
+        return true;
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    const auto *connection = *static_cast<PGconn *const *>(handle.constData());
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
+void Database::fail(const QString &databaseText, const QString &code, const QString &statement,
+                    DbFailure::Stage stage)
+{
+    DbError::Kind kind = DbFailure::kind(engine(), code);
+    // libpq's own errors carry no SQLSTATE; the connection's state tells.
+    if (kind != DbError::Kind::ConnectionLost && connectionBroken())
+        kind = DbError::Kind::ConnectionLost;
+    const DbError error = DbFailure::error(kind, m_settings, databaseText, statement, code, stage);
+    if (kind != DbError::Kind::Refused)
+        qWarning("database: %s (%s)", qPrintable(databaseText), qPrintable(statement.left(200)));
+    if (m_inTransaction && endsTheTransaction(kind))
+        m_abandoned = error;
+    if (kind == DbError::Kind::ConnectionLost) {
+        // The next statement outside a transaction connects afresh.
+        m_db.close();
+    }
+    throw error;
+}
+
+void Database::fail(const QSqlError &error, const QString &statement)
+{
+    fail(errorText(error), error.nativeErrorCode(), statement);
+}
+
+void Database::runThroughLocks(QSqlQuery &q, const std::function<bool()> &exec, const QString &sql)
+{
+    if (exec())
+        return;
+    const auto locked = [this](const QSqlError &error) {
+        return DbFailure::kind(engine(), error.nativeErrorCode()) == DbError::Kind::Busy;
+    };
+    // Only SQLite's locks are waited for here; a PostgreSQL session waits for
+    // its rows inside the server.
+    if (engine() == Engine::SQLite && locked(q.lastError())) {
+        const bool through = BusyWait::current().wait(DbFailure::name(m_settings), [&] {
+            if (exec())
+                return true;
+            if (!locked(q.lastError()))
+                fail(q.lastError(), sql);
+            return false;
+        });
+        if (through)
+            return;
+    }
+    fail(q.lastError(), sql);
 }
 
 void Database::runPlain(const QString &sql)
 {
     QSqlQuery q(m_db);
-    if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
+    const auto exec = [&] { return q.exec(sql); };
+    runThroughLocks(q, exec, sql);
 }
 
 QSqlQuery Database::runStatement(const QString &sql, const QVariantList &params)
@@ -150,19 +248,25 @@ QSqlQuery Database::runStatement(const QString &sql, const QVariantList &params)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    bool ran = false;
     if (statement.placeholderNames.isEmpty()) {
         // Without parameters the text runs as it is; PostgreSQL cannot prepare DDL.
-        ran = q.exec(statement.sql);
-    } else {
-        if (!q.prepare(statement.sql))
-            throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
-        for (const int index : statement.placeholderNames)
-            q.addBindValue(m_dialect.bindable(params.at(index)));
-        ran = q.exec();
+        const auto exec = [&] { return q.exec(statement.sql); };
+        runThroughLocks(q, exec, sql);
+        return q;
     }
-    if (!ran)
-        throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
+    // Preparing reads the schema, which another program's lock can keep out too.
+    bool prepared = false;
+    const auto exec = [&] {
+        if (!prepared) {
+            if (!q.prepare(statement.sql))
+                return false;
+            prepared = true;
+            for (const int index : statement.placeholderNames)
+                q.addBindValue(m_dialect.bindable(params.at(index)));
+        }
+        return q.exec();
+    };
+    runThroughLocks(q, exec, sql);
     return q;
 }
 
@@ -186,7 +290,7 @@ RecordSet Database::query(const QString &sql, const QVariantList &params)
         rows << std::move(row);
     }
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
+        fail(q.lastError(), sql);
     // Without rows the set has no fields either: a grid shows no columns for
     // a query that found nothing.
     if (rows.isEmpty())
@@ -202,7 +306,7 @@ bool Database::exists(const QString &sql, const QVariantList &params)
     if (q.next())
         return true;
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()), sql, q.lastError().nativeErrorCode());
+        fail(q.lastError(), sql);
     return false;
 }
 
@@ -222,6 +326,11 @@ void Database::commit()
 {
     if (!m_inTransaction)
         return;
+    if (m_abandoned) {
+        const DbError error = *m_abandoned;
+        rollback();
+        throw error;
+    }
     // The driver's commit reads the server's answer: PostgreSQL answers a COMMIT
     // of a transaction that met an error with ROLLBACK, not with an error, and a
     // plain COMMIT statement would report that as success.
@@ -233,11 +342,12 @@ void Database::commit()
     QString text = m_db.lastError().databaseText().trimmed();
     if (text.isEmpty())
         text = u"数据库撤销了本次事务，所做的修改没有保存！"_s;
+    m_inTransaction = false;
     // Whatever the engine kept of the transaction goes, so a failed commit never
     // leaves part of the work to be committed by the next begin.
-    m_db.rollback();
-    m_inTransaction = false;
-    throw DbError(text, u"COMMIT"_s, code);
+    if (!connectionBroken())
+        m_db.rollback();
+    fail(text, code, u"COMMIT"_s, DbFailure::Stage::Commit);
 }
 
 void Database::rollback()
@@ -245,12 +355,24 @@ void Database::rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (!m_db.rollback())
-        throw DbError(errorText(m_db.lastError()), u"ROLLBACK"_s);
+    const bool abandoned = m_abandoned.has_value();
+    m_abandoned.reset();
+    // A connection that went took its transaction with it.
+    if (!m_db.isOpen())
+        return;
+    // After an error that ended the transaction inside the engine there may be
+    // none left to roll back.
+    if (!m_db.rollback() && !abandoned)
+        fail(m_db.lastError(), u"ROLLBACK"_s);
 }
 
-QStringList Database::tables() const
+QStringList Database::tables()
 {
+    // The driver's list is empty for a database it cannot read; a statement
+    // says why instead (and waits for a lock like any other).
+    const QString probe =
+        engine() == Engine::SQLite ? u"select count(*) from sqlite_master"_s : u"select 1"_s;
+    runStatement(probe, {});
     QStringList names;
     for (const QString &name : m_db.tables(QSql::Tables))
         names << name.toLower();

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "core/base/AppError.h"
 #include "core/data/ConnectionSettings.h"
+#include "core/data/DbFailure.h"
 #include "core/data/RecordSet.h"
 #include "core/data/SqlDialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+
+#include <functional>
+#include <optional>
 
 namespace smpos {
 
@@ -36,6 +42,14 @@ public:
     // Opens the connection. A SQLite file and its folder are created when
     // missing unless mustExist is set or the access is ReadOnly. Raises DbError
     // or AppError on failure.
+    //
+    // Errors keep the connection usable: a statement locked out by another
+    // program waits through BusyWait; one that finds the server gone closes
+    // the connection, and the next statement opens it again. A transaction
+    // the engine ended on its own (the disk filled up, the lock never came,
+    // the connection went) refuses every further statement of its unit with
+    // the same error until the unit rolls back, so that nothing of it runs
+    // outside the transaction.
     void open(bool mustExist = false);
     // Closes the connection. A transaction still open is rolled back, with a
     // warning in the log: only a committed unit of work is ever kept.
@@ -64,8 +78,9 @@ public:
     // only, so that none is ever left open or committed half done.
     bool inTransaction() const { return m_inTransaction; }
 
-    // Names of the tables in the database, in lower case.
-    QStringList tables() const;
+    // Names of the tables in the database, in lower case. A database that
+    // cannot be read raises DbError: an empty list means no tables.
+    QStringList tables();
     // Names of a table's columns, in lower case; empty when there is no such table.
     QStringList columns(const QString &table) const;
 
@@ -86,6 +101,17 @@ private:
     void ensureOpen();
     QSqlQuery runStatement(const QString &sql, const QVariantList &params);
     void runPlain(const QString &sql);
+    // Runs exec, and again through BusyWait while the database is locked;
+    // any other failure raises.
+    void runThroughLocks(QSqlQuery &q, const std::function<bool()> &exec, const QString &sql);
+    // Raises the error for what the engine said, after putting the
+    // connection in order for the next statement.
+    [[noreturn]] void fail(const QString &databaseText, const QString &code,
+                           const QString &statement,
+                           DbFailure::Stage stage = DbFailure::Stage::Statement);
+    [[noreturn]] void fail(const QSqlError &error, const QString &statement);
+    // Whether the server connection is known to be gone.
+    bool connectionBroken() const;
 
     ConnectionSettings m_settings;
     Access m_access;
@@ -93,6 +119,8 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     bool m_inTransaction = false;
+    // The error that ended the open transaction inside the engine.
+    std::optional<DbError> m_abandoned;
 };
 
 } // namespace smpos

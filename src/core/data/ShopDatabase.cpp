@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace smpos {
@@ -44,6 +46,13 @@ bool holdsTheShop(const QString &path)
             objects << row.text(u"name"_s);
         if (objects.contains(u"dbverinfo"_s))
             versioned = db.exists(u"select ver from dbverinfo limit 1"_s);
+    } catch (const DbError &e) {
+        // Locked by another program, unreadable for the disk's sake: the file
+        // may be perfectly sound, and restoring a backup over it would lose
+        // every sale since.
+        if (e.kind() != DbError::Kind::Damaged && e.kind() != DbError::Kind::Refused)
+            throw;
+        throw notAShopFile(path, u"无法读取：%1"_s.arg(e.databaseText()));
     } catch (const AppError &e) {
         throw notAShopFile(path, u"无法读取：%1"_s.arg(e.message()));
     }
@@ -54,6 +63,15 @@ bool holdsTheShop(const QString &path)
     if (!versioned)
         throw notAShopFile(path, u"没有版本记录"_s);
     return true;
+}
+
+// Whether the process may write the path. access() asks the kernel itself,
+// which also knows read-only disks and files marked immutable (which stop
+// root too), and opens nothing: closing a descriptor of the database file
+// would drop the locks SQLite holds on it.
+bool writable(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
 AppError alreadyStored(const ConnectionSettings &settings)
@@ -67,6 +85,30 @@ bool ShopDatabase::isInitialized(Database &db)
     return db.tables().contains(u"dbverinfo"_s);
 }
 
+QString ShopDatabase::writeProblem(const ConnectionSettings &settings)
+{
+    if (settings.engine != Engine::SQLite)
+        return {};
+    const QFileInfo file(settings.sqliteFile);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return {};
+    // SQLite writes its journal and shared-memory files beside the database,
+    // and the program its lock file.
+    if (!writable(folder)) {
+        return u"数据目录 %1 不能写入，程序无法在其中保存数据！请检查该目录的权限，或磁盘是否"
+               "只读。"_s.arg(QDir::toNativeSeparators(folder));
+    }
+    for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
+        const QString path = file.absoluteFilePath() + suffix;
+        if (QFileInfo::exists(path) && !writable(path)) {
+            return u"数据库文件 %1 是只读的，程序无法保存数据！请检查该文件的权限或只读属性。"_s
+                .arg(QDir::toNativeSeparators(path));
+        }
+    }
+    return {};
+}
+
 ShopDatabase::Opened ShopDatabase::open(const ConnectionSettings &settings, Create create)
 {
     const bool sqlite = settings.engine == Engine::SQLite;
@@ -77,6 +119,10 @@ ShopDatabase::Opened ShopDatabase::open(const ConnectionSettings &settings, Crea
     // Before the lock, which would make the file's folder.
     if (sqlite && create == Create::Never && !QFileInfo::exists(settings.sqliteFile))
         throw AppError(u"数据库文件不存在：%1"_s.arg(settings.sqliteFile));
+    // Before the lock too, whose file the folder must take; and before the
+    // login, not at the first sale.
+    if (const QString problem = writeProblem(settings); !problem.isEmpty())
+        throw AppError(problem);
 
     // The look at what is stored and the creation or upgrade that follows are
     // one step: two tills starting together, or a till starting during

@@ -16,6 +16,9 @@ class Database;
 // connection leaves it) and in an empty PostgreSQL database. An existing file
 // that is empty (0 bytes), damaged or another program's, and a PostgreSQL
 // database with other tables, are refused with AppError and left as they are.
+// A file another program holds locked is waited for (BusyWait) and, when the
+// wait is given up, reported as locked, never as damaged; a file or folder
+// that cannot be written is named before anything else is tried.
 class ShopDatabase
 {
 public:
@@ -40,8 +43,15 @@ public:
 
     static Opened open(const ConnectionSettings &settings, Create create = Create::IfMissing);
 
-    // Whether the database holds the shop's tables at all.
+    // Whether the database holds the shop's tables at all. A database that
+    // cannot be read raises DbError.
     static bool isInitialized(Database &db);
+
+    // Why the program could not keep data in a SQLite file: its folder, the
+    // file or one of its journal files cannot be written (a read-only folder,
+    // file or disk). The text names the path; empty when nothing is in the
+    // way, for a folder not made yet and on PostgreSQL. Looks only.
+    static QString writeProblem(const ConnectionSettings &settings);
 };
 
 } // namespace smpos

@@ -43,13 +43,15 @@ QString DocumentWriter::save(Database &db, const Numbering &numbering, const Ste
                 steps.write(writer);
                 work.commit();
                 return number;
-            } catch (const DbError &) {
+            } catch (const DbError &e) {
                 // On PostgreSQL another till can commit the number between the
                 // check and the insert; its unique index refuses ours, and a
                 // proposed number is run again as the next free one. A
                 // replaced document is back after the rollback: its number
-                // being there says nothing about another till.
-                if (!numbering.typed && attempt < NumberAttempts &&
+                // being there says nothing about another till. A database
+                // that is locked, full or gone says nothing about the number.
+                if (e.kind() == DbError::Kind::Refused && !numbering.typed &&
+                    attempt < NumberAttempts &&
                     number.compare(numbering.replaces.trimmed(), Qt::CaseInsensitive) != 0 &&
                     DataRoutines::documentExists(db, number))
                     continue;

@@ -1,5 +1,6 @@
 #include "SmposctlRun.h"
 #include "TestShop.h"
+#include "Unwritable.h"
 
 #include "core/base/ProgramFolder.h"
 #include "core/data/SchemaBuilder.h"
@@ -214,6 +215,45 @@ private slots:
             QVERIFY2(bytes() == before, qPrintable(command));
             QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files), entries);
         }
+    }
+
+    // A folder or file the program cannot write is named by info and check,
+    // as at the program's start, not taken for a database of another program.
+    void infoAndCheckNameWhatCannotBeWritten_data()
+    {
+        if (TestShop::engine() != Engine::SQLite)
+            QSKIP("files and folders are a SQLite matter");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("says");
+        for (const QString &command : {u"info"_s, u"check"_s}) {
+            QTest::addRow("%s, read-only data folder", qPrintable(command))
+                << command << true << u"不能写入"_s;
+            QTest::addRow("%s, read-only database file", qPrintable(command))
+                << command << false << u"是只读的"_s;
+        }
+    }
+
+    void infoAndCheckNameWhatCannotBeWritten()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, folder);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString file = ProgramFolder::databaseFile(dir.path());
+        {
+            TestShop shop;
+            DatabaseBackup::copyTo(shop.settings(), file);
+        }
+        const QString target = folder ? QFileInfo(file).absolutePath() : file;
+        const Unwritable unwritable(target);
+        QVERIFY2(unwritable.isUnwritable(), "the test could not make it read-only");
+
+        const Run run = smposctl({command, dir.path()});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QDir::toNativeSeparators(target) + u' ' + says),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(u"没有本系统的数据表"_s), qPrintable(run.err));
     }
 
     void refusals_data()

@@ -9,6 +9,8 @@
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
+Q_DECLARE_METATYPE(smpos::DbError::Kind)
+
 // The query helper and the transaction routines, on the engine ctest names.
 class TestDatabase : public QObject
 {
@@ -26,6 +28,25 @@ private:
         db.execute(u"insert into syslog(eventdate,eventtype,eventcontent,operid) "
                    "values('2026-12-12 10:00:00',:et,'',:op)"_s,
                    {type, u"000"_s});
+    }
+
+    // Ends the server session of a connection from another one, as a server
+    // restart or an administrator does, and waits until it is gone.
+    static void endSession(Database &db, Database &other)
+    {
+        const int pid = db.query(u"select pg_backend_pid() as pid"_s).integer(u"pid"_s);
+        QVERIFY(other.query(u"select pg_terminate_backend(:pid) as ended"_s, {pid})
+                    .boolean(u"ended"_s));
+        QTRY_VERIFY(!other.exists(u"select pid from pg_stat_activity where pid=:pid"_s, {pid}));
+    }
+
+    static void checkSays(const DbError &e, DbError::Kind kind, const QString &says)
+    {
+        QCOMPARE(e.kind(), kind);
+        QVERIFY2(e.message().contains(says), qPrintable(e.message()));
+        // The engine's words are kept for the log, not shown.
+        QVERIFY(!e.databaseText().isEmpty());
+        QVERIFY2(!e.message().contains(e.databaseText()), qPrintable(e.message()));
     }
 
 private slots:
@@ -281,6 +302,86 @@ private slots:
             work.commit();
         }
         QCOMPARE(syslogRows(db), committed ? 2 : 1);
+    }
+
+    // The engine ends a unit on its own: the disk fills up (SQLite at its
+    // size limit: the same error as a full disk), the server ends the session
+    // (as a restart does). The error says so in Chinese; a caller that goes on
+    // anyway runs nothing more outside the unit, nothing of it is kept, and
+    // once the trouble is gone the next unit works on the same connection.
+    void unitEndedByTheEngine_data()
+    {
+        QTest::addColumn<bool>("insideTheUnit");
+        QTest::addColumn<DbError::Kind>("kind");
+        QTest::addColumn<QString>("says");
+        if (TestShop::engine() == Engine::SQLite) {
+            QTest::newRow("disk full") << true << DbError::Kind::DiskFull << u"磁盘已满"_s;
+        } else {
+            QTest::newRow("session ended inside the unit")
+                << true << DbError::Kind::ConnectionLost << u"连接已断开"_s;
+            QTest::newRow("session ended between units")
+                << false << DbError::Kind::ConnectionLost << u"连接已断开"_s;
+        }
+    }
+
+    void unitEndedByTheEngine()
+    {
+        QFETCH(bool, insideTheUnit);
+        QFETCH(DbError::Kind, kind);
+        QFETCH(QString, says);
+        TestShop shop;
+        Database &db = shop.db();
+        Database other(shop.settings());
+        other.open(true);
+        const bool sqlite = TestShop::engine() == Engine::SQLite;
+        // The fault strikes at the statement after it.
+        const auto strike = [&] {
+            if (sqlite) {
+                const int pages = db.query(u"PRAGMA page_count"_s).integer(u"page_count"_s);
+                db.execute(u"PRAGMA max_page_count=%1"_s.arg(pages));
+            } else {
+                endSession(db, other);
+            }
+        };
+        const auto bigLog = [&db] {
+            db.execute(u"insert into syslog(eventtype,eventcontent,operid) "
+                       "values('big',:content,'000')"_s,
+                       {QString(100000, u'x')});
+        };
+
+        if (insideTheUnit) {
+            DbTransaction work(db);
+            addLog(db, u"before"_s);
+            strike();
+            try {
+                bigLog();
+                QFAIL("the statement went through");
+            } catch (const DbError &e) {
+                checkSays(e, kind, says);
+            }
+            QVERIFY_THROWS_EXCEPTION(DbError, addLog(db, u"after"_s));
+            QVERIFY_THROWS_EXCEPTION(DbError, work.commit());
+        } else {
+            strike();
+            try {
+                DbTransaction work(db);
+                QFAIL("the unit began");
+            } catch (const DbError &e) {
+                checkSays(e, kind, says);
+            }
+        }
+        QVERIFY(!db.inTransaction());
+        if (sqlite)
+            db.execute(u"PRAGMA max_page_count=1073741823"_s);
+        QCOMPARE(syslogRows(other), 0);
+
+        {
+            DbTransaction work(db);
+            addLog(db, u"next"_s);
+            bigLog();
+            work.commit();
+        }
+        QCOMPARE(syslogRows(other), 2);
     }
 
     void unitsDoNotNest()

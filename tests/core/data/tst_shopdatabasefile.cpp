@@ -1,3 +1,7 @@
+#include "RecordedBusyWait.h"
+#include "SqliteLock.h"
+#include "Unwritable.h"
+
 #include "core/base/AppError.h"
 #include "core/base/ProgramFolder.h"
 #include "core/data/Database.h"
@@ -157,6 +161,83 @@ private slots:
         const ShopDatabase::Opened opened = ShopDatabase::open(ConnectionSettings::sqlite(path));
         QVERIFY(opened.created);
         QCOMPARE(SchemaUpgrade::version(*opened.db), SchemaDefinition::CurrentVersion);
+    }
+
+    // A shop file another program holds locked at start-up is waited for;
+    // when the lock goes the shop opens, and a wait given up says that the
+    // file is occupied, never that it is damaged or wants a backup.
+    void lockedFileIsBusyNotDamaged_data()
+    {
+        QTest::addColumn<bool>("freedWhileWaiting");
+        QTest::newRow("freed while waiting") << true;
+        QTest::newRow("held on") << false;
+    }
+
+    void lockedFileIsBusyNotDamaged()
+    {
+        QFETCH(bool, freedWhileWaiting);
+        QTemporaryDir dir;
+        const QString path = ProgramFolder::databaseFile(dir.path());
+        const QByteArray before = shopFile(path);
+        SqliteLock lock(path, SqliteLock::Mode::Exclusive);
+        QVERIFY(lock.isLocked());
+        RecordedBusyWait busy(1000);
+        if (freedWhileWaiting)
+            busy.during = [&lock] { lock.release(); };
+
+        if (freedWhileWaiting) {
+            const ShopDatabase::Opened opened =
+                ShopDatabase::open(ConnectionSettings::sqlite(path), ShopDatabase::Create::Never);
+            QVERIFY(!opened.created);
+            QCOMPARE(SchemaUpgrade::version(*opened.db), SchemaDefinition::CurrentVersion);
+        } else {
+            try {
+                ShopDatabase::open(ConnectionSettings::sqlite(path));
+                QFAIL("a file another program holds was opened");
+            } catch (const AppError &e) {
+                const QString message = e.message();
+                QVERIFY2(message.contains(u"正被其它程序占用"_s), qPrintable(message));
+                QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+                QVERIFY2(!message.contains(u"损坏"_s), qPrintable(message));
+                QVERIFY2(!message.contains(u"备份"_s), qPrintable(message));
+            }
+            lock.release();
+            QCOMPARE(contents(path), before);
+        }
+        QCOMPARE(busy.waitedFor.size(), 1);
+    }
+
+    // A data folder or shop file the program cannot write is named at
+    // start-up, before the login and the first sale, and nothing is changed.
+    void unwritableFolderOrFileIsNamed_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("read-only data folder") << true << u"不能写入"_s;
+        QTest::newRow("read-only database file") << false << u"是只读的"_s;
+    }
+
+    void unwritableFolderOrFileIsNamed()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = ProgramFolder::databaseFile(dir.path());
+        const QByteArray before = shopFile(path);
+        const QString target = folder ? QFileInfo(path).absolutePath() : path;
+        const Unwritable unwritable(target);
+        QVERIFY2(unwritable.isUnwritable(), "the test could not make it read-only");
+
+        try {
+            ShopDatabase::open(ConnectionSettings::sqlite(path));
+            QFAIL("a shop that cannot be written was opened");
+        } catch (const AppError &e) {
+            const QString message = e.message();
+            QVERIFY2(message.contains(QDir::toNativeSeparators(target) + u' ' + says),
+                     qPrintable(message));
+        }
+        QCOMPARE(contents(path), before);
+        QVERIFY(!QFile::exists(path + u".lock"_s));
     }
 
     void shopFileOpensAgain()
