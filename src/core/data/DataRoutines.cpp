@@ -50,7 +50,9 @@ double DataRoutines::storedValueBalance(Database &db, const QString &clientId)
     const auto rs = db.query(u"select clientid as cid,coalesce(sum(eventmoney),0) as remain "
                              "from client_fill_money where clientid=:cid group by clientid"_s,
                              {clientId});
-    return rs.isEmpty() ? 0 : rs.number(u"remain"_s);
+    // To the places a money column keeps: the movements' sum, not the binary
+    // dust of adding them on SQLite.
+    return rs.isEmpty() ? 0 : Formats::round(Formats::PriceDecimals, rs.number(u"remain"_s));
 }
 
 } // namespace smpos

@@ -50,7 +50,7 @@ struct IndexDef
 class SchemaDefinition
 {
 public:
-    static constexpr int CurrentVersion = 8;
+    static constexpr int CurrentVersion = 9;
     // The version that brought goods_stock and its triggers on transdetail.
     static constexpr int StockTotalsVersion = 7;
     // The version that brought trans_day_total and its triggers.

@@ -76,6 +76,17 @@ void renumberDuplicateDocuments(Database &db)
     }
 }
 
+// Older versions wrote other stock changes and split or assembly documents
+// with a null paid amount and discount, which makes their open amount
+// (transmoney-factmoney-yhmoney) null and leaves them out of sums over the
+// columns. They take the columns' default of 0, as such documents are
+// written now. The day totals already counted a null as 0.
+void mendUnwrittenMoney(Database &db)
+{
+    db.execute(u"update transinfo set factmoney=coalesce(factmoney,0),"
+               "yhmoney=coalesce(yhmoney,0) where factmoney is null or yhmoney is null"_s);
+}
+
 // The step that takes a file from version N (the index + 1) to N + 1.
 const std::function<void(Database &)> Steps[] = {
     [](Database &db) {
@@ -126,6 +137,10 @@ const std::function<void(Database &)> Steps[] = {
         DayTotals::installTriggers(db);
         SchemaBuilder::widenStatistics(db);
         setVersion(db, 8);
+    },
+    [](Database &db) {
+        mendUnwrittenMoney(db);
+        setVersion(db, 9);
     },
 };
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/documents/BillEntry.h"
 
 #include "core/grid/LineTable.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,15 +21,17 @@ int BillEntry::add(LineTable &lines, const Line &line, bool merge)
             if (lines.text(row, u"goodsid"_s) != goodsId)
                 continue;
             const double quantity = lines.number(row, u"salecount"_s) + line.quantity;
-            lines.setValues(row, {{u"salecount"_s, quantity},
-                                  {u"totalmoney"_s, quantity * lines.number(row, u"saleprice"_s)}});
+            lines.setValues(
+                row, {{u"salecount"_s, quantity},
+                      {u"totalmoney"_s, amountOf(lines.number(row, u"saleprice"_s), quantity)}});
             return row;
         }
     }
-    QVariantMap values{{u"goodsid"_s, goodsId},          {u"goodsname"_s, line.goodsName.trimmed()},
-                       {u"unit"_s, line.unit.trimmed()}, {u"ckprice"_s, line.referencePrice},
-                       {u"rebate"_s, line.rebate},       {u"saleprice"_s, line.unitPrice},
-                       {u"salecount"_s, line.quantity},  {u"totalmoney"_s, line.amount}};
+    QVariantMap values{
+        {u"goodsid"_s, goodsId},          {u"goodsname"_s, line.goodsName.trimmed()},
+        {u"unit"_s, line.unit.trimmed()}, {u"ckprice"_s, line.referencePrice},
+        {u"rebate"_s, line.rebate},       {u"saleprice"_s, line.unitPrice},
+        {u"salecount"_s, line.quantity},  {u"totalmoney"_s, Formats::amount(line.amount)}};
     const std::pair<QString, QVariant> kept[] = {{u"costprice"_s, line.costPrice},
                                                  {u"barcode"_s, line.barcode.trimmed()},
                                                  {u"spec"_s, line.spec.trimmed()}};
@@ -37,6 +40,11 @@ int BillEntry::add(LineTable &lines, const Line &line, bool merge)
             values.insert(field, value);
     }
     return lines.append(values);
+}
+
+double BillEntry::amountOf(double unitPrice, double quantity)
+{
+    return Formats::amount(unitPrice * quantity);
 }
 
 QList<Document::Line> BillEntry::documentLines(const LineTable &lines)

@@ -15,7 +15,8 @@ class LineTable;
 // document's lines shown again, and the lines as the posting takes them. A
 // table holds at least the fields of fields(); the wholesale bill's keeps
 // costprice, barcode and 规格 too. Quantities and amounts stay positive
-// as entered; the posting signs them.
+// as entered; the posting signs them. A line's amount is kept to the fen, as
+// the document stores it, so the grid's total is the document's.
 class BillEntry
 {
 public:
@@ -44,6 +45,9 @@ public:
     // to that line instead, whose amount becomes the new quantity at the
     // line's own unit price; its other fields stay. Returns the row written.
     static int add(LineTable &lines, const Line &line, bool merge);
+
+    // A line's amount at a unit price: to the fen.
+    static double amountOf(double unitPrice, double quantity);
 
     // The lines in table order, for Document::lines.
     static QList<Document::Line> documentLines(const LineTable &lines);

@@ -14,19 +14,21 @@ namespace smpos {
 
 namespace {
 
-// Amounts are kept to four decimals; anything smaller is what floating-point
-// subtraction leaves behind on SQLite, not money.
-constexpr double Cent = 0.00005;
+// Settlements are written to the fen. What is open is read to the four
+// places a money column keeps, because documents of older versions may hold
+// finer amounts (a weighed line, a sum written as it fell); anything smaller
+// is what floating-point subtraction leaves behind on SQLite, not money.
+constexpr double Dust = 0.00005;
 const QString IsOpen = u"abs(transmoney-factmoney-yhmoney)>0.00005"_s;
 
 bool isZero(double amount)
 {
-    return std::abs(amount) < Cent;
+    return std::abs(amount) < Dust;
 }
 
 double kept(double amount)
 {
-    return Formats::round(4, amount);
+    return Formats::price(amount);
 }
 
 // The fields every list of open documents shows, in the side's sign, from
@@ -133,9 +135,13 @@ double Debts::settleDocument(Database &db, Side side, const QString &transcode,
     if (isZero(open))
         throw AppError(u"单据【%1】已没有欠款！"_s.arg(transcode));
 
-    const double typed = std::abs(amount);
-    const double settled = typed >= std::abs(open) ? open : std::copysign(typed, open);
-    writeSettlement(db, side, transcode, partyId, settled, Formats::dateTime(when), operatorId);
+    // What is owed to the fen; paying that much closes the document.
+    const double owed = Formats::amount(open);
+    const double typed = Formats::amount(std::abs(amount));
+    const bool closes = typed >= std::abs(owed);
+    const double settled = closes ? owed : std::copysign(typed, open);
+    writeSettlement(db, side, transcode, partyId, settled, closes, Formats::dateTime(when),
+                    operatorId);
     work.commit();
     return settled;
 }
@@ -146,7 +152,7 @@ QList<Debts::Settled> Debts::settleOldestFirst(Database &db, Side side, const QS
 {
     // Spread from the oldest, a negative amount would pile onto the oldest
     // debt instead of paying anything.
-    if (!(kept(amount) > 0))
+    if (!(Formats::amount(amount) > 0))
         throw AppError(u"请填写金额！"_s);
     DbTransaction work(db);
     // The party's documents are held until the spread is written, as in the
@@ -156,14 +162,17 @@ QList<Debts::Settled> Debts::settleOldestFirst(Database &db, Side side, const QS
         {partyId, typePattern(side)});
     const QString stamp = Formats::dateTime(when);
     QList<Settled> settled;
-    double remaining = kept(amount);
+    double remaining = Formats::amount(amount);
     for (const auto &row : partyDocuments(db, side, partyId)) {
         if (isZero(remaining))
             break;
-        const double part = std::min(remaining, kept(row.number(u"qmoney"_s)));
-        remaining = kept(remaining - part);
+        // A document open in the other direction is always settled whole.
+        const double owed = Formats::amount(kept(row.number(u"qmoney"_s)));
+        const bool closes = remaining >= owed;
+        const double part = closes ? owed : remaining;
+        remaining = Formats::amount(remaining - part);
         const QString code = row.text(u"transcode"_s);
-        writeSettlement(db, side, code, partyId, part, stamp, operatorId);
+        writeSettlement(db, side, code, partyId, part, closes, stamp, operatorId);
         settled.append({code, part});
     }
     work.commit();
@@ -171,17 +180,26 @@ QList<Debts::Settled> Debts::settleOldestFirst(Database &db, Side side, const QS
 }
 
 void Debts::writeSettlement(Database &db, Side side, const QString &transcode,
-                            const QString &partyId, double amount, const QString &when,
+                            const QString &partyId, double amount, bool closes, const QString &when,
                             const QString &operatorId)
 {
-    const double stored = sign(side) * amount;
+    const double stored = Formats::amount(sign(side) * amount);
     db.execute(u"insert into dueinfo(duetype,transcode,csid,duedate,arrear,repay,operid) "
                "values(:dt,:tc,:csid,:dd,:arr,:rp,:opid)"_s,
                {dueType(side), transcode, partyId, when, stored, 0.0, operatorId});
     DocumentWriter(db, transcode).payment({u"PM001"_s, stored});
-    db.execute(u"update transinfo set factmoney=factmoney+:fm,yhmoney=yhmoney+:yh "
-               "where transcode=:tc"_s,
-               {stored, 0.0, transcode});
+    // The new paid amount is worked out here rather than added up in SQL, so
+    // that it is stored as a decimal and not as a sum of binary fractions.
+    // Closing the document, it is whatever leaves exactly nothing open: an
+    // older document's open amount finer than a fen goes too.
+    const auto doc = db.query(
+        u"select transmoney,factmoney,yhmoney from transinfo where transcode=:tc"_s, {transcode});
+    if (doc.isEmpty())
+        throw AppError(u"单据【%1】不存在！"_s.arg(transcode));
+    const double paid = closes ? doc.number(u"transmoney"_s) - doc.number(u"yhmoney"_s)
+                               : doc.number(u"factmoney"_s) + stored;
+    db.execute(u"update transinfo set factmoney=:fm where transcode=:tc"_s,
+               {kept(paid), transcode});
 }
 
 RecordSet Debts::settlementsOf(Database &db, const QString &transcode)

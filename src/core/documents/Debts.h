@@ -79,10 +79,11 @@ public:
     static std::optional<Document> document(Database &db, Side side, const QString &transcode);
 
     // Settles the typed amount on one document in one transaction and returns
-    // what was settled: the amount, but never more than the document still
-    // has open when the transaction reads it, and with the sign of that open
-    // amount. Raises AppError when nothing is open any more, DbError when the
-    // database refuses (nothing is written then).
+    // what was settled: the amount to the fen, but never more than the
+    // document still has open when the transaction reads it, and with the
+    // sign of that open amount. Paying what is open to the fen leaves the
+    // document open by exactly 0. Raises AppError when nothing is open any
+    // more, DbError when the database refuses (nothing is written then).
     static double settleDocument(Database &db, Side side, const QString &transcode,
                                  const QString &partyId, double amount, const QDateTime &when,
                                  const QString &operatorId);
@@ -107,9 +108,11 @@ public:
                                    const QString &search);
 
 private:
+    // closes: the amount pays what is open to the fen, and the document is
+    // left with nothing open at all.
     static void writeSettlement(Database &db, Side side, const QString &transcode,
-                                const QString &partyId, double amount, const QString &when,
-                                const QString &operatorId);
+                                const QString &partyId, double amount, bool closes,
+                                const QString &when, const QString &operatorId);
 };
 
 } // namespace smpos

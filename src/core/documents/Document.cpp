@@ -1,5 +1,7 @@
 #include "core/documents/Document.h"
 
+#include "core/text/Formats.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -10,14 +12,15 @@ double Document::total() const
 {
     double sum = 0;
     for (const Line &line : lines)
-        sum += line.amount;
-    return sum;
+        sum += Formats::amount(line.amount);
+    // The sum of amounts to the fen, without the binary dust of adding them.
+    return Formats::amount(sum);
 }
 
 double Document::openAmount() const
 {
-    const double due = total() - discount;
-    return due - std::min(paid, due);
+    const double due = Formats::amount(total() - discount);
+    return Formats::amount(due - std::min(paid, due));
 }
 
 Document::Kind Document::stockChangeKind(const QString &inout)

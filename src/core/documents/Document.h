@@ -82,7 +82,8 @@ struct Document
     // The party's name as the window shows it; not written.
     QString partyName;
 
-    // The sum of the line amounts, as the grid footer shows it.
+    // The sum of the line amounts, each to the fen as it is stored: what the
+    // header's transmoney is made of, as the grid footer shows it.
     double total() const;
     // What is left open after payment and discount, positive as entered; the
     // accounts windows read it back from the header as transmoney −

@@ -140,18 +140,20 @@ void write(Database &db, const Document &doc, const DocumentSigns &signs, Docume
     const int q = signs.quantity;
     for (const Document::Line &line : doc.lines) {
         const QString goodsId = line.goodsId.trimmed();
-        // The weighted cost counts the stock before this line comes in.
+        // The weighted cost counts the stock before this line comes in, at
+        // the amount the line is stored with. Prices keep the four places of
+        // their money columns, on SQLite as on PostgreSQL.
+        const double amount = Formats::amount(line.amount);
         if (signs.costing == DocumentSigns::Costing::Purchase) {
             const double cost =
-                DataRoutines::weightedCostPrice(db, goodsId, q * line.amount, q * line.quantity);
+                DataRoutines::weightedCostPrice(db, goodsId, q * amount, q * line.quantity);
             db.execute(u"update goodsinfo set inprice=:up,priorprice=:up,costprice=:cp "
                        "where goodsid=:gid"_s,
-                       {line.unitPrice, cost, goodsId});
+                       {Formats::price(line.unitPrice), Formats::price(cost), goodsId});
         } else if (signs.costing == DocumentSigns::Costing::SplitResult) {
-            const double cost =
-                DataRoutines::weightedCostPrice(db, goodsId, line.amount, line.quantity);
+            const double cost = DataRoutines::weightedCostPrice(db, goodsId, amount, line.quantity);
             db.execute(u"update goodsinfo set priorprice=:pp,costprice=:cp where goodsid=:gid"_s,
-                       {line.unitPrice, cost, goodsId});
+                       {Formats::price(line.unitPrice), Formats::price(cost), goodsId});
         }
 
         const auto [cost, listPrice] = linePrices(doc.kind, line);

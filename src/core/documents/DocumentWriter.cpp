@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 namespace smpos {
 
 namespace {
-// A column the document does not write stays null, as older documents have it.
-const QVariant NoMoney(QMetaType::fromType<double>());
 const QVariant NoText(QMetaType::fromType<QString>());
 } // namespace
 
@@ -70,24 +68,25 @@ void DocumentWriter::header(const Header &header)
                  "values(:tc,:tt,:td,:csid,:wid,:opid,:tm,:fm,:ym,:rm,:ifg)"_s,
                  {m_number, header.type, Formats::dateTime(header.date), header.partyId,
                   header.workerId ? QVariant(*header.workerId) : NoText, header.operatorId,
-                  header.money, header.paid ? QVariant(*header.paid) : NoMoney,
-                  header.discount ? QVariant(*header.discount) : NoMoney,
-                  Formats::storedText(header.remark), header.inOutFlag});
+                  Formats::amount(header.money), Formats::amount(header.paid),
+                  Formats::amount(header.discount), Formats::storedText(header.remark),
+                  header.inOutFlag});
 }
 
 void DocumentWriter::line(const Line &line)
 {
     m_db.execute(u"insert into transdetail(transcode,goodsid,goodscost,goodsprice,rebate,reprice,"
                  "num,nmoney) values(:tc,:gid,:gc,:gp,:rb,:rp,:num,:nm)"_s,
-                 {m_number, line.goodsId, line.cost, line.listPrice, line.rebate, line.unitPrice,
-                  line.quantity, line.money});
+                 {m_number, line.goodsId, Formats::price(line.cost), Formats::price(line.listPrice),
+                  line.rebate, Formats::price(line.unitPrice), line.quantity,
+                  Formats::amount(line.money)});
 }
 
 void DocumentWriter::payment(const Payment &payment)
 {
     m_db.execute(u"insert into trans_money_list(transcode,paymode,paymoney) "
                  "values(:tc,:mt,:im)"_s,
-                 {m_number, payment.modeId, payment.amount});
+                 {m_number, payment.modeId, Formats::amount(payment.amount)});
 }
 
 } // namespace smpos

@@ -45,7 +45,10 @@ public:
     // How often a save takes another number after other tills took its own.
     static constexpr int NumberAttempts = 5;
 
-    // A transinfo row; money is signed as the kind stores it.
+    // A transinfo row; money is signed as the kind stores it. Every amount is
+    // written to the fen (Formats::amount): the caller sums its header from
+    // the lines' amounts as they are written, so the stored lines add up to
+    // the stored header exactly.
     struct Header
     {
         QString type;                    // transtype
@@ -54,15 +57,16 @@ public:
         std::optional<QString> workerId; // workerid; null when not given
         QString operatorId;              // operid
         double money = 0;                // transmoney
-        // factmoney and yhmoney; null for kinds that settle nothing, as
-        // older documents have them.
-        std::optional<double> paid;
-        std::optional<double> discount;
+        // factmoney and yhmoney; kinds that settle nothing leave them at the
+        // column's default of 0, so that their open amount is a number.
+        double paid = 0;
+        double discount = 0;
         QString remark; // stored as Formats::storedText makes it
         int inOutFlag = 0;
     };
 
     // A transdetail row; quantity and money signed as stock and money move.
+    // The prices are written to four places, the amount to the fen.
     struct Line
     {
         QString goodsId;
@@ -74,7 +78,7 @@ public:
         double money = 0;     // nmoney
     };
 
-    // A trans_money_list row.
+    // A trans_money_list row; the amount is written to the fen.
     struct Payment
     {
         QString modeId; // paymode: the pmid of paymodeinfo

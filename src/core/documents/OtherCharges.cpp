@@ -26,7 +26,9 @@ bool OtherCharges::isExpense(const QString &itemText)
 
 std::optional<QString> OtherCharges::book(Database &db, const Entry &entry)
 {
-    if (entry.amount == 0)
+    // Entries are booked to the fen; less than half a fen is no amount.
+    const double amount = Formats::amount(entry.amount);
+    if (amount == 0)
         return noAmountMessage();
     // The type ids are whole numbers; the entry stores the number itself.
     bool whole = false;
@@ -37,9 +39,9 @@ std::optional<QString> OtherCharges::book(Database &db, const Entry &entry)
     const bool expense = isExpense(entry.itemText);
     db.execute(u"insert into costinfo(cid,eventdate,inmoney,outmoney,operid,remark,inout) "
                "values(:cid,:ed,:im,:otm,:opid,:rm,:inout)"_s,
-               {QString::number(typeId), Formats::dateTime(entry.when),
-                expense ? 0.0 : entry.amount, expense ? entry.amount : 0.0, entry.operatorId,
-                Formats::storedText(entry.remark), expense ? u"支出"_s : u"收入"_s});
+               {QString::number(typeId), Formats::dateTime(entry.when), expense ? 0.0 : amount,
+                expense ? amount : 0.0, entry.operatorId, Formats::storedText(entry.remark),
+                expense ? u"支出"_s : u"收入"_s});
     return std::nullopt;
 }
 

@@ -206,14 +206,15 @@ void Checkout::write(Database &db, const Settings &settings, DocumentWriter &wri
         // Spending is negative; a return puts the money back on the card.
         db.execute(u"insert into client_fill_money(clientid,eventmoney,eventtype,eventdate,"
                    "remark,operid) values(:cid,:em,:et,:ed,:rm,:operid)"_s,
-                   {member, -s * storedValuePayment(), u"销售"_s, stamp, Formats::storedText({}),
-                    operatorId});
+                   {member, Formats::amount(-s * storedValuePayment()), u"销售"_s, stamp,
+                    Formats::storedText({}), operatorId});
     }
 
     const LineTable &lines = m_bill.lines();
     double pointsBase = 0;
     for (int row = 0; row < lines.count(); ++row) {
-        const double amount = lines.number(row, u"totalmoney"_s);
+        // As the line is stored: the header's money (B) is the sum of these.
+        const double amount = Formats::amount(lines.number(row, u"totalmoney"_s));
         writer.line({lines.text(row, u"goodsid"_s), lines.number(row, u"ckprice"_s),
                      lines.number(row, u"saleprice"_s), lines.number(row, u"rebate"_s),
                      lines.number(row, u"reprice"_s), -s * lines.number(row, u"salecount"_s),

@@ -5,6 +5,7 @@
 #include "core/data/DocumentNumber.h"
 #include "core/frontdesk/SaleBill.h"
 #include "core/frontdesk/SaleMember.h"
+#include "core/text/Formats.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,9 +29,10 @@ std::optional<HeldBills::Refusal> HeldBills::hold(Database &db, const SaleBill &
         db.execute(u"insert into transsubdetail(transcode,goodsid,goodsname,unit,goodscost,"
                    "goodsprice,rebate,num,nmoney) values(:ts,:gid,:gn,:un,:gc,:gp,:rb,:num,:nm)"_s,
                    {number, lines.text(row, u"goodsid"_s), lines.text(row, u"goodsname"_s),
-                    lines.text(row, u"unit"_s), lines.number(row, u"ckprice"_s),
-                    lines.number(row, u"saleprice"_s), lines.number(row, u"rebate"_s),
-                    lines.number(row, u"salecount"_s), lines.number(row, u"totalmoney"_s)});
+                    lines.text(row, u"unit"_s), Formats::price(lines.number(row, u"ckprice"_s)),
+                    Formats::price(lines.number(row, u"saleprice"_s)),
+                    lines.number(row, u"rebate"_s), lines.number(row, u"salecount"_s),
+                    Formats::amount(lines.number(row, u"totalmoney"_s))});
     }
     work.commit();
     return std::nullopt;
@@ -71,14 +73,15 @@ HeldBills::Recalled HeldBills::recall(Database &db, const QString &transcode, Sa
         const int row = bill.lastLine();
         const double price = record.number(u"goodsprice"_s);
         const double rate = record.number(u"rebate"_s);
-        bill.lines().setValues(row, {{u"goodsname"_s, record.text(u"goodsname"_s)},
-                                     {u"unit"_s, record.text(u"unit"_s)},
-                                     {u"ckprice"_s, record.number(u"goodscost"_s)},
-                                     {u"saleprice"_s, price},
-                                     {u"rebate"_s, rate},
-                                     {u"reprice"_s, price * rate},
-                                     {u"salecount"_s, record.number(u"num"_s)},
-                                     {u"totalmoney"_s, record.number(u"nmoney"_s)}});
+        bill.lines().setValues(row,
+                               {{u"goodsname"_s, record.text(u"goodsname"_s)},
+                                {u"unit"_s, record.text(u"unit"_s)},
+                                {u"ckprice"_s, record.number(u"goodscost"_s)},
+                                {u"saleprice"_s, price},
+                                {u"rebate"_s, rate},
+                                {u"reprice"_s, price * rate},
+                                {u"salecount"_s, record.number(u"num"_s)},
+                                {u"totalmoney"_s, Formats::amount(record.number(u"nmoney"_s))}});
     }
     DbTransaction work(db);
     db.execute(u"delete from transsubinfo where transcode=:tc"_s, {transcode});

@@ -57,10 +57,11 @@ SaleBill::Entry SaleBill::add(const SaleGoods &goods, const std::optional<ScaleL
         const int row = m_lines.locate(u"goodsid"_s, goods.id.trimmed());
         if (row >= 0) {
             const double quantity = m_lines.number(row, u"salecount"_s) + 1;
-            m_lines.setValues(row,
-                              {{u"salecount"_s, quantity},
-                               {u"totalmoney"_s, quantity * m_lines.number(row, u"saleprice"_s) *
-                                                     m_lines.number(row, u"rebate"_s)}});
+            m_lines.setValues(
+                row,
+                {{u"salecount"_s, quantity},
+                 {u"totalmoney"_s, Formats::amount(quantity * m_lines.number(row, u"saleprice"_s) *
+                                                   m_lines.number(row, u"rebate"_s))}});
             m_lastLine = row;
             emit changed();
             return Entry::Merged;
@@ -74,10 +75,10 @@ SaleBill::Entry SaleBill::add(const SaleGoods &goods, const std::optional<ScaleL
         // The label's amount is what the member pays; it already holds any
         // price the scale knew, so the member's discount does not apply.
         quantity = price == 0 ? 0 : Formats::round(m_rules.decimals, label->value / price);
-        amount = label->value;
+        amount = Formats::amount(label->value);
     } else {
         quantity = label ? label->value : 1.0;
-        amount = discounted * quantity;
+        amount = Formats::amount(discounted * quantity);
     }
     m_lines.append({{u"goodsid"_s, goods.id},
                     {u"goodsname"_s, goods.name},
@@ -103,7 +104,7 @@ void SaleBill::changeLine(int row, double quantity, double rate, double price,
                             {u"rebate"_s, rate},
                             {u"saleprice"_s, price},
                             {u"reprice"_s, discountedPrice},
-                            {u"totalmoney"_s, discountedPrice * quantity}});
+                            {u"totalmoney"_s, Formats::amount(discountedPrice * quantity)}});
     emit changed();
 }
 
@@ -113,8 +114,9 @@ bool SaleBill::takeOne(int row)
     if (quantity == 1)
         return false;
     m_lines.setValues(row, {{u"salecount"_s, quantity - 1},
-                            {u"totalmoney"_s, (quantity - 1) * m_lines.number(row, u"saleprice"_s) *
-                                                  m_lines.number(row, u"rebate"_s)}});
+                            {u"totalmoney"_s,
+                             Formats::amount((quantity - 1) * m_lines.number(row, u"saleprice"_s) *
+                                             m_lines.number(row, u"rebate"_s))}});
     emit changed();
     return true;
 }
@@ -135,7 +137,12 @@ void SaleBill::clear()
 
 double SaleBill::amount() const
 {
-    return m_lines.sum(u"totalmoney"_s);
+    // Each line as the document stores it, to the fen; the sum to the fen
+    // too, without the binary dust of adding them.
+    double sum = 0;
+    for (int row = 0; row < m_lines.count(); ++row)
+        sum += Formats::amount(m_lines.number(row, u"totalmoney"_s));
+    return Formats::amount(sum);
 }
 
 double SaleBill::quantity() const

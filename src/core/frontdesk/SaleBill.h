@@ -17,7 +17,10 @@ class Database;
 // The lines are a LineTable with the fields the grid, the checkout, the held
 // bills and the receipt read: goodsid, goodsname, unit, saleprice (the
 // member's price), ckprice (cost when entered), rebate, totalmoney, salecount,
-// reprice (price after discount), spec, NoIntegral, barcode.
+// reprice (price after discount), spec, NoIntegral, barcode. A line's
+// totalmoney is kept to the fen (Formats::amount) whenever it is worked out,
+// so the grid, the receipt and the stored document show the same amounts
+// and the bill's amount is their sum.
 class SaleBill : public QObject
 {
     Q_OBJECT
@@ -74,7 +77,9 @@ public:
     // The line the last goods entry added or merged into; -1 before any.
     int lastLine() const { return m_lastLine; }
 
-    double amount() const;   // the sum of the line amounts, what the member pays
+    // The sum of the line amounts as the document stores them, what the
+    // member pays and the document's transmoney.
+    double amount() const;
     double quantity() const; // the sum of the quantities
 
     // The first line, in bill order, whose goods lack the stock for its

@@ -57,8 +57,8 @@ std::optional<TopUp::Refusal> TopUp::check(Database &db, const QString &memberId
         return Refusal{u"无此会员信息！"_s, Field::Member};
     if (member.text(u"memmode"_s) == DiscountMode)
         return Refusal{u"此会员为折扣模式不能充值！"_s, Field::Member};
-    // Fen below half a fen are nothing to top up.
-    if (Formats::round(2, amount) <= 0)
+    // Below half a fen is nothing to top up.
+    if (Formats::amount(amount) <= 0)
         return Refusal{u"请填写充值金额！"_s, Field::Amount};
     return std::nullopt;
 }
@@ -72,13 +72,14 @@ TopUp::Done TopUp::save(Database &db, const Request &request, const Settings &se
         throw AppError(refusal->message);
 
     Done done;
-    done.amount = request.amount;
+    // Stored value moves by whole fen; the points are earned on what is stored.
+    done.amount = Formats::amount(request.amount);
     done.before = DataRoutines::storedValueBalance(db, id);
     db.execute(u"insert into client_fill_money(clientid,eventmoney,eventtype,eventdate,remark,"
                "operid) values(:cid,:em,:et,:ed,:rm,:operid)"_s,
-               {id, request.amount, QString::fromUtf8(EventType), Formats::dateTime(now),
+               {id, done.amount, QString::fromUtf8(EventType), Formats::dateTime(now),
                 Formats::storedText(request.remark), request.operatorId});
-    done.points = pointsFor(request.amount, settings);
+    done.points = pointsFor(done.amount, settings);
     if (settings.topUpsEarnPoints) {
         db.execute(u"update clientinfo set integral=integral+:ig where clientid=:cid"_s,
                    {done.points, id});

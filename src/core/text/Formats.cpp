@@ -46,4 +46,15 @@ double Formats::round(int decimals, double x)
     return NumberFormat::round(decimals, x);
 }
 
+double Formats::amount(double x)
+{
+    // Adding 0 turns the -0 of a rounded -0.001 into 0.
+    return round(AmountDecimals, x) + 0.0;
+}
+
+double Formats::price(double x)
+{
+    return round(PriceDecimals, x) + 0.0;
+}
+
 } // namespace smpos

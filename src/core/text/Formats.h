@@ -29,6 +29,18 @@ public:
     // judged on the value's 15 significant digits (so 3 × 1.15, stored as
     // 3.4499…, gives 3.45 as the shop expects). x = 0 or n < 0 gives x.
     static double round(int decimals, double x);
+
+    // What a money column is written with. Amounts (of a document, a line, a
+    // payment, a settlement, a stored-value movement, an income or expense)
+    // are kept to the fen, so that lines add up to their header and a debt
+    // settled in full is open by exactly 0. Unit prices and costs keep the
+    // four places every money column holds (a weighed item at 3.4567 per kg).
+    static constexpr int AmountDecimals = 2;
+    static constexpr int PriceDecimals = 4;
+    // x to the fen; never -0.
+    static double amount(double x);
+    // x to the four places of a money column; never -0.
+    static double price(double x);
 };
 
 } // namespace smpos

@@ -1,6 +1,7 @@
 #include "gui/bills/LineEditDialog.h"
 
 #include "core/app/StationSettings.h"
+#include "core/documents/BillEntry.h"
 #include "core/documents/BillMath.h"
 #include "core/grid/LineTable.h"
 #include "gui/base/Prompt.h"
@@ -131,11 +132,12 @@ bool LineEditDialog::editRow(LineTable &lines, int row, QWidget *parent)
                    lines.number(row, u"ckprice"_s), lines.number(row, u"saleprice"_s));
     if (Prompt::current().exec(editor) != QDialog::Accepted)
         return false;
-    lines.setValues(row, {{u"salecount"_s, editor.quantity()},
-                          {u"rebate"_s, editor.discount()},
-                          {u"ckprice"_s, editor.price()},
-                          {u"saleprice"_s, editor.unitPrice()},
-                          {u"totalmoney"_s, editor.unitPrice() * editor.quantity()}});
+    lines.setValues(
+        row, {{u"salecount"_s, editor.quantity()},
+              {u"rebate"_s, editor.discount()},
+              {u"ckprice"_s, editor.price()},
+              {u"saleprice"_s, editor.unitPrice()},
+              {u"totalmoney"_s, BillEntry::amountOf(editor.unitPrice(), editor.quantity())}});
     return true;
 }
 

@@ -354,7 +354,15 @@ private slots:
         TestShop shop(from);
         Database &db = shop.db();
         QCOMPARE(SchemaUpgrade::version(db), from);
-        QVERIFY(!SchemaBuilder::missingParts(db, SchemaDefinition::CurrentVersion).isEmpty());
+        // A file lacks the tables and columns that later versions brought;
+        // a version that only mends data brings none.
+        bool laterParts = false;
+        for (const TableDef &table : SchemaDefinition::tables()) {
+            for (const ColumnDef &column : table.columns)
+                laterParts = laterParts || table.sinceVersion > from || column.sinceVersion > from;
+        }
+        QCOMPARE(SchemaBuilder::missingParts(db, SchemaDefinition::CurrentVersion).isEmpty(),
+                 !laterParts);
         // The history kept in the definitions matches the file of that time.
         const QStringList then = SchemaBuilder::missingParts(db, from);
         QVERIFY2(then.isEmpty(), qPrintable(then.join(u"; "_s)));
@@ -497,6 +505,45 @@ private slots:
         // From here on the triggers keep it.
         addCostedLine(db, u"XS0003"_s, u"g1"_s, -1, 6);
         QCOMPARE(dayRows(db).at(1), u"2026-12-12 销售出库 2 38 33 5 -22"_s);
+    }
+
+    // Version 8 wrote other stock changes, splits and assemblies with a null
+    // paid amount and discount: the upgrade gives them the columns' 0, so
+    // their open amount is a number, and leaves what was written alone.
+    void upgradeMendsUnwrittenMoney()
+    {
+        TestShop shop(8);
+        Database &db = shop.db();
+        addDayFixture(db);
+        for (const auto &[code, type, money] : {std::tuple{u"QT0001"_s, u"报损"_s, -12.5},
+                                                std::tuple{u"CZ0001"_s, u"商品拆分"_s, -30.0},
+                                                std::tuple{u"CZ0002"_s, u"商品组装"_s, 18.0}}) {
+            db.execute(u"insert into transinfo(transcode,transtype,transdate,operid,transmoney,"
+                       "factmoney,yhmoney) values(:tc,:tt,'2026-12-12 12:00:00','000',:tm,"
+                       "null,null)"_s,
+                       {code, type, money});
+        }
+        const QStringList before = dayRows(db);
+
+        const SchemaUpgrade::Result result = SchemaUpgrade::run(db);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.toVersion, SchemaDefinition::CurrentVersion);
+        QStringList documents;
+        for (const auto &row : db.query(u"select transcode,transmoney,factmoney,yhmoney,"
+                                        "transmoney-factmoney-yhmoney as qm from transinfo "
+                                        "order by transcode"_s)) {
+            QStringList values{row.text(u"transcode"_s)};
+            for (const QString &column : {u"transmoney"_s, u"factmoney"_s, u"yhmoney"_s, u"qm"_s}) {
+                const QVariant value = row.value(column);
+                values << (value.isNull() ? u"null"_s : QString::number(value.toDouble()));
+            }
+            documents << values.join(u' ');
+        }
+        QCOMPARE(documents, (QStringList{u"CG0001 100 0 0 100"_s, u"CZ0001 -30 0 0 -30"_s,
+                                         u"CZ0002 18 0 0 18"_s, u"QT0001 -12.5 0 0 -12.5"_s,
+                                         u"XS0001 30 25 5 0"_s, u"XS0002 10 10 0 0"_s}));
+        QCOMPARE(dayRows(db), before);
+        QVERIFY(DayTotals::differences(db).isEmpty());
     }
 
     // Each write to a document or a line moves the day rows it touches, in

@@ -1,3 +1,4 @@
+#include "StoredMoney.h"
 #include "TestShop.h"
 
 #include "core/base/AppError.h"
@@ -240,6 +241,112 @@ private slots:
         QCOMPARE(paidOn(db, u"XS01"_s), 100.0);
     }
 
+    // Settlements in amounts whose binary sums miss the fen (0.1 + 0.2) leave
+    // the paid amount a decimal and the open amount exactly 0 once it is all
+    // paid; a document of an older version whose amount is finer than a fen
+    // (10.0049, or a sum written as it fell) closes when its fen are paid.
+    void settledToTheFen_data()
+    {
+        QTest::addColumn<Side>("side");
+        QTest::addColumn<double>("money");
+        QTest::addColumn<double>("granted"); // yhmoney
+        QTest::addColumn<QList<double>>("typed");
+        QTest::addColumn<QList<double>>("settled"); // in the side's sign
+        QTest::addColumn<double>("paidAfter");      // factmoney
+
+        QTest::newRow("0.10 then 0.20 on 0.30")
+            << Side::Receivable << 0.3 << 0.0 << QList<double>{0.1, 0.2} << QList<double>{0.1, 0.2}
+            << 0.3;
+        QTest::newRow("1.15 three times on 3.45")
+            << Side::Receivable << 3.45 << 0.0 << QList<double>{1.15, 1.15, 1.15}
+            << QList<double>{1.15, 1.15, 1.15} << 3.45;
+        QTest::newRow("63.45 with 3.45 granted, 20 three times")
+            << Side::Receivable << 63.45 << 3.45 << QList<double>{20, 20, 20}
+            << QList<double>{20, 20, 20} << 60.0;
+        QTest::newRow("a payable of 0.30 in two")
+            << Side::Payable << -0.3 << 0.0 << QList<double>{0.1, 0.2} << QList<double>{0.1, 0.2}
+            << -0.3;
+        QTest::newRow("an older document finer than a fen")
+            << Side::Receivable << 10.0049 << 0.0 << QList<double>{10} << QList<double>{10}
+            << 10.0049;
+        QTest::newRow("an older document's sum written as it fell")
+            << Side::Receivable << 63.449999999999996 << 0.0 << QList<double>{100}
+            << QList<double>{63.45} << 63.45;
+    }
+
+    void settledToTheFen()
+    {
+        QFETCH(Side, side);
+        QFETCH(double, money);
+        QFETCH(double, granted);
+        QFETCH(QList<double>, typed);
+        QFETCH(QList<double>, settled);
+        QFETCH(double, paidAfter);
+        TestShop shop;
+        Database &db = shop.db();
+        addParties(db);
+        const QString party = side == Side::Receivable ? u"C001"_s : u"S001"_s;
+        addDocument(db, u"D001"_s, side == Side::Receivable ? u"销售出库"_s : u"采购入库"_s,
+                    u"2026-01-05"_s, party, money, 0);
+        db.execute(u"update transinfo set yhmoney=:ym"_s, {granted});
+
+        QStringList got;
+        for (const double amount : typed)
+            got << exactly(
+                Debts::settleDocument(db, side, u"D001"_s, party, amount, When, Operator));
+        QStringList expected;
+        for (const double amount : settled)
+            expected << exactly(amount);
+        QCOMPARE(got, expected);
+        QCOMPARE(exactly(paidOn(db, u"D001"_s)), exactly(paidAfter));
+
+        // Every settlement row to the fen, as much as was settled.
+        qint64 settledFen = 0;
+        for (const double amount : settled)
+            settledFen += Debts::sign(side) * fen(amount);
+        for (const auto &[table, column] : {std::pair{u"dueinfo"_s, u"arrear"_s},
+                                            std::pair{u"trans_money_list"_s, u"paymoney"_s}}) {
+            qint64 rowsFen = 0;
+            for (const auto &row : db.query(u"select %1 from %2"_s.arg(column, table))) {
+                QVERIFY2(toTheFen(row.number(column)), qPrintable(exactly(row.number(column))));
+                rowsFen += fen(row.number(column));
+            }
+            QCOMPARE(rowsFen, settledFen);
+        }
+
+        // Nothing open, not a hair.
+        const auto doc = Debts::document(db, side, u"D001"_s);
+        QVERIFY(doc);
+        QCOMPARE(exactly(doc->open), u"0"_s);
+        const auto h = db.query(u"select transmoney,factmoney,yhmoney from transinfo"_s);
+        QCOMPARE(fen(h.number(u"transmoney"_s)) - fen(h.number(u"factmoney"_s)) -
+                     fen(h.number(u"yhmoney"_s)),
+                 0);
+        QVERIFY(Debts::openDocuments(db, side, QString()).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, Debts::settleDocument(db, side, u"D001"_s, party, 1, When, Operator));
+    }
+
+    // Spread over a party's documents, an older one finer than a fen takes
+    // its fen and closes, and the next gets the rest to the fen.
+    void spreadSettlesToTheFen()
+    {
+        TestShop shop;
+        Database &db = shop.db();
+        addParties(db);
+        addDocuments(db, {{u"XS01"_s, u"销售出库"_s, u"2026-01-05"_s, u"C001"_s, 10.0049, 0},
+                          {u"XS02"_s, u"销售出库"_s, u"2026-02-01"_s, u"C001"_s, 0.3, 0}});
+        QStringList parts;
+        for (const Debts::Settled &s :
+             Debts::settleOldestFirst(db, Side::Receivable, u"C001"_s, 10.3, When, Operator))
+            parts << s.transcode + u' ' + exactly(s.amount);
+        QCOMPARE(parts, (QStringList{u"XS01 10"_s, u"XS02 0.29999999999999999"_s}));
+        QCOMPARE(exactly(paidOn(db, u"XS01"_s)), exactly(10.0049));
+        QCOMPARE(exactly(paidOn(db, u"XS02"_s)), exactly(0.3));
+        QVERIFY(Debts::openDocuments(db, Side::Receivable, QString()).isEmpty());
+        QCOMPARE(fen(number(db, u"select sum(paymoney) from trans_money_list"_s)), 1030);
+    }
+
     void settleOldestFirst_data()
     {
         QTest::addColumn<Side>("side");
@@ -463,6 +570,10 @@ private slots:
         QTest::newRow("expense") << u"2"_s << 20.0 << 0.0 << 20.0 << u"支出"_s;
         QTest::newRow("an income type named with 支出 is an expense")
             << u"3"_s << 8.0 << 0.0 << 8.0 << u"支出"_s;
+        QTest::newRow("an income of 0.1 + 0.2, to the fen")
+            << u"1"_s << 0.1 + 0.2 << 0.3 << 0.0 << u"收入"_s;
+        QTest::newRow("an expense of a third, to the fen")
+            << u"2"_s << 10.0 / 3 << 0.0 << 3.33 << u"支出"_s;
     }
 
     void bookOtherCharge()
@@ -489,8 +600,8 @@ private slots:
         QCOMPARE(row.count(), 1);
         QCOMPARE(row.text(u"cid"_s), typeId);
         QCOMPARE(row.text(u"eventdate"_s), u"2026-03-20 15:04:05"_s);
-        QCOMPARE(row.number(u"inmoney"_s), in);
-        QCOMPARE(row.number(u"outmoney"_s), out);
+        QCOMPARE(exactly(row.number(u"inmoney"_s)), exactly(in));
+        QCOMPARE(exactly(row.number(u"outmoney"_s)), exactly(out));
         QCOMPARE(row.text(u"operid"_s), Operator);
         QCOMPARE(row.text(u"remark"_s), u"房租"_s);
         QCOMPARE(row.text(u"inout"_s), inout);
@@ -502,6 +613,9 @@ private slots:
         Database &db = shop.db();
         addTypes(db);
         OtherCharges::Entry entry{u"1"_s, u"租金收入  [收入]"_s, 0, When, Operator, {}};
+        QCOMPARE(OtherCharges::book(db, entry).value_or(QString()), u"请填写金额！"_s);
+        // Less than half a fen is no amount either.
+        entry.amount = 0.004;
         QCOMPARE(OtherCharges::book(db, entry).value_or(QString()), u"请填写金额！"_s);
         entry.amount = 5;
         entry.typeId = u"A1"_s;

@@ -97,6 +97,34 @@ private slots:
         QCOMPARE(rowsOf(table), lines);
     }
 
+    // A line's amount is kept to the fen, added or merged, as the document
+    // stores it: the grid's total is then the document's.
+    void amountsToTheFen_data()
+    {
+        QTest::addColumn<bool>("merge");
+        QTest::addColumn<QList<double>>("amounts");
+        // 0.335 × 12.99 is 4.35165; merged, 3.335 × 12.99 is 43.32165.
+        QTest::newRow("added") << false << QList<double>{4.35, 38.97};
+        QTest::newRow("merged") << true << QList<double>{43.32};
+    }
+
+    void amountsToTheFen()
+    {
+        QFETCH(bool, merge);
+        QFETCH(QList<double>, amounts);
+        LineTable table(BillEntry::fields());
+        BillEntry::add(table, line(u"G1"_s, 0.335, 12.99, QString()), merge);
+        BillEntry::add(table, line(u"G1"_s, 3, 12.99, QString()), merge);
+        QStringList got, expected;
+        for (int row = 0; row < table.count(); ++row)
+            got << QString::number(table.number(row, u"totalmoney"_s), 'g', 17);
+        for (const double amount : amounts)
+            expected << QString::number(amount, 'g', 17);
+        QCOMPARE(got, expected);
+        QCOMPARE(QString::number(BillEntry::amountOf(1.15, 3), 'g', 17),
+                 QString::number(3.45, 'g', 17));
+    }
+
     // What the posting takes, and a stored document's lines back again.
     void documentLines_data()
     {

@@ -1,3 +1,4 @@
+#include "StoredMoney.h"
 #include "TestShop.h"
 
 #include "core/base/AppError.h"
@@ -136,7 +137,8 @@ private slots:
         QTest::addColumn<double>("rebate");
         QTest::addColumn<QString>("headRow"); // "num nmoney" of the head goods
 
-        const QVariant none(QMetaType::fromType<double>());
+        // Kinds that settle nothing leave paid at the column's default.
+        const QVariant none(0.0);
         QTest::newRow("purchase") << Kind::Purchase << u"采购入库"_s << u"CG"_s << 5.0 << -40.0
                                   << QVariant(-40.0) << 1 << 5.0 << -40.0 << 10.0 << 0.0 << 0.8
                                   << QString();
@@ -212,7 +214,7 @@ private slots:
         QCOMPARE(h.text(u"operid"_s), u"001"_s);
         QCOMPARE(h.text(u"remark"_s), u"月初"_s);
         QCOMPARE(h.number(u"transmoney"_s), transmoney);
-        QCOMPARE(h.value(u"factmoney"_s).isNull(), factmoney.isNull());
+        QVERIFY(!h.value(u"factmoney"_s).isNull());
         QCOMPARE(h.number(u"factmoney"_s), factmoney.toDouble());
         QCOMPARE(h.integer(u"inoutflag"_s), inoutflag);
 
@@ -694,6 +696,93 @@ private slots:
                         "where transcode=:tc"_s,
                         {code}),
                  open);
+    }
+
+    // Lines whose amounts come out in binary fractions (0.335 kg at 12.99 is
+    // 4.35165, 3 at 1.15 is 3.4499999999999997) are stored to the fen, the
+    // header is their sum exactly, and what was paid and granted adds up
+    // with the open amount to the header. Kinds that settle nothing keep
+    // paid and discount at 0, so their open amount is the whole amount.
+    void storedToTheFen_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QList<double>>("lines"); // nmoney in order, the head goods last
+        QTest::addColumn<double>("transmoney");
+        QTest::addColumn<double>("factmoney");
+        QTest::addColumn<double>("yhmoney");
+        QTest::addColumn<int>("linesToHeader"); // Σ lines other than the head = this × header
+        // Paid 7.15 with 0.3 granted on 7.80: 0.35 stays open.
+        QTest::newRow("purchase") << Kind::Purchase << QList<double>{-4.35, -3.45} << -7.8 << -7.15
+                                  << -0.3 << 1;
+        QTest::newRow("purchase return")
+            << Kind::PurchaseReturn << QList<double>{4.35, 3.45} << 7.8 << 7.15 << 0.3 << 1;
+        QTest::newRow("sale") << Kind::WholesaleSale << QList<double>{4.35, 3.45} << 7.8 << 7.15
+                              << 0.3 << 1;
+        QTest::newRow("sale return")
+            << Kind::WholesaleReturn << QList<double>{-4.35, -3.45} << -7.8 << -7.15 << -0.3 << 1;
+        QTest::newRow("incoming change")
+            << Kind::StockIn << QList<double>{-4.35, -3.45} << 7.8 << 0.0 << 0.0 << -1;
+        QTest::newRow("outgoing change")
+            << Kind::StockOut << QList<double>{4.35, 3.45} << -7.8 << 0.0 << 0.0 << -1;
+        QTest::newRow("split") << Kind::Split << QList<double>{-4.35, -3.45, 7.8} << -7.8 << 0.0
+                               << 0.0 << 1;
+        QTest::newRow("assembly") << Kind::Assembly << QList<double>{4.35, 3.45, -7.8} << 7.8 << 0.0
+                                  << 0.0 << 1;
+    }
+
+    void storedToTheFen()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QList<double>, lines);
+        QFETCH(double, transmoney);
+        QFETCH(double, factmoney);
+        QFETCH(double, yhmoney);
+        QFETCH(int, linesToHeader);
+        TestShop shop;
+        Database &db = shop.db();
+        addGoods(db, u"G1"_s, 10, 10);
+        addGoods(db, u"G2"_s, 10, 10);
+        addGoods(db, u"G3"_s, 10, 10);
+        Document doc = document(kind, {line(u"G1"_s, 0.335, 12.99), line(u"G2"_s, 3, 1.15)});
+        if (kind == Kind::Split || kind == Kind::Assembly)
+            doc.head = line(u"G3"_s, 1, 7.8);
+        doc.paid = 7.15;
+        doc.discount = 0.3;
+        QCOMPARE(exactly(doc.total()), exactly(7.8));
+        const QString code = DocumentPosting::post(db, doc, Now);
+
+        const auto h = db.query(u"select transmoney,factmoney,yhmoney,"
+                                "transmoney-factmoney-yhmoney as qm from transinfo "
+                                "where transcode=:tc"_s,
+                                {code});
+        QVERIFY(!h.isEmpty());
+        QCOMPARE(exactly(h.number(u"transmoney"_s)), exactly(transmoney));
+        QCOMPARE(exactly(h.number(u"factmoney"_s)), exactly(factmoney));
+        QCOMPARE(exactly(h.number(u"yhmoney"_s)), exactly(yhmoney));
+        QVERIFY(!h.value(u"qm"_s).isNull());
+        // Paid, granted and open add up to the header, fen for fen.
+        QCOMPARE(fen(h.number(u"transmoney"_s)) - fen(h.number(u"factmoney"_s)) -
+                     fen(h.number(u"yhmoney"_s)),
+                 fen(transmoney - factmoney - yhmoney));
+
+        QList<double> stored;
+        qint64 lineFen = 0;
+        for (const auto &row : db.query(u"select nmoney from transdetail where transcode=:tc "
+                                        "order by id"_s,
+                                        {code})) {
+            const double amount = row.number(u"nmoney"_s);
+            QVERIFY2(toTheFen(amount), qPrintable(exactly(amount)));
+            stored << amount;
+            if (stored.size() <= doc.lines.size())
+                lineFen += fen(amount);
+        }
+        QCOMPARE(stored, lines);
+        QCOMPARE(lineFen, linesToHeader * fen(h.number(u"transmoney"_s)));
+        for (const auto &row : db.query(u"select paymoney from trans_money_list "
+                                        "where transcode=:tc"_s,
+                                        {code}))
+            QVERIFY2(toTheFen(row.number(u"paymoney"_s)),
+                     qPrintable(exactly(row.number(u"paymoney"_s))));
     }
 
     // A statement that fails takes the whole document back: no header, no

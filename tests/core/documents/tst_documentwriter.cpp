@@ -1,3 +1,4 @@
+#include "StoredMoney.h"
 #include "TestShop.h"
 
 #include "core/base/AppError.h"
@@ -43,8 +44,9 @@ class TestDocumentWriter : public QObject
     Q_OBJECT
 
 private slots:
-    // What the caller gives is stored as given; what it leaves out stays null
-    // (the header's worker, paid and discount), as older documents have it.
+    // What the caller gives is stored as given; the header's worker stays
+    // null when not given, its paid amount and discount keep the columns'
+    // default of 0, so that the open amount of any document is a number.
     void rowsAsGiven_data()
     {
         QTest::addColumn<bool>("settles");
@@ -82,13 +84,16 @@ private slots:
         QCOMPARE(h.text(u"remark"_s), u"月初"_s);
         QCOMPARE(h.integer(u"inoutflag"_s), -1);
         QCOMPARE(h.value(u"workerid"_s).isNull(), !settles);
-        QCOMPARE(h.value(u"factmoney"_s).isNull(), !settles);
-        QCOMPARE(h.value(u"yhmoney"_s).isNull(), !settles);
-        if (settles) {
+        if (settles)
             QCOMPARE(h.text(u"workerid"_s), u"W1"_s);
-            QCOMPARE(h.number(u"factmoney"_s), 80.0);
-            QCOMPARE(h.number(u"yhmoney"_s), 10.0);
-        }
+        QVERIFY(!h.value(u"factmoney"_s).isNull());
+        QVERIFY(!h.value(u"yhmoney"_s).isNull());
+        QCOMPARE(h.number(u"factmoney"_s), settles ? 80.0 : 0.0);
+        QCOMPARE(h.number(u"yhmoney"_s), settles ? 10.0 : 0.0);
+        const auto open = db.query(u"select transmoney-factmoney-yhmoney as qm from transinfo "
+                                   "where transcode='XS1'"_s);
+        QVERIFY(!open.value(u"qm"_s).isNull());
+        QCOMPARE(open.number(u"qm"_s), settles ? 0.0 : 90.0);
 
         QStringList lines;
         for (const auto &row :
@@ -105,6 +110,52 @@ private slots:
                                         "where transcode='XS1' order by paymode"_s))
             payments << row.text(u"paymode"_s) + u' ' + QString::number(row.number(u"paymoney"_s));
         QCOMPARE(payments, (QStringList{u"PM001 50"_s, u"PM002 30"_s}));
+    }
+
+    // Amounts worked out in binary fractions go in to the fen, halves away
+    // from zero on their decimal value; prices and costs to the four places
+    // of a money column.
+    void amountsToTheFenPricesToFourPlaces_data()
+    {
+        QTest::addColumn<double>("given");
+        QTest::addColumn<double>("amount"); // transmoney, factmoney, yhmoney, nmoney, paymoney
+        QTest::addColumn<double>("price");  // goodscost, goodsprice, reprice
+        QTest::newRow("a sum written as it fell") << 63.449999999999996 << 63.45 << 63.45;
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << 0.3 << 0.3;
+        QTest::newRow("a half fen, stored just below") << 1.005 << 1.01 << 1.005;
+        QTest::newRow("a weighed line") << 0.335 * 12.99 << 4.35 << 4.3517;
+        QTest::newRow("a third") << 10.0 / 3 << 3.33 << 3.3333;
+        QTest::newRow("negative, away from zero") << -(3 * 1.15) - 0.005 << -3.46 << -3.455;
+        QTest::newRow("less than half a fen is 0, not -0") << -0.004 << 0.0 << -0.004;
+    }
+
+    void amountsToTheFenPricesToFourPlaces()
+    {
+        QFETCH(double, given);
+        QFETCH(double, amount);
+        QFETCH(double, price);
+        TestShop shop;
+        Database &db = shop.db();
+        DocumentWriter writer(db, u"XS1"_s);
+        DocumentWriter::Header header{u"销售出库"_s, Now, u"C01"_s, std::nullopt, u"001"_s, given};
+        header.paid = given;
+        header.discount = given;
+        writer.header(header);
+        writer.line({u"G1"_s, given, given, 0.9, given, -1, given});
+        writer.payment({u"PM001"_s, given});
+
+        const auto h = db.query(u"select * from transinfo where transcode='XS1'"_s);
+        const auto d = db.query(u"select * from transdetail where transcode='XS1'"_s);
+        const auto p = db.query(u"select * from trans_money_list where transcode='XS1'"_s);
+        QVERIFY(!h.isEmpty() && !d.isEmpty() && !p.isEmpty());
+        for (const auto &[rows, column] :
+             {std::pair{&h, u"transmoney"_s}, std::pair{&h, u"factmoney"_s},
+              std::pair{&h, u"yhmoney"_s}, std::pair{&d, u"nmoney"_s},
+              std::pair{&p, u"paymoney"_s}})
+            QCOMPARE(column + u' ' + exactly(rows->number(column)),
+                     column + u' ' + exactly(amount));
+        for (const QString &column : {u"goodscost"_s, u"goodsprice"_s, u"reprice"_s})
+            QCOMPARE(column + u' ' + exactly(d.number(column)), column + u' ' + exactly(price));
     }
 
     // The number a save goes under while another till saves between the

@@ -1,3 +1,4 @@
+#include "StoredMoney.h"
 #include "TestShop.h"
 
 #include "core/base/AppError.h"
@@ -68,6 +69,32 @@ void addLine(SaleBill &bill, const QString &spec)
     bill.add(goods);
     const int row = bill.lines().count() - 1;
     bill.changeLine(row, count, 1, price, price);
+}
+
+// Goods sold to the bill's member at his discount: "G1*3@7.05" is G1 at
+// 7.05 entered three times (the lines merge), "G4~0.335@12.99" a scale
+// label weighing 0.335 of G4 at 12.99.
+void sell(SaleBill &bill, const QString &spec)
+{
+    const bool weighed = spec.contains(u'~');
+    const QStringList idAndRest = spec.split(weighed ? u'~' : u'*');
+    const QStringList countAndPrice = idAndRest.at(1).split(u'@');
+    const double count = countAndPrice.at(0).toDouble();
+    const double price = countAndPrice.at(1).toDouble();
+    SaleGoods goods;
+    goods.id = idAndRest.at(0);
+    goods.name = u"商品"_s + goods.id;
+    goods.costPrice = price / 3;
+    goods.prices = {price, price, price, price};
+    if (weighed) {
+        ScaleLabel label;
+        label.goodsCode = goods.id;
+        label.value = count;
+        bill.add(goods, label);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        bill.add(goods);
 }
 
 Checkout::PaymentMode modeNamed(Database &db, const QString &name)
@@ -223,6 +250,108 @@ private slots:
             QCOMPARE(saved.storedValueBalance, balanceAfter);
     }
 
+    // A member's discount and weighed or repeated goods give line amounts in
+    // binary fractions (3 × 7.05 × 0.9 is 19.035, 0.1 + 0.2 is
+    // 0.30000000000000004). The document stores every amount to the fen, its
+    // lines add up to its header exactly, and what was paid and granted to
+    // the header: nothing is open.
+    void memberSaleStoredToTheFen_data()
+    {
+        QTest::addColumn<QString>("memberId");
+        QTest::addColumn<double>("rate"); // the member's discount
+        QTest::addColumn<QStringList>("goods");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QString>("payment");
+        QTest::addColumn<QList<double>>("lines"); // nmoney
+        QTest::addColumn<double>("transmoney");
+        QTest::addColumn<double>("factmoney");
+
+        QTest::newRow("0.9 on 7.05 entered three times, 0.04 off")
+            << u"D001"_s << 0.9 << QStringList{u"G1*3@7.05"_s} << 0.04 << u"现金=19"_s
+            << QList<double>{19.04} << 19.04 << 19.0;
+        QTest::newRow("0.9 on 70.50 and 7.05 twice, 3.45 off, 80 given")
+            << u"D001"_s << 0.9 << QStringList{u"G1*1@70.5"_s, u"G2*2@7.05"_s} << 3.45
+            << u"现金=80"_s << QList<double>{63.45, 12.69} << 76.14 << 72.69;
+        QTest::newRow("0.9 on a weighed 0.335 at 12.99")
+            << u"D001"_s << 0.9 << QStringList{u"G4~0.335@12.99"_s} << 0.0 << u"现金=10"_s
+            << QList<double>{3.92} << 3.92 << 3.92;
+        QTest::newRow("0.10 and 0.20")
+            << u"D001"_s << 1.0 << QStringList{u"G1*1@0.1"_s, u"G2*1@0.2"_s} << 0.0 << u"现金=0.3"_s
+            << QList<double>{0.1, 0.2} << 0.3 << 0.3;
+        QTest::newRow("three goods at 1.15 paid by card")
+            << u"V001"_s << 1.0 << QStringList{u"G1*1@1.15"_s, u"G2*1@1.15"_s, u"G3*1@1.15"_s}
+            << 0.0 << u"会员卡=3.45"_s << QList<double>{1.15, 1.15, 1.15} << 3.45 << 3.45;
+        QTest::newRow("1.15 entered three times paid by card")
+            << u"V001"_s << 1.0 << QStringList{u"G1*3@1.15"_s} << 0.0 << u"会员卡=3.45"_s
+            << QList<double>{3.45} << 3.45 << 3.45;
+    }
+
+    void memberSaleStoredToTheFen()
+    {
+        QFETCH(QString, memberId);
+        QFETCH(double, rate);
+        QFETCH(QStringList, goods);
+        QFETCH(double, discount);
+        QFETCH(QString, payment);
+        QFETCH(QList<double>, lines);
+        QFETCH(double, transmoney);
+        QFETCH(double, factmoney);
+        TestShop shop;
+        Database &db = shop.db();
+        fill(db);
+        SaleBill bill({});
+        SaleMember buyer = member(memberId, memberId == u"V001"_s ? StoredValue : Discount);
+        buyer.levelRate = rate;
+        bill.setMember(buyer);
+        for (const QString &spec : goods)
+            sell(bill, spec);
+        Checkout checkout(Checkout::Kind::Sale, bill);
+        QCOMPARE(exactly(checkout.billAmount()), exactly(transmoney));
+        checkout.setDiscount(discount);
+        QCOMPARE(enter(db, checkout, {payment}), QString());
+        const QString code = checkout.save(db, {}, Operator, false, {}, Minute).documentNumber;
+
+        const auto h = db.query(u"select * from transinfo where transcode=:tc"_s, {code});
+        QVERIFY(!h.isEmpty());
+        QCOMPARE(exactly(h.number(u"transmoney"_s)), exactly(transmoney));
+        QCOMPARE(exactly(h.number(u"factmoney"_s)), exactly(factmoney));
+        QCOMPARE(exactly(h.number(u"yhmoney"_s)), exactly(discount));
+        QCOMPARE(fen(transmoney) - fen(factmoney) - fen(discount), 0);
+
+        QList<double> stored;
+        qint64 lineFen = 0;
+        for (const auto &row : db.query(u"select nmoney,reprice from transdetail "
+                                        "where transcode=:tc order by id"_s,
+                                        {code})) {
+            QVERIFY2(toTheFen(row.number(u"nmoney"_s)),
+                     qPrintable(exactly(row.number(u"nmoney"_s))));
+            stored << row.number(u"nmoney"_s);
+            lineFen += fen(row.number(u"nmoney"_s));
+        }
+        QCOMPARE(stored, lines);
+        QCOMPARE(lineFen, fen(h.number(u"transmoney"_s)));
+
+        qint64 paidFen = 0;
+        for (const auto &row :
+             db.query(u"select paymoney from trans_money_list where transcode=:tc"_s, {code})) {
+            QVERIFY2(toTheFen(row.number(u"paymoney"_s)),
+                     qPrintable(exactly(row.number(u"paymoney"_s))));
+            paidFen += fen(row.number(u"paymoney"_s));
+        }
+        QCOMPARE(paidFen, fen(factmoney));
+        // What a card paid leaves the member's account to the fen.
+        const auto spent =
+            db.query(u"select eventmoney from client_fill_money where eventtype='销售'"_s);
+        if (memberId == u"V001"_s) {
+            QVERIFY(!spent.isEmpty());
+            QCOMPARE(exactly(spent.number(u"eventmoney"_s)), exactly(-factmoney));
+            QCOMPARE(exactly(DataRoutines::storedValueBalance(db, u"V001"_s)),
+                     exactly(80 - factmoney));
+        } else {
+            QVERIFY(spent.isEmpty());
+        }
+    }
+
     // A card payment of 30 is a movement of −30 typed "销售" on the member's
     // account; a return puts the card amount back.
     void storedValueMovement_data()
@@ -335,6 +464,10 @@ private slots:
         row("level kept when the station says so")
             << Checkout::Kind::Sale << u"D001"_s << Discount << QStringList{u"G001*1@900"_s} << true
             << 1.0 << 1 << false << u"D001"_s << 1000.0 << u"MV01"_s;
+        // 0.335 at 12.99 is 4.35165, stored as 4.35: 2.5 steps, not 2.5009.
+        row("points on the amount as stored")
+            << Checkout::Kind::Sale << u"D001"_s << Discount << QStringList{u"G001*0.335@12.99"_s}
+            << true << 1.74 << 1 << false << u"D001"_s << 102.0 << u"MV01"_s;
         row("return takes points back")
             << Checkout::Kind::Return << u"D001"_s << Discount << twenty << true << 1.0 << 2
             << false << u"D001"_s << 60.0 << u"MV01"_s;

@@ -1,4 +1,5 @@
 #include "FunctionShop.h"
+#include "StoredMoney.h"
 
 #include "core/data/Database.h"
 #include "core/frontdesk/SaleBill.h"
@@ -195,6 +196,40 @@ private slots:
         }
         QCOMPARE(got, after);
         QCOMPARE(bill.lines().number(0, u"totalmoney"_s), after.last() * 10);
+    }
+
+    // A line's amount is kept to the fen however the line came about, so the
+    // grid, the receipt and the stored document agree and the bill's amount
+    // is their sum: 12.80 per kg at the member's 0.9.
+    void lineAmountsToTheFen_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<double>("amount");
+        // 3 × 12.8 × 0.9 is 34.56000000000001 in binary.
+        QTest::newRow("entered three times") << u"enter enter enter"_s << 34.56;
+        // 0.335 × 11.52 is 3.8592.
+        QTest::newRow("changed to 0.335 kg") << u"enter change:0.335"_s << 3.86;
+        // 1.5 × 12.8 × 0.9 is 17.280000000000005.
+        QTest::newRow("one taken off 2.5 kg") << u"enter change:2.5 takeone"_s << 17.28;
+    }
+
+    void lineAmountsToTheFen()
+    {
+        QFETCH(QString, steps);
+        QFETCH(double, amount);
+        SaleBill bill({});
+        bill.setMember(MemberLookup::find(shop(), u"M001"_s, MemberLookup::Match::Exact).value(0));
+        for (const QString &step : steps.split(u' ')) {
+            if (step == u"enter"_s)
+                QVERIFY(bill.enter(shop(), u"W001"_s) != SaleBill::Entry::NotFound);
+            else if (step == u"takeone"_s)
+                QVERIFY(bill.takeOne(0));
+            else
+                bill.changeLine(0, step.section(u':', 1).toDouble(), 0.9, 12.8, 11.52);
+        }
+        QCOMPARE(bill.lines().count(), 1);
+        QCOMPARE(exactly(bill.lines().number(0, u"totalmoney"_s)), exactly(amount));
+        QCOMPARE(exactly(bill.amount()), exactly(amount));
     }
 
     void memberPricesAndDiscounts_data()

@@ -1,4 +1,5 @@
 #include "FunctionShop.h"
+#include "StoredMoney.h"
 
 #include "core/base/AppError.h"
 #include "core/data/DataRoutines.h"
@@ -154,6 +155,50 @@ private slots:
         QCOMPARE(row.text(u"operid"_s), u"000"_s);
         QCOMPARE(TopUp::doneMessage(done),
                  u"充值完成,充值前金额：-20.00,充值金额：150.00,充值后金额：130.00"_s);
+    }
+
+    // The stored value moves by whole fen, the balance after is the balance
+    // before plus what was stored, to the digit, and the points are earned
+    // on the stored amount (149.996 is 150.00: 1.5 steps of 100, 2 points).
+    void topUpStoredToTheFen_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("points"); // at 100 a step
+        QTest::newRow("149.996") << 149.996 << 150.0 << 2;
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << 0.3 << 0;
+        QTest::newRow("a third of 1000") << 1000.0 / 3 << 333.33 << 3;
+        QTest::newRow("50.004") << 50.004 << 50.0 << 0;
+    }
+
+    void topUpStoredToTheFen()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, stored);
+        QFETCH(int, points);
+        TestShop fresh;
+        Database &db = fresh.db();
+        addMembers(db);
+        // A balance from older movements that do not add up in binary.
+        for (const double older : {0.1, 0.2})
+            db.execute(u"insert into client_fill_money(clientid,eventmoney,eventtype,eventdate,"
+                       "remark,operid) values('SV02',:em,'充值','2026-01-01 10:00:00','','000')"_s,
+                       {older});
+
+        const TopUp::Done done = TopUp::save(db, {u"SV02"_s, amount, {}, u"000"_s},
+                                             {true, 100, 1, false}, QDateTime::currentDateTime());
+
+        QCOMPARE(exactly(done.amount), exactly(stored));
+        QCOMPARE(exactly(done.before), exactly(0.3));
+        QCOMPARE(done.points, points);
+        QCOMPARE(pointsOf(db, u"SV02"_s), double(points));
+        const auto row = db.query(u"select eventmoney from client_fill_money "
+                                  "where clientid='SV02' and eventdate<>'2026-01-01 10:00:00'"_s);
+        QVERIFY(!row.isEmpty());
+        QCOMPARE(exactly(row.number(u"eventmoney"_s)), exactly(stored));
+        QCOMPARE(fen(done.after), fen(0.3) + fen(stored));
+        QVERIFY2(toTheFen(done.after), qPrintable(exactly(done.after)));
+        QCOMPARE(exactly(DataRoutines::storedValueBalance(db, u"SV02"_s)), exactly(done.after));
     }
 
     void pointsReachingALevelUpgrade()
