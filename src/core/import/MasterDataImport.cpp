@@ -37,8 +37,9 @@ bool isBlankRow(const QList<SheetCell> &row)
 } // namespace
 
 // One data row of the sheet, read by column title as text or number; a
-// cell that should hold a number and holds other text fails the import
-// with the row and column named.
+// cell that should hold a number and holds other text, and a cell holding
+// an error value or a formula without its result, fail the import with the
+// row and column named.
 class MasterDataImport::Record
 {
 public:
@@ -74,11 +75,21 @@ public:
     }
 
 private:
+    // An error value (a formula's #DIV/0!, a typed #N/A) and a formula
+    // without its result stand for no value at all: taking them over as
+    // text or as 0 would store a wrong record.
     const SheetCell &cell(const QString &title) const
     {
         static const SheetCell empty;
         const int column = m_columns.value(title, -1);
-        return column >= 0 && column < m_cells.size() ? m_cells.at(column) : empty;
+        const SheetCell &c = column >= 0 && column < m_cells.size() ? m_cells.at(column) : empty;
+        if (c.kind == SheetCell::Kind::Error)
+            throw AppError(u"第%1行“%2”列的单元格是错误值 %3"_s.arg(m_sheetRow).arg(title, c.text));
+        if (c.kind == SheetCell::Kind::NoResult)
+            throw AppError(u"第%1行“%2”列的公式没有保存计算结果，请用 Excel 或 WPS 打开工作簿"
+                           "并保存后再导入"_s.arg(m_sheetRow)
+                               .arg(title));
+        return c;
     }
 
     const QHash<QString, int> &m_columns;

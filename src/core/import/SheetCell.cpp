@@ -20,6 +20,22 @@ SheetCell SheetCell::fromDate(const QString &text)
     return {Kind::Date, text, 0};
 }
 
+SheetCell SheetCell::fromBoolean(bool value)
+{
+    return {Kind::Boolean, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+            value ? 1.0 : 0.0};
+}
+
+SheetCell SheetCell::fromError(const QString &text)
+{
+    return {Kind::Error, text, 0};
+}
+
+SheetCell SheetCell::withoutResult()
+{
+    return {Kind::NoResult, QString(), 0};
+}
+
 bool SheetCell::isBlank() const
 {
     return kind == Kind::Empty ||
@@ -39,11 +55,14 @@ QString SheetCell::toText() const
 {
     switch (kind) {
     case Kind::Empty:
+    case Kind::NoResult:
         return QString();
     case Kind::Number:
         return numberText(number);
     case Kind::Text:
     case Kind::Date:
+    case Kind::Boolean:
+    case Kind::Error:
         break;
     }
     return text;

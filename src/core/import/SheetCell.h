@@ -5,9 +5,12 @@
 
 namespace smpos {
 
-// One cell of a worksheet as the workbook stores it: a text, a number, or a
+// One cell of a worksheet as the workbook stores it: a text, a number, a
 // date the workbook formats as one (kept as its "YYYY-MM-DD" or
-// "YYYY-MM-DD HH:MM:SS" text).
+// "YYYY-MM-DD HH:MM:SS" text), true or false (kept as "TRUE" or "FALSE", as
+// Excel shows them, and as 1 or 0), an error value such as a formula's
+// "#DIV/0!" (kept as that text), or a formula whose result the workbook
+// does not hold. The last two hold no value to take over.
 struct SheetCell
 {
     enum class Kind
@@ -15,7 +18,10 @@ struct SheetCell
         Empty,
         Text,
         Number,
-        Date
+        Date,
+        Boolean,
+        Error,
+        NoResult
     };
 
     Kind kind = Kind::Empty;
@@ -25,6 +31,9 @@ struct SheetCell
     static SheetCell fromText(const QString &text);
     static SheetCell fromNumber(double number);
     static SheetCell fromDate(const QString &text);
+    static SheetCell fromBoolean(bool value);
+    static SheetCell fromError(const QString &text);
+    static SheetCell withoutResult();
 
     // Empty, or a text of nothing but blanks.
     bool isBlank() const;

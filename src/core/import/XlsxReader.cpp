@@ -264,8 +264,10 @@ SheetCell makeCell(const SheetContext &context, QStringView type, int style, con
         }
         return SheetCell::fromText(context.strings.at(index));
     }
-    if (type == u"str"_s || type == u"e"_s)
+    if (type == u"str"_s)
         return SheetCell::fromText(value);
+    if (type == u"e"_s)
+        return SheetCell::fromError(value.trimmed());
     if (type == u"d"_s) {
         const QDateTime when = QDateTime::fromString(value.trimmed(), Qt::ISODate);
         if (!when.isValid())
@@ -281,7 +283,7 @@ SheetCell makeCell(const SheetContext &context, QStringView type, int style, con
         return SheetCell();
     }
     if (type == u"b"_s)
-        return SheetCell::fromNumber(number);
+        return SheetCell::fromBoolean(number != 0);
     if (style >= 0 && style < context.dateStyles.size() && context.dateStyles.at(style))
         return SheetCell::fromDate(XlsxReader::serialDateText(number, context.date1904));
     return SheetCell::fromNumber(number);

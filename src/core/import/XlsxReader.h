@@ -9,8 +9,8 @@ namespace smpos {
 // A worksheet of an Office Open XML workbook (.xlsx): the zip parts are read
 // through ZipArchive and their XML with QXmlStreamReader. Shared and inline
 // texts (rich text runs joined, phonetic guides left out), numbers, the
-// cached results of formulas, and numbers in a date format as date texts in
-// the workbook's 1900 or 1904 date system.
+// cached results of formulas, error values, and numbers in a date format as
+// date texts in the workbook's 1900 or 1904 date system.
 class XlsxReader
 {
 public:

@@ -340,10 +340,22 @@ private slots:
         QCOMPARE(wrongSheet.err, u"错误：工作簿中没有名为 sheet1 的工作表(0)\n"_s);
         QVERIFY(wrongSheet.out.isEmpty());
 
+        // An .xls with texts of 16,000 Chinese and 20,000 Latin characters,
+        // empty texts and formulas goes in; a formula's error value is
+        // refused with its row and column.
+        const Run formulas =
+            smposctl({u"import"_s, u"goods"_s, data + u"/goods-formulas.xls"_s, folder});
+        QVERIFY2(formulas.exitCode == 0, qPrintable(formulas.err));
+        QCOMPARE(formulas.out, u"导入成功!共导入2第记录\n"_s);
+        const Run error =
+            smposctl({u"import"_s, u"goods"_s, data + u"/goods-formula-error.xls"_s, folder});
+        QCOMPARE(error.exitCode, 1);
+        QCOMPARE(error.err, u"错误：第3行“售价1”列的单元格是错误值 #DIV/0!(1)\n"_s);
+
         const auto count = [&shop](const QString &table) {
             return shop.db().query(u"select count(*) as n from %1"_s.arg(table)).integer(u"n"_s);
         };
-        QCOMPARE(count(u"goodsinfo"_s), 3);
+        QCOMPARE(count(u"goodsinfo"_s), 5);
         QCOMPARE(count(u"clientinfo"_s), 3);
     }
 };

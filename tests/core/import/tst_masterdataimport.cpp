@@ -1,5 +1,6 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
+#include "XlsBook.h"
 
 #include "core/data/Database.h"
 #include "core/import/ImportJob.h"
@@ -88,6 +89,7 @@ QString goodsCategory(Database &db, const QString &goodsId)
 } // namespace
 
 Q_DECLARE_METATYPE(QList<QStringList>)
+Q_DECLARE_METATYPE(SheetCell)
 
 // Goods and clients taken over from a sheet, on the engine ctest names: the
 // workbooks LibreOffice wrote in both formats, skipped numbers, numbers
@@ -437,6 +439,134 @@ private slots:
         const Result result = MasterDataImport(db, Kind::Goods).importSheet(goodsSheet(rows));
         QCOMPARE(result.message, message);
         QCOMPARE(counts(db), before);
+    }
+
+    // Cells made by formulas go in as the results the workbook saved; long
+    // texts go in whole and empty texts as empty, from .xls as from .xlsx.
+    void formulasAndLongTexts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << u"goods-formulas.xls"_s;
+        QTest::newRow("xlsx") << u"goods-formulas.xlsx"_s;
+    }
+
+    void formulasAndLongTexts()
+    {
+        QFETCH(QString, file);
+        TestShop shop;
+        Database &db = shop.db();
+        const Result result = MasterDataImport(db, Kind::Goods).importFile(DataDir + u'/' + file);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.imported, 2);
+
+        auto rs = db.query(u"select * from goodsinfo where goodsid=:gid"_s, {u"F1"_s});
+        QVERIFY(!rs.isEmpty());
+        QCOMPARE(rs.text(u"goodsname"_s), u"ABCD"_s);
+        QCOMPARE(rs.number(u"saleprice1"_s), 3.0);
+        QCOMPARE(rs.number(u"saleprice2"_s), 3.0);
+        QCOMPARE(rs.text(u"remark"_s), u"TRUE"_s);
+        QCOMPARE(rs.text(u"barcode"_s), u""_s);
+        QCOMPARE(rs.text(u"spec"_s), u""_s);
+
+        rs = db.query(u"select * from goodsinfo where goodsid=:gid"_s, {u"F2"_s});
+        QVERIFY(!rs.isEmpty());
+        QVERIFY(rs.text(u"goodsname"_s) == QString(16000, u'长'));
+        QVERIFY(rs.text(u"remark"_s) == QString(20000, u'x'));
+        QCOMPARE(rs.number(u"saleprice4"_s), 3.7);
+    }
+
+    // A sheet of many goods with an empty text in one column throughout,
+    // as a shop's sheet has when nobody filled the remarks in.
+    void emptyTextColumn()
+    {
+        XlsBook book;
+        const QStringList titles = MasterDataImport::titles(Kind::Goods);
+        for (int c = 0; c < titles.size(); ++c)
+            book.text(0, c, titles.at(c));
+        const int rows = 400;
+        for (int r = 1; r <= rows; ++r) {
+            book.text(r, 0, u"T%1"_s.arg(r));
+            book.text(r, 2, u"商品%1"_s.arg(r));
+            book.number(r, 6, 2.5);
+            book.text(r, 10, QString());
+        }
+        QTemporaryDir dir;
+        TestShop shop;
+        Database &db = shop.db();
+        const Result result = MasterDataImport(db, Kind::Goods).importFile(book.save(dir));
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.imported, rows);
+        QCOMPARE(
+            column(db, u"select remark from goodsinfo where goodsid=:g"_s, u"T400"_s, u"remark"_s),
+            u""_s);
+        QCOMPARE(column(db, u"select goodsname from goodsinfo where goodsid=:g"_s, u"T400"_s,
+                        u"goodsname"_s),
+                 u"商品400"_s);
+    }
+
+    // A formula whose result is an error, in a workbook of either format,
+    // fails the import naming its row and column; nothing is kept.
+    void formulaError_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << u"goods-formula-error.xls"_s;
+        QTest::newRow("xlsx") << u"goods-formula-error.xlsx"_s;
+    }
+
+    void formulaError()
+    {
+        QFETCH(QString, file);
+        TestShop &shop = m_shops.get();
+        Database &db = shop.db();
+        const QList<int> before = counts(db);
+        const Result result = MasterDataImport(db, Kind::Goods).importFile(DataDir + u'/' + file);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message, u"错误：第3行“售价1”列的单元格是错误值 #DIV/0!(1)"_s);
+        QCOMPARE(counts(db), before);
+    }
+
+    // Error values and true or false wherever the import takes a value:
+    // an error is no value at all, and true is no price.
+    void errorsAndBooleans_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<SheetCell>("cell");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("error as the goods number")
+            << u"EA"_s << 0 << SheetCell::fromError(u"#N/A"_s)
+            << u"错误：第3行“商品编号”列的单元格是错误值 #N/A(1)"_s;
+        QTest::newRow("error as the name") << u"EB"_s << 2 << SheetCell::fromError(u"#REF!"_s)
+                                           << u"错误：第3行“商品品名”列的单元格是错误值 #REF!(1)"_s;
+        QTest::newRow("error as a price") << u"EC"_s << 7 << SheetCell::fromError(u"#VALUE!"_s)
+                                          << u"错误：第3行“售价2”列的单元格是错误值 #VALUE!(1)"_s;
+        QTest::newRow("true as a price") << u"ED"_s << 6 << SheetCell::fromBoolean(true)
+                                         << u"错误：第3行“售价1”列的“TRUE”不是数字(1)"_s;
+        QTest::newRow("formula without its result")
+            << u"EF"_s << 2 << SheetCell::withoutResult()
+            << u"错误：第3行“商品品名”列的公式没有保存计算结果，请用 Excel 或 WPS "
+               "打开工作簿并保存后再导入(1)"_s;
+        QTest::newRow("error beside the sheet's columns")
+            << u"EE"_s << 12 << SheetCell::fromError(u"#DIV/0!"_s) << u"导入成功!共导入2第记录"_s;
+    }
+
+    void errorsAndBooleans()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, column);
+        QFETCH(SheetCell, cell);
+        QFETCH(QString, message);
+        TestShop &shop = m_shops.get();
+        Database &db = shop.db();
+        const QList<int> before = counts(db);
+        Sheet sheet = goodsSheet({goods(id + u'1'), goods(id + u'2')});
+        sheet.rows[0] << SheetCell::fromText(u"说明"_s);
+        sheet.rows[2].resize(13);
+        sheet.rows[2][column] = cell;
+        const Result result = MasterDataImport(db, Kind::Goods).importSheet(sheet);
+        QCOMPARE(result.message, message);
+        if (!result.ok)
+            QCOMPARE(counts(db), before);
     }
 
     // Empty rows between records are passed over; numbers and prices may
