@@ -40,6 +40,34 @@ private slots:
         QCOMPARE(Formats::round(decimals, value), expected);
     }
 
+    // What money columns are written with: amounts to the fen, prices to
+    // four places, each the very double of its decimal and never -0.
+    void storedMoney_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("3 x 1.15") << 3 * 1.15 << u"3.45"_s << u"3.45"_s;
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << u"0.3"_s << u"0.3"_s;
+        QTest::newRow("a weighed line") << 0.335 * 12.99 << u"4.35"_s << u"4.3517"_s;
+        QTest::newRow("a negative half") << -1.005 << u"-1.01"_s << u"-1.005"_s;
+        QTest::newRow("below half a fen") << -0.004 << u"0"_s << u"-0.004"_s;
+        QTest::newRow("below half a place") << -0.00004 << u"0"_s << u"0"_s;
+        QTest::newRow("-0") << -0.0 << u"0"_s << u"0"_s;
+    }
+
+    void storedMoney()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, amount);
+        QFETCH(QString, price);
+        // 17 digits tell 3.45 from the binary 3.4499999999999997, and 0 from -0.
+        QCOMPARE(QString::number(Formats::amount(value), 'g', 17),
+                 QString::number(amount.toDouble(), 'g', 17));
+        QCOMPARE(QString::number(Formats::price(value), 'g', 17),
+                 QString::number(price.toDouble(), 'g', 17));
+    }
+
     void dateTexts()
     {
         const QDateTime when(QDate(2026, 1, 2), QTime(3, 4, 5));
