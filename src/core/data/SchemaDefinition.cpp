@@ -9,6 +9,9 @@ namespace smpos {
 namespace {
 using K = ColumnKind;
 
+// Free text: as long as a cell of an Excel workbook can be.
+constexpr int MemoWidth = 32767;
+
 ColumnDef key(const QString &name)
 {
     return {name, K::Text, true};
@@ -17,6 +20,12 @@ ColumnDef key(const QString &name)
 ColumnDef text(const QString &name, int since = 1)
 {
     return {name, K::Text, false, since};
+}
+
+ColumnDef sized(ColumnDef column, int width)
+{
+    column.width = width;
+    return column;
 }
 
 QList<ColumnDef> texts(std::initializer_list<QString> names)
@@ -82,27 +91,32 @@ QList<TableDef> buildTables()
                    {u"outnum"_s, K::Number}}};
 
     // Goods.
-    t << TableDef{u"goodsinfo"_s, {key(u"goodsid"_s),
-                                   text(u"categoryid"_s),
-                                   text(u"goodsname"_s),
-                                   text(u"barcode"_s),
-                                   text(u"jianma"_s),
-                                   text(u"unit"_s),
-                                   {u"inprice"_s, K::Money},
-                                   {u"saleprice1"_s, K::Money},
-                                   {u"saleprice2"_s, K::Money},
-                                   {u"saleprice3"_s, K::Money},
-                                   {u"saleprice4"_s, K::Money},
-                                   {u"minsaleprice"_s, K::Money},
-                                   {u"maxcount"_s, K::Number},
-                                   {u"mincount"_s, K::Number},
-                                   {u"priorprice"_s, K::Money},
-                                   {u"costprice"_s, K::Money},
-                                   text(u"remark"_s),
-                                   {u"isspec"_s, K::Boolean},
-                                   {u"isstop"_s, K::Boolean},
-                                   text(u"spec"_s, 2),
-                                   {u"NoIntegral"_s, K::Boolean, false, 6}}};
+    // Goods numbers, names, units and specifications as wide as the bill
+    // lines they go into; the short code holds one letter for each GBK byte
+    // of the name at most. Remarks are free text, as long as a workbook cell
+    // can be.
+    t << TableDef{u"goodsinfo"_s,
+                  {sized(key(u"goodsid"_s), 50),
+                   sized(text(u"categoryid"_s), 50),
+                   sized(text(u"goodsname"_s), 100),
+                   sized(text(u"barcode"_s), 50),
+                   sized(text(u"jianma"_s), 200),
+                   sized(text(u"unit"_s), 10),
+                   {u"inprice"_s, K::Money},
+                   {u"saleprice1"_s, K::Money},
+                   {u"saleprice2"_s, K::Money},
+                   {u"saleprice3"_s, K::Money},
+                   {u"saleprice4"_s, K::Money},
+                   {u"minsaleprice"_s, K::Money},
+                   {u"maxcount"_s, K::Number},
+                   {u"mincount"_s, K::Number},
+                   {u"priorprice"_s, K::Money},
+                   {u"costprice"_s, K::Money},
+                   sized(text(u"remark"_s), MemoWidth),
+                   {u"isspec"_s, K::Boolean},
+                   {u"isstop"_s, K::Boolean},
+                   sized(text(u"spec"_s, 2), 50),
+                   {u"NoIntegral"_s, K::Boolean, false, 6}}};
     // The running stock total per goods item, kept by triggers on transdetail.
     t << TableDef{
         u"goods_stock"_s, {{u"goodsid"_s, K::Text, true, 7}, {u"num"_s, K::Number, false, 7}}, 7};
@@ -118,35 +132,42 @@ QList<TableDef> buildTables()
                    {u"costmoney"_s, K::Number, false, 8}},
                   8};
     t << TableDef{u"goods_category"_s,
-                  {key(u"categoryid"_s),
-                   text(u"category"_s),
-                   text(u"unit"_s),
+                  {sized(key(u"categoryid"_s), 50),
+                   sized(text(u"category"_s), 50),
+                   sized(text(u"unit"_s), 10),
                    {u"maxcount"_s, K::Number},
                    {u"mincount"_s, K::Number},
-                   text(u"remark"_s)}};
+                   sized(text(u"remark"_s), 200)}};
     t << TableDef{u"goodsactionlog"_s,
                   {{u"id"_s, K::Id, false, 5},
-                   text(u"goodsid"_s, 5),
-                   text(u"actionbegin"_s, 5),
-                   text(u"actionend"_s, 5),
+                   sized(text(u"goodsid"_s, 5), 30),
+                   sized(text(u"actionbegin"_s, 5), 30),
+                   sized(text(u"actionend"_s, 5), 30),
                    {u"actionprice1"_s, K::Money, false, 5},
                    {u"actionprice2"_s, K::Money, false, 5},
                    {u"actionprice3"_s, K::Money, false, 5},
                    {u"actionprice4"_s, K::Money, false, 5},
                    {u"isrebate"_s, K::Boolean, false, 5},
-                   text(u"operid"_s, 5)},
+                   sized(text(u"operid"_s, 5), 20)},
                   5};
 
     // Parties.
-    QList<ColumnDef> client{key(u"clientid"_s), text(u"categoryid"_s), text(u"clientname"_s)};
-    client << texts({u"jianma"_s, u"linker"_s, u"tel"_s, u"mobile"_s, u"fax"_s, u"address"_s,
-                     u"postcode"_s, u"area"_s, u"email"_s, u"homepage"_s, u"remark"_s});
-    client << ColumnDef{u"indate"_s, K::DateTime} << ColumnDef{u"rebate"_s, K::Number}
-           << text(u"levelid"_s) << ColumnDef{u"integral"_s, K::Number}
-           << ColumnDef{u"buyprice"_s, K::Integer} << text(u"memmode"_s)
+    QList<ColumnDef> client{sized(key(u"clientid"_s), 50), sized(text(u"categoryid"_s), 50),
+                            sized(text(u"clientname"_s), 100)};
+    client << sized(text(u"jianma"_s), 200) << sized(text(u"linker"_s), 50)
+           << sized(text(u"tel"_s), 50) << sized(text(u"mobile"_s), 50) << sized(text(u"fax"_s), 50)
+           << sized(text(u"address"_s), 200) << sized(text(u"postcode"_s), 20)
+           << sized(text(u"area"_s), 50) << sized(text(u"email"_s), 100)
+           << sized(text(u"homepage"_s), 200) << sized(text(u"remark"_s), MemoWidth);
+    // The joining date is stored as the text a workbook gave; the program
+    // itself writes "YYYY-MM-DD HH:MM:SS".
+    client << sized({u"indate"_s, K::DateTime}, 30) << ColumnDef{u"rebate"_s, K::Number}
+           << sized(text(u"levelid"_s), 50) << ColumnDef{u"integral"_s, K::Number}
+           << ColumnDef{u"buyprice"_s, K::Integer} << sized(text(u"memmode"_s), 20)
            << ColumnDef{u"isdef"_s, K::Boolean};
     t << TableDef{u"clientinfo"_s, client};
-    t << TableDef{u"client_category"_s, {key(u"categoryid"_s), text(u"category"_s)}};
+    t << TableDef{u"client_category"_s,
+                  {sized(key(u"categoryid"_s), 50), sized(text(u"category"_s), 50)}};
     t << TableDef{u"mem_level_info"_s,
                   {key(u"levelid"_s),
                    text(u"levelname"_s),
@@ -166,25 +187,25 @@ QList<TableDef> buildTables()
     supplier << ColumnDef{u"indate"_s, K::DateTime};
     t << TableDef{u"Supplierinfo"_s, supplier};
     t << TableDef{u"changegoodsinfo"_s,
-                  {{u"goodsid"_s, K::Text, true, 4},
-                   text(u"barcode"_s, 4),
-                   text(u"goodsname"_s, 4),
-                   text(u"gjianma"_s, 4),
-                   text(u"unit"_s, 4),
-                   text(u"spec"_s, 4),
+                  {{u"goodsid"_s, K::Text, true, 4, 20},
+                   sized(text(u"barcode"_s, 4), 20),
+                   sized(text(u"goodsname"_s, 4), 50),
+                   sized(text(u"gjianma"_s, 4), 50),
+                   sized(text(u"unit"_s, 4), 10),
+                   sized(text(u"spec"_s, 4), 20),
                    {u"inprice"_s, K::Money, false, 4},
                    {u"curnum"_s, K::Integer, false, 4},
                    {u"cintegral"_s, K::Integer, false, 4},
-                   text(u"gremark"_s, 4)},
+                   sized(text(u"gremark"_s, 4), 200)},
                   4};
     t << TableDef{u"changegoodslog"_s,
                   {{u"id"_s, K::Id, false, 4},
-                   text(u"memid"_s, 4),
-                   text(u"goodsid"_s, 4),
-                   text(u"changedate"_s, 4),
+                   sized(text(u"memid"_s, 4), 20),
+                   sized(text(u"goodsid"_s, 4), 20),
+                   sized(text(u"changedate"_s, 4), 50),
                    {u"cgnum"_s, K::Integer, false, 4},
                    {u"cgintegral"_s, K::Integer, false, 4},
-                   text(u"operid"_s, 4)},
+                   sized(text(u"operid"_s, 4), 20)},
                   4};
 
     // Type lists and money outside documents.

@@ -14,6 +14,11 @@ struct ColumnDef
     bool primaryKey = false;
     // The schema version that brought the column (1 = present from the start).
     int sinceVersion = 1;
+    // The most characters a text column holds, 0 where the schema sets no
+    // width. The engines do not hold texts to it (SQLite's TEXT and citext
+    // have no width); the paths that take texts from outside the program,
+    // such as the workbook import, refuse longer ones.
+    int width = 0;
 };
 
 struct TableDef

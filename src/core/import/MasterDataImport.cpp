@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/data/Database.h"
 #include "core/data/DbTransaction.h"
+#include "core/data/SchemaDefinition.h"
 #include "core/import/WorkbookReader.h"
 #include "core/masterdata/KeyRule.h"
 #include "core/text/Formats.h"
@@ -30,6 +31,60 @@ const QStringList ClientTitles{
     u"享受折扣"_s, u"个人主页"_s, u"会员模式"_s, u"会员级别"_s, u"使用售价"_s, u"备注信息"_s};
 const QStringList SalePriceNames{u"售价1"_s, u"售价2"_s, u"售价3"_s, u"售价4"_s};
 
+// Where the text of a sheet column is stored, which sets how long it may be.
+// Categories and client types are stored by name in their own tables.
+struct TextTarget
+{
+    QString title;
+    QString table;
+    QString column;
+};
+const QList<TextTarget> GoodsTargets{{u"商品编号"_s, u"goodsinfo"_s, u"goodsid"_s},
+                                     {u"商品类别"_s, u"goods_category"_s, u"category"_s},
+                                     {u"商品品名"_s, u"goodsinfo"_s, u"goodsname"_s},
+                                     {u"商品条码"_s, u"goodsinfo"_s, u"barcode"_s},
+                                     {u"单位"_s, u"goodsinfo"_s, u"unit"_s},
+                                     {u"备注信息"_s, u"goodsinfo"_s, u"remark"_s},
+                                     {u"规格"_s, u"goodsinfo"_s, u"spec"_s}};
+const QList<TextTarget> ClientTargets{{u"客户编号"_s, u"clientinfo"_s, u"clientid"_s},
+                                      {u"类别名称"_s, u"client_category"_s, u"category"_s},
+                                      {u"客户名称"_s, u"clientinfo"_s, u"clientname"_s},
+                                      {u"联系电话"_s, u"clientinfo"_s, u"tel"_s},
+                                      {u"移动电话"_s, u"clientinfo"_s, u"mobile"_s},
+                                      {u"传真"_s, u"clientinfo"_s, u"fax"_s},
+                                      {u"联系地址"_s, u"clientinfo"_s, u"address"_s},
+                                      {u"邮编"_s, u"clientinfo"_s, u"postcode"_s},
+                                      {u"电子信箱"_s, u"clientinfo"_s, u"email"_s},
+                                      {u"联系人"_s, u"clientinfo"_s, u"linker"_s},
+                                      {u"加入日期"_s, u"clientinfo"_s, u"indate"_s},
+                                      {u"个人主页"_s, u"clientinfo"_s, u"homepage"_s},
+                                      {u"会员模式"_s, u"clientinfo"_s, u"memmode"_s},
+                                      {u"备注信息"_s, u"clientinfo"_s, u"remark"_s}};
+
+// The most characters each titled column of the kind may hold.
+QHash<QString, int> textWidths(MasterDataImport::Kind kind)
+{
+    QHash<QString, int> widths;
+    for (const TextTarget &t : kind == MasterDataImport::Kind::Goods ? GoodsTargets : ClientTargets)
+        widths.insert(t.title, SchemaDefinition::table(t.table).column(t.column).width);
+    return widths;
+}
+
+// Characters as the user counts them: a character beyond the BMP, which
+// takes two UTF-16 units, is one.
+qsizetype characterCount(const QString &text)
+{
+    return text.size() -
+           std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+// A cell's text as a message quotes it: long texts by their start.
+QString quoted(const QString &text)
+{
+    constexpr int Shown = 20;
+    return text.size() <= Shown ? text : text.left(Shown) + u"…"_s;
+}
+
 bool isBlankRow(const QList<SheetCell> &row)
 {
     return std::all_of(row.begin(), row.end(), [](const SheetCell &c) { return c.isBlank(); });
@@ -43,14 +98,25 @@ bool isBlankRow(const QList<SheetCell> &row)
 class MasterDataImport::Record
 {
 public:
-    Record(const QHash<QString, int> &columns, const QList<SheetCell> &cells, int sheetRow)
-        : m_columns(columns), m_cells(cells), m_sheetRow(sheetRow)
+    Record(const QHash<QString, int> &columns, const QHash<QString, int> &widths,
+           const QList<SheetCell> &cells, int sheetRow)
+        : m_columns(columns), m_widths(widths), m_cells(cells), m_sheetRow(sheetRow)
     {
     }
 
     int sheetRow() const { return m_sheetRow; }
 
-    QString text(const QString &title) const { return Formats::nonNull(cell(title).toText()); }
+    // A text longer than its column holds fails: cut, it would be stored
+    // other than the sheet says.
+    QString text(const QString &title) const
+    {
+        QString value = Formats::nonNull(cell(title).toText());
+        const int width = m_widths.value(title);
+        if (width > 0 && characterCount(value) > width)
+            throw AppError(
+                u"第%1行“%2”列的内容超过 %3 个字符"_s.arg(m_sheetRow).arg(title).arg(width));
+        return value;
+    }
 
     double number(const QString &title) const
     {
@@ -62,7 +128,8 @@ public:
         bool ok = false;
         const double value = c.text.trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(value))
-            throw AppError(u"第%1行“%2”列的“%3”不是数字"_s.arg(m_sheetRow).arg(title, c.text));
+            throw AppError(
+                u"第%1行“%2”列的“%3”不是数字"_s.arg(m_sheetRow).arg(title, quoted(c.text)));
         return value;
     }
 
@@ -84,7 +151,8 @@ private:
         const int column = m_columns.value(title, -1);
         const SheetCell &c = column >= 0 && column < m_cells.size() ? m_cells.at(column) : empty;
         if (c.kind == SheetCell::Kind::Error)
-            throw AppError(u"第%1行“%2”列的单元格是错误值 %3"_s.arg(m_sheetRow).arg(title, c.text));
+            throw AppError(
+                u"第%1行“%2”列的单元格是错误值 %3"_s.arg(m_sheetRow).arg(title, quoted(c.text)));
         if (c.kind == SheetCell::Kind::NoResult)
             throw AppError(u"第%1行“%2”列的公式没有保存计算结果，请用 Excel 或 WPS 打开工作簿"
                            "并保存后再导入"_s.arg(m_sheetRow)
@@ -93,6 +161,7 @@ private:
     }
 
     const QHash<QString, int> &m_columns;
+    const QHash<QString, int> &m_widths;
     const QList<SheetCell> &m_cells;
     int m_sheetRow;
 };
@@ -182,6 +251,7 @@ int MasterDataImport::run(const Sheet &sheet, const Progress &progress)
     if (progress)
         progress(step);
 
+    const QHash<QString, int> widths = textWidths(m_kind);
     DbTransaction transaction(m_db);
     for (int i = 1; i <= rowCount; ++i) {
         const QList<SheetCell> &cells = sheet.rows.at(i);
@@ -189,7 +259,7 @@ int MasterDataImport::run(const Sheet &sheet, const Progress &progress)
         step.inserted = false;
         // A row left empty between records is no record.
         if (!isBlankRow(cells)) {
-            const Record row(columns, cells, i + 1);
+            const Record row(columns, widths, cells, i + 1);
             const QString id = Formats::storedText(row.text(idTitle));
             if (id.isEmpty())
                 throw AppError(u"第%1行没有%2"_s.arg(row.sheetRow()).arg(idTitle));

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 namespace smpos {
 
 // Reads one worksheet of an Excel workbook whole: the 97–2003 format (.xls)
@@ -27,9 +29,23 @@ public:
 
     static Format format(const QString &path);
 
+    // How much of a workbook is read before it is refused as too large, so
+    // that a small file cannot take the machine's memory: the bytes of an
+    // .xls file and of each part of an .xlsx as it inflates (reading stops
+    // there), and the cells of the sheet, the empty ones before the last
+    // cell of each row included. A sheet of 100,000 goods or clients stays
+    // well inside both.
+    static constexpr qint64 MaxPartBytes = 128LL * 1024 * 1024;
+    static constexpr qsizetype MaxCells = 5'000'000;
+
     // The failure texts the readers share.
     static QString damaged(const QString &path, const QString &detail);
+    static QString tooLarge(const QString &path, const QString &detail);
     static QString missingSheet(const QString &sheetName);
+    static QString unreadable(const QString &path, const QFileDevice &file);
+    // What "part 解压后超过 128 MB" and "工作表 sheet1 的单元格超过 …" say.
+    static QString partTooLarge(const QString &part);
+    static QString tooManyCells(const QString &sheetName);
 };
 
 } // namespace smpos

@@ -61,6 +61,12 @@ struct Damage
     QString detail;
 };
 
+// A sheet with more cells than the reader takes.
+struct TooManyCells
+{
+    QString sheetName;
+};
+
 [[noreturn]] void damaged(const QString &detail)
 {
     throw Damage{detail};
@@ -586,15 +592,21 @@ private:
         return SheetCell::fromNumber(value);
     }
 
-    static void put(Sheet &sheet, int row, int column, SheetCell cell)
+    // Every place of a row up to its last cell takes memory, empty or not:
+    // a few cells far to the right of many rows must not fill the memory.
+    void put(Sheet &sheet, int row, int column, SheetCell cell)
     {
         if (column >= MaxColumns)
             damaged(u"单元格 %1 超出了工作表的 %2 列"_s.arg(cellName(row, column)).arg(MaxColumns));
         if (sheet.rows.size() <= row)
             sheet.rows.resize(row + 1);
         QList<SheetCell> &cells = sheet.rows[row];
-        if (cells.size() <= column)
+        if (cells.size() <= column) {
+            m_places += column + 1 - cells.size();
+            if (m_places > WorkbookReader::MaxCells)
+                throw TooManyCells{sheet.name};
             cells.resize(column + 1);
+        }
         cells[column] = std::move(cell);
     }
 
@@ -772,6 +784,7 @@ private:
     QStringList m_strings;
     QList<bool> m_dateXf;
     QList<SheetEntry> m_sheets;
+    qsizetype m_places = 0;
 };
 
 } // namespace
@@ -780,9 +793,15 @@ Sheet XlsReader::readSheet(const QString &path, const QString &sheetName)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(
-            u"无法读取文件：%1（%2）"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
-    return readSheet(path, file.readAll(), sheetName);
+        throw AppError(WorkbookReader::unreadable(path, file));
+    // The file is read whole; no sheet for import comes near this.
+    if (file.size() > WorkbookReader::MaxPartBytes)
+        throw AppError(WorkbookReader::tooLarge(
+            path, u"文件超过 %1 MB"_s.arg(WorkbookReader::MaxPartBytes / (1024 * 1024))));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(WorkbookReader::unreadable(path, file));
+    return readSheet(path, bytes, sheetName);
 }
 
 Sheet XlsReader::readSheet(const QString &path, const QByteArray &bytes, const QString &sheetName)
@@ -808,6 +827,9 @@ Sheet XlsReader::readSheet(const QString &path, const QByteArray &bytes, const Q
         return std::move(*sheet);
     } catch (const Damage &damage) {
         throw AppError(WorkbookReader::damaged(path, damage.detail));
+    } catch (const TooManyCells &sheet) {
+        throw AppError(
+            WorkbookReader::tooLarge(path, WorkbookReader::tooManyCells(sheet.sheetName)));
     }
 }
 

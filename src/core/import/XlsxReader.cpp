@@ -65,45 +65,93 @@ class Package
 public:
     explicit Package(const QString &path) : m_path(path), m_zip(path) {}
 
-    QByteArray read(const QString &part) { return m_zip.read(part); }
+    ZipArchive &zip() { return m_zip; }
     bool contains(const QString &part) { return m_zip.contains(part); }
 
-    [[noreturn]] void damaged(const QString &part, const QXmlStreamReader &xml) const
-    {
-        throw AppError(WorkbookReader::damaged(
-            m_path, u"%1 第 %2 行：%3"_s.arg(part).arg(xml.lineNumber()).arg(xml.errorString())));
-    }
     [[noreturn]] void damaged(const QString &detail) const
     {
         throw AppError(WorkbookReader::damaged(m_path, detail));
     }
-
-    // The relationships of a part by their ids; none when it has no
-    // relationships part.
-    QHash<QString, Relationship> relationships(const QString &part)
+    [[noreturn]] void tooLarge(const QString &detail) const
     {
-        QHash<QString, Relationship> found;
-        const QString relsPart = relationshipsPart(part);
-        if (!contains(relsPart))
-            return found;
-        QXmlStreamReader xml(read(relsPart));
-        walk(xml, [&] {
-            if (xml.name() != u"Relationship"_s)
-                return;
-            const auto a = xml.attributes();
-            found.insert(a.value(u"Id"_s).toString(),
-                         {a.value(u"Type"_s).toString(),
-                          resolvePart(part, a.value(u"Target"_s).toString())});
-        });
-        if (xml.hasError())
-            damaged(relsPart, xml);
-        return found;
+        throw AppError(WorkbookReader::tooLarge(m_path, detail));
     }
+
+    QHash<QString, Relationship> relationships(const QString &part);
 
 private:
     QString m_path;
     ZipArchive m_zip;
 };
+
+// The XML of one part, parsed as the part inflates, so that neither the
+// part's bytes nor their text are ever held whole.
+class XmlPart
+{
+public:
+    XmlPart(Package &package, const QString &part)
+        : m_package(package), m_part(part), m_device(package.zip().open(part)),
+          m_xml(m_device.get())
+    {
+    }
+
+    QXmlStreamReader &xml() { return m_xml; }
+
+    // Raises AppError when the part could not be read to its end (too
+    // large, damaged) or its XML is broken: what went wrong, in words, and
+    // where.
+    void check()
+    {
+        if (!m_xml.hasError()) {
+            // What follows the document still has to pass the checksum.
+            char rest[4096];
+            while (m_device->read(rest, sizeof rest) > 0) {
+            }
+        }
+        if (!m_device->failure().isEmpty())
+            throw AppError(m_device->failure());
+        if (!m_xml.hasError())
+            return;
+        // The parser's own texts are English; its kinds of error are few.
+        const QString line = u"%1 第 %2 行"_s.arg(m_part).arg(m_xml.lineNumber());
+        switch (m_xml.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError:
+            m_package.damaged(line + u"：XML 不完整，到此中断"_s);
+        case QXmlStreamReader::UnexpectedElementError:
+            m_package.damaged(line + u"：XML 中有不应出现的元素"_s);
+        default:
+            m_package.damaged(line + u"第 %1 列：XML 格式有误"_s.arg(m_xml.columnNumber()));
+        }
+    }
+
+private:
+    Package &m_package;
+    QString m_part;
+    std::unique_ptr<ZipArchive::Part> m_device;
+    QXmlStreamReader m_xml;
+};
+
+// The relationships of a part by their ids; none when it has no
+// relationships part.
+QHash<QString, Relationship> Package::relationships(const QString &part)
+{
+    QHash<QString, Relationship> found;
+    const QString relsPart = relationshipsPart(part);
+    if (!contains(relsPart))
+        return found;
+    XmlPart rels(*this, relsPart);
+    QXmlStreamReader &xml = rels.xml();
+    walk(xml, [&] {
+        if (xml.name() != u"Relationship"_s)
+            return;
+        const auto a = xml.attributes();
+        found.insert(
+            a.value(u"Id"_s).toString(),
+            {a.value(u"Type"_s).toString(), resolvePart(part, a.value(u"Target"_s).toString())});
+    });
+    rels.check();
+    return found;
+}
 
 QString firstOfType(const QHash<QString, Relationship> &rels, QStringView typeEnd)
 {
@@ -143,13 +191,13 @@ QStringList sharedStrings(Package &package, const QString &part)
     QStringList strings;
     if (part.isEmpty() || !package.contains(part))
         return strings;
-    QXmlStreamReader xml(package.read(part));
+    XmlPart sst(package, part);
+    QXmlStreamReader &xml = sst.xml();
     walk(xml, [&] {
         if (xml.name() == u"si"_s)
             strings << richText(xml);
     });
-    if (xml.hasError())
-        package.damaged(part, xml);
+    sst.check();
     return strings;
 }
 
@@ -159,7 +207,8 @@ QList<bool> dateStyles(Package &package, const QString &part)
     QList<bool> dates;
     if (part.isEmpty() || !package.contains(part))
         return dates;
-    QXmlStreamReader xml(package.read(part));
+    XmlPart styles(package, part);
+    QXmlStreamReader &xml = styles.xml();
     QHash<int, QString> codes;
     bool inCellXfs = false;
     while (!xml.atEnd()) {
@@ -178,8 +227,7 @@ QList<bool> dateStyles(Package &package, const QString &part)
             inCellXfs = false;
         }
     }
-    if (xml.hasError())
-        package.damaged(part, xml);
+    styles.check();
     return dates;
 }
 
@@ -304,7 +352,8 @@ Sheet XlsxReader::readSheet(const QString &path, const QString &sheetName)
     Sheet sheet;
     QString sheetRelation;
     {
-        QXmlStreamReader xml(package.read(workbookPart));
+        XmlPart workbook(package, workbookPart);
+        QXmlStreamReader &xml = workbook.xml();
         walk(xml, [&] {
             const auto a = xml.attributes();
             if (xml.name() == u"workbookPr"_s) {
@@ -321,8 +370,7 @@ Sheet XlsxReader::readSheet(const QString &path, const QString &sheetName)
                 }
             }
         });
-        if (xml.hasError())
-            package.damaged(workbookPart, xml);
+        workbook.check();
     }
     if (sheet.name.isNull())
         throw AppError(WorkbookReader::missingSheet(sheetName));
@@ -334,17 +382,23 @@ Sheet XlsxReader::readSheet(const QString &path, const QString &sheetName)
     context.strings = sharedStrings(package, firstOfType(rels, u"/sharedStrings"));
     context.dateStyles = dateStyles(package, firstOfType(rels, u"/styles"));
 
-    QXmlStreamReader xml(package.read(sheetPart));
+    XmlPart sheetXml(package, sheetPart);
+    QXmlStreamReader &xml = sheetXml.xml();
     int rowIndex = -1;
     int lastColumn = -1;
     bool bad = false;
+    // Every place of each row up to its last cell takes memory, empty or
+    // not: a few cells far to the right must not fill the memory.
+    qsizetype places = 0;
     while (!xml.atEnd() && !bad) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == u"row"_s) {
             const auto r = xml.attributes().value(u"r"_s);
             rowIndex = r.isEmpty() ? rowIndex + 1 : r.toInt() - 1;
-            if (rowIndex < 0 || rowIndex >= MaxRows || rowIndex < sheet.rows.size() - 1) {
+            if (rowIndex >= MaxRows)
+                package.damaged(u"工作表 %1 超出了 %2 行"_s.arg(sheet.name).arg(MaxRows));
+            if (rowIndex < 0 || rowIndex < sheet.rows.size() - 1) {
                 bad = true;
                 break;
             }
@@ -388,12 +442,15 @@ Sheet XlsxReader::readSheet(const QString &path, const QString &sheetName)
         const SheetCell cell = makeCell(context, type, style, value, inlineText, &bad);
         if (cell.kind == SheetCell::Kind::Empty)
             continue;
-        while (row.size() < column)
-            row.append(SheetCell());
+        places += column + 1 - row.size();
+        if (places > WorkbookReader::MaxCells)
+            package.tooLarge(WorkbookReader::tooManyCells(sheet.name));
+        row.resize(column);
         row.append(cell);
     }
-    if (xml.hasError())
-        package.damaged(sheetPart, xml);
+    // A cut-off or broken part may look like a strange cell first.
+    if (!bad || xml.hasError())
+        sheetXml.check();
     if (bad)
         package.damaged(u"%1 第 %2 行的单元格无法识别"_s.arg(sheetPart).arg(xml.lineNumber()));
     return sheet;

@@ -1,7 +1,6 @@
 #include "core/import/ZipArchive.h"
 
 #include "core/base/AppError.h"
-#include "core/import/WorkbookReader.h"
 
 #include <QFile>
 
@@ -14,6 +13,8 @@ namespace smpos {
 namespace {
 // minizip's "compare without regard to case".
 constexpr int CaseInsensitive = 2;
+// What one call inflates at most.
+constexpr qint64 Chunk = 1 << 20;
 } // namespace
 
 ZipArchive::ZipArchive(const QString &path) : m_path(path)
@@ -34,41 +35,70 @@ bool ZipArchive::contains(const QString &name)
            UNZ_OK;
 }
 
-QByteArray ZipArchive::read(const QString &name, qint64 maxSize)
+std::unique_ptr<ZipArchive::Part> ZipArchive::open(const QString &name, qint64 maxSize)
 {
     const auto zip = static_cast<unzFile>(m_zip);
     if (!contains(name))
         throw AppError(WorkbookReader::damaged(m_path, u"缺少 %1"_s.arg(name)));
-    const auto fail = [&](const QString &why) {
-        return AppError(WorkbookReader::damaged(m_path, u"%1：%2"_s.arg(name, why)));
-    };
-
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        throw fail(u"目录项无法读取"_s);
-    if (static_cast<qint64>(info.uncompressed_size) > maxSize)
-        throw fail(u"内容过大"_s);
+        throw AppError(WorkbookReader::damaged(m_path, u"%1：目录项无法读取"_s.arg(name)));
+    // The size the directory gives may lie; the part checks what comes out.
+    if (info.uncompressed_size > quint64(maxSize))
+        throw AppError(WorkbookReader::tooLarge(m_path, WorkbookReader::partTooLarge(name)));
     if (unzOpenCurrentFile(zip) != UNZ_OK)
-        throw fail(u"无法解压"_s);
+        throw AppError(WorkbookReader::damaged(m_path, u"%1：无法解压"_s.arg(name)));
+    return std::unique_ptr<Part>(new Part(m_zip, m_path, name, maxSize));
+}
 
-    QByteArray data;
-    data.reserve(static_cast<qsizetype>(info.uncompressed_size));
-    char buffer[64 * 1024];
-    int n = 0;
-    // The size in the directory may lie; the limit holds for what comes out.
-    while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
-        if (data.size() + n > maxSize) {
-            unzCloseCurrentFile(zip);
-            throw fail(u"内容过大"_s);
-        }
-        data.append(buffer, n);
-    }
-    const int closed = unzCloseCurrentFile(zip);
+ZipArchive::Part::Part(void *zip, const QString &path, const QString &name, qint64 limit)
+    : m_zip(zip), m_path(path), m_name(name), m_limit(limit)
+{
+    QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+ZipArchive::Part::~Part()
+{
+    if (m_inflating)
+        unzCloseCurrentFile(static_cast<unzFile>(m_zip));
+}
+
+void ZipArchive::Part::finish()
+{
+    m_inflating = false;
+    unzCloseCurrentFile(static_cast<unzFile>(m_zip));
+}
+
+qint64 ZipArchive::Part::fail(const QString &text)
+{
+    if (m_inflating)
+        finish();
+    m_failure = text;
+    return -1;
+}
+
+qint64 ZipArchive::Part::readData(char *data, qint64 maxSize)
+{
+    if (!m_failure.isEmpty())
+        return -1;
+    if (!m_inflating || maxSize <= 0)
+        return 0;
+    // One byte past the limit is enough to tell a part that is too large;
+    // nothing beyond it is inflated.
+    const qint64 want = std::min({maxSize, m_limit + 1 - m_read, Chunk});
+    const auto zip = static_cast<unzFile>(m_zip);
+    const int n = unzReadCurrentFile(zip, data, static_cast<unsigned>(want));
     if (n < 0)
-        throw fail(u"解压失败"_s);
-    if (closed == UNZ_CRCERROR)
-        throw fail(u"校验和不符"_s);
-    return data;
+        return fail(WorkbookReader::damaged(m_path, u"%1：解压失败"_s.arg(m_name)));
+    m_read += n;
+    if (m_read > m_limit)
+        return fail(WorkbookReader::tooLarge(m_path, WorkbookReader::partTooLarge(m_name)));
+    if (n == 0) {
+        m_inflating = false;
+        if (unzCloseCurrentFile(zip) == UNZ_CRCERROR)
+            return fail(WorkbookReader::damaged(m_path, u"%1：校验和不符"_s.arg(m_name)));
+    }
+    return n;
 }
 
 } // namespace smpos

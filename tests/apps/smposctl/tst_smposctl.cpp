@@ -346,7 +346,7 @@ private slots:
         const Run formulas =
             smposctl({u"import"_s, u"goods"_s, data + u"/goods-formulas.xls"_s, folder});
         QVERIFY2(formulas.exitCode == 0, qPrintable(formulas.err));
-        QCOMPARE(formulas.out, u"导入成功!共导入2第记录\n"_s);
+        QCOMPARE(formulas.out, u"导入成功!共导入3第记录\n"_s);
         const Run error =
             smposctl({u"import"_s, u"goods"_s, data + u"/goods-formula-error.xls"_s, folder});
         QCOMPARE(error.exitCode, 1);
@@ -355,7 +355,7 @@ private slots:
         const auto count = [&shop](const QString &table) {
             return shop.db().query(u"select count(*) as n from %1"_s.arg(table)).integer(u"n"_s);
         };
-        QCOMPARE(count(u"goodsinfo"_s), 5);
+        QCOMPARE(count(u"goodsinfo"_s), 6);
         QCOMPARE(count(u"clientinfo"_s), 3);
     }
 };

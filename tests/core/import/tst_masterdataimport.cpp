@@ -1,6 +1,7 @@
 #include "FunctionShop.h"
 #include "TestShop.h"
 #include "XlsBook.h"
+#include "XlsxPackage.h"
 
 #include "core/data/Database.h"
 #include "core/import/ImportJob.h"
@@ -79,6 +80,39 @@ QString column(Database &db, const QString &sql, const QString &key, const QStri
 {
     const auto rs = db.query(sql, {key});
     return rs.isEmpty() ? u"(no row)"_s : rs.text(field);
+}
+
+// The goodsinfo and clientinfo columns of the text columns of the sheets,
+// by their place in titles().
+QString goodsTextColumn(int column)
+{
+    static const QStringList columns{
+        u"goodsid"_s, u"categoryid"_s, u"goodsname"_s, u"barcode"_s, u"unit"_s, {}, {}, {}, {},
+        {},           u"remark"_s,     u"spec"_s};
+    return columns.at(column);
+}
+
+QString clientTextColumn(int column)
+{
+    static const QStringList columns{u"clientid"_s,
+                                     u"categoryid"_s,
+                                     u"clientname"_s,
+                                     {},
+                                     u"tel"_s,
+                                     u"mobile"_s,
+                                     u"fax"_s,
+                                     u"address"_s,
+                                     u"postcode"_s,
+                                     u"email"_s,
+                                     u"linker"_s,
+                                     u"indate"_s,
+                                     {},
+                                     u"homepage"_s,
+                                     u"memmode"_s,
+                                     {},
+                                     {},
+                                     u"remark"_s};
+    return columns.at(column);
 }
 
 QString goodsCategory(Database &db, const QString &goodsId)
@@ -441,6 +475,153 @@ private slots:
         QCOMPARE(counts(db), before);
     }
 
+    // A text longer than the column it goes into fails the import with its
+    // row and column named, and nothing is kept; texts up to the width go
+    // in, a character beyond the BMP counting once. A long text that is no
+    // number is quoted by its start.
+    void textWidths_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString imported = u"导入成功!共导入2第记录"_s;
+        const QString ext = QString::fromUcs4(U"\U00020000");
+        QTest::newRow("goods name as wide as its column")
+            << u"goods"_s << 2 << QString(100, u'名') << imported;
+        QTest::newRow("goods name one character too long")
+            << u"goods"_s << 2 << QString(101, u'名')
+            << u"错误：第3行“商品品名”列的内容超过 100 个字符(1)"_s;
+        QTest::newRow("goods name of characters beyond the BMP")
+            << u"goods"_s << 2 << ext.repeated(100) << imported;
+        QTest::newRow("goods number") << u"goods"_s << 0 << QString(51, u'9')
+                                      << u"错误：第3行“商品编号”列的内容超过 50 个字符(1)"_s;
+        QTest::newRow("goods category") << u"goods"_s << 1 << QString(51, u'类')
+                                        << u"错误：第3行“商品类别”列的内容超过 50 个字符(1)"_s;
+        QTest::newRow("barcode") << u"goods"_s << 3 << QString(51, u'6')
+                                 << u"错误：第3行“商品条码”列的内容超过 50 个字符(1)"_s;
+        QTest::newRow("unit") << u"goods"_s << 4 << QString(11, u'箱')
+                              << u"错误：第3行“单位”列的内容超过 10 个字符(1)"_s;
+        QTest::newRow("specification") << u"goods"_s << 11 << QString(51, u'g')
+                                       << u"错误：第3行“规格”列的内容超过 50 个字符(1)"_s;
+        QTest::newRow("goods remark as long as a cell can be")
+            << u"goods"_s << 10 << QString(32767, u'注') << imported;
+        QTest::newRow("goods remark longer")
+            << u"goods"_s << 10 << QString(32768, u'注')
+            << u"错误：第3行“备注信息”列的内容超过 32767 个字符(1)"_s;
+        QTest::newRow("long price text")
+            << u"goods"_s << 6 << QString(60000, u'价')
+            << u"错误：第3行“售价1”列的“%1…”不是数字(1)"_s.arg(QString(20, u'价'));
+        QTest::newRow("client name") << u"clients"_s << 2 << QString(101, u'客')
+                                     << u"错误：第3行“客户名称”列的内容超过 100 个字符(1)"_s;
+        QTest::newRow("client type") << u"clients"_s << 1 << QString(51, u'类')
+                                     << u"错误：第3行“类别名称”列的内容超过 50 个字符(1)"_s;
+        QTest::newRow("postcode") << u"clients"_s << 8 << QString(21, u'1')
+                                  << u"错误：第3行“邮编”列的内容超过 20 个字符(1)"_s;
+        QTest::newRow("joining date") << u"clients"_s << 11 << QString(31, u'日')
+                                      << u"错误：第3行“加入日期”列的内容超过 30 个字符(1)"_s;
+        QTest::newRow("client remark as long as a cell can be")
+            << u"clients"_s << 17 << QString(32767, u'注') << imported;
+    }
+
+    void textWidths()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, place);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TestShop &shop = m_shops.get();
+        Database &db = shop.db();
+        const QList<int> before = counts(db);
+        const bool goodsSheet = kind == u"goods"_s;
+        static int run = 0;
+        const QString id = u"W%1-"_s.arg(++run);
+        QList<QStringList> rows{
+            goodsSheet ? goods(id + u'1') : client(id + u'1', u"零售"_s, QString(), u"售价1"_s),
+            goodsSheet ? goods(id + u'2') : client(id + u'2', u"零售"_s, QString(), u"售价1"_s)};
+        rows[1][place] = text;
+        QList<QStringList> all{MasterDataImport::titles(goodsSheet ? Kind::Goods : Kind::Clients)};
+        all << rows;
+        const Result result = MasterDataImport(db, goodsSheet ? Kind::Goods : Kind::Clients)
+                                  .importSheet(sheetOf(all));
+        QCOMPARE(result.message, message);
+        if (!result.ok) {
+            QCOMPARE(counts(db), before);
+            return;
+        }
+        const QString stored = goodsSheet
+                                   ? column(db, u"select * from goodsinfo where goodsid=:g"_s,
+                                            id + u'2', goodsTextColumn(place))
+                                   : column(db, u"select * from clientinfo where clientid=:g"_s,
+                                            id + u'2', clientTextColumn(place));
+        QVERIFY(stored == text);
+    }
+
+    // Cells as long as the workbook formats let them be, in the goods name:
+    // 32,767 characters of an .xls, 60 million of an .xlsx of a few dozen
+    // kilobytes. Both fail with the row and column named and the shop as
+    // it was; the .xls text goes in whole as a remark.
+    void hugeCells_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("xls name") << u"xls"_s << 2
+                                  << u"错误：第3行“商品品名”列的内容超过 100 个字符(1)"_s;
+        QTest::newRow("xls remark") << u"xls"_s << 10 << u"导入成功!共导入2第记录"_s;
+        QTest::newRow("xlsx name of 60 million characters")
+            << u"xlsx"_s << 2 << u"错误：第3行“商品品名”列的内容超过 100 个字符(1)"_s;
+    }
+
+    void hugeCells()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, place);
+        QFETCH(QString, message);
+        TestShop shop;
+        Database &db = shop.db();
+        const QList<int> before = counts(db);
+        const QStringList titles = MasterDataImport::titles(Kind::Goods);
+        QTemporaryDir dir;
+        QString path;
+        if (format == u"xls"_s) {
+            XlsBook book;
+            for (int c = 0; c < titles.size(); ++c)
+                book.text(0, c, titles.at(c));
+            for (int r = 1; r <= 2; ++r) {
+                book.text(r, 0, u"H%1"_s.arg(r));
+                book.text(r, 2, u"商品%1"_s.arg(r));
+            }
+            book.text(2, place, QString(32767, u'长'));
+            path = book.save(dir);
+        } else {
+            // Titles and cells as inline texts; the name of the second row
+            // is the one shared text.
+            const auto inlineCell = [](const QString &text) {
+                return "<c t=\"inlineStr\"><is><t>" + text.toUtf8() + "</t></is></c>";
+            };
+            QByteArray rows = "<row r=\"1\">";
+            for (const QString &title : titles)
+                rows += inlineCell(title);
+            rows += "</row><row r=\"2\">" + inlineCell(u"H1"_s) + inlineCell(u"饮料"_s) +
+                    inlineCell(u"商品1"_s) + "</row><row r=\"3\">" + inlineCell(u"H2"_s) +
+                    inlineCell(u"饮料"_s) + "<c t=\"s\"><v>0</v></c></row>";
+            path = makeXlsxPackage(dir, rows, "sheet1", false, {},
+                                   {{u"xl/sharedStrings.xml"_s,
+                                     repeatedPart("<sst><si><t>", QByteArray(1024 * 1024, 'A'), 60,
+                                                  "</t></si></sst>")}});
+            QVERIFY(QFileInfo(path).size() < 100 * 1024);
+        }
+        const Result result = MasterDataImport(db, Kind::Goods).importFile(path);
+        QCOMPARE(result.message, message);
+        if (!result.ok) {
+            QCOMPARE(counts(db), before);
+            return;
+        }
+        QVERIFY(column(db, u"select remark from goodsinfo where goodsid=:g"_s, u"H2"_s,
+                       u"remark"_s) == QString(32767, u'长'));
+    }
+
     // Cells made by formulas go in as the results the workbook saved; long
     // texts go in whole and empty texts as empty, from .xls as from .xlsx.
     void formulasAndLongTexts_data()
@@ -457,7 +638,7 @@ private slots:
         Database &db = shop.db();
         const Result result = MasterDataImport(db, Kind::Goods).importFile(DataDir + u'/' + file);
         QVERIFY2(result.ok, qPrintable(result.message));
-        QCOMPARE(result.imported, 2);
+        QCOMPARE(result.imported, 3);
 
         auto rs = db.query(u"select * from goodsinfo where goodsid=:gid"_s, {u"F1"_s});
         QVERIFY(!rs.isEmpty());
@@ -470,9 +651,13 @@ private slots:
 
         rs = db.query(u"select * from goodsinfo where goodsid=:gid"_s, {u"F2"_s});
         QVERIFY(!rs.isEmpty());
-        QVERIFY(rs.text(u"goodsname"_s) == QString(16000, u'长'));
-        QVERIFY(rs.text(u"remark"_s) == QString(20000, u'x'));
+        QCOMPARE(rs.text(u"goodsname"_s), u"长备注的商品"_s);
+        QVERIFY(rs.text(u"remark"_s) == QString(16000, u'长'));
         QCOMPARE(rs.number(u"saleprice4"_s), 3.7);
+        rs = db.query(u"select * from goodsinfo where goodsid=:gid"_s, {u"F3"_s});
+        QVERIFY(!rs.isEmpty());
+        QVERIFY(rs.text(u"remark"_s) == QString(20000, u'x'));
+        QCOMPARE(rs.number(u"saleprice4"_s), 3.6);
     }
 
     // A sheet of many goods with an empty text in one column throughout,

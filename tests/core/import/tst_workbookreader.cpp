@@ -10,6 +10,12 @@
 
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 using namespace smpos;
 
@@ -26,6 +32,43 @@ QString failure(const QString &path, const QString &sheet = u"sheet1"_s)
         return e.message();
     }
     return u"(no failure)"_s;
+}
+
+// Whether a failure text says anything in English, as the XML parser's and
+// the file system's own texts would: the file's path, part names and the
+// words XML, MB and Excel aside.
+bool speaksEnglish(QString message, const QString &path)
+{
+    message.remove(QDir::toNativeSeparators(path));
+    static const QRegularExpression names(
+        uR"([\w./]+\.(xml|rels)|\bXML\b|\bMB\b|\bExcel\b|\.xlsx?\b|\bsheet1\b)"_s);
+    message.remove(names);
+    static const QRegularExpression word(u"[A-Za-z]{2,}"_s);
+    return message.contains(word);
+}
+
+// A bound local socket in dir, a name in the file system that opens as no
+// file.
+QString boundSocket(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(u"book.xlsx"_s);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || name.size() >= qsizetype(sizeof address.sun_path))
+        return QString();
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const bool bound =
+        ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound ? path : QString();
+}
+
+// A deflated part of one piece of text, with its true size and checksum.
+DeflatedPart deflated(const QByteArray &text)
+{
+    return repeatedPart(text, {}, 0, {});
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -181,7 +224,7 @@ private slots:
     {
         QFETCH(QString, file);
         const Sheet sheet = WorkbookReader::readSheet(DataDir + u'/' + file, u"sheet1"_s);
-        QCOMPARE(sheet.rows.size(), 3);
+        QCOMPARE(sheet.rows.size(), 4);
         // LibreOffice writes 售价1 in two runs of two fonts.
         QCOMPARE(sheet.rows.at(0).at(6).text, u"售价1"_s);
         QCOMPARE(cellAt(sheet, u"C2"_s).kind, Kind::Text);
@@ -193,10 +236,13 @@ private slots:
         QCOMPARE(cellAt(sheet, u"K2"_s).toText(), u"TRUE"_s);
         QVERIFY(cellAt(sheet, u"D2"_s).isBlank());
         QCOMPARE(cellAt(sheet, u"A3"_s).text, u"F2"_s);
-        QCOMPARE(cellAt(sheet, u"C3"_s).text, QString(16000, u'长'));
+        QCOMPARE(cellAt(sheet, u"C3"_s).text, u"长备注的商品"_s);
         QCOMPARE(cellAt(sheet, u"E3"_s).text, u"盒"_s);
-        QCOMPARE(cellAt(sheet, u"K3"_s).text, QString(20000, u'x'));
+        QCOMPARE(cellAt(sheet, u"K3"_s).text, QString(16000, u'长'));
         QCOMPARE(cellAt(sheet, u"J3"_s).number, 3.7);
+        QCOMPARE(cellAt(sheet, u"A4"_s).text, u"F3"_s);
+        QCOMPARE(cellAt(sheet, u"K4"_s).text, QString(20000, u'x'));
+        QCOMPARE(cellAt(sheet, u"J4"_s).number, 3.6);
     }
 
     void libreOfficeFormulaError_data()
@@ -623,8 +669,8 @@ private slots:
         QCOMPARE(SheetCell::numberText(number), text);
     }
 
-    // Every failure is an AppError whose text says what is wrong with which
-    // file; none crashes or hands back part of a sheet.
+    // Every failure is an AppError whose text says in Chinese what is wrong
+    // with which file, where; none crashes or hands back part of a sheet.
     void failures_data()
     {
         QTest::addColumn<QString>("kind");
@@ -632,13 +678,31 @@ private slots:
         QTest::newRow("missing file") << u"missing"_s << u"找不到文件"_s;
         QTest::newRow("empty file") << u"empty"_s << u"不是 Excel 工作簿"_s;
         QTest::newRow("text file") << u"text"_s << u"不是 Excel 工作簿"_s;
+        QTest::newRow("socket") << u"socket"_s << u"不是 Excel 工作簿"_s;
         QTest::newRow("truncated xls") << u"truncated xls"_s << u"工作簿已损坏"_s;
         QTest::newRow("compound header, garbage after") << u"garbage xls"_s << u"工作簿已损坏"_s;
         QTest::newRow("truncated xlsx") << u"truncated xlsx"_s << u"工作簿已损坏"_s;
-        QTest::newRow("broken sheet XML") << u"broken xml"_s << u"xl/worksheets/data.xml"_s;
+        QTest::newRow("sheet XML cut off")
+            << u"broken xml"_s << u"（xl/worksheets/data.xml 第 1 行：XML 不完整，到此中断）"_s;
+        QTest::newRow("sheet XML with crossed tags")
+            << u"crossed tags"_s << u"（xl/worksheets/data.xml 第 2 行第 22 列：XML 格式有误）"_s;
+        QTest::newRow("entity expanding without end")
+            << u"entities"_s << u"（xl/worksheets/data.xml 第 1 行第 259 列：XML 格式有误）"_s;
+        QTest::newRow("unknown text encoding")
+            << u"encoding"_s << u"（xl/worksheets/data.xml 第 1 行第 47 列：XML 格式有误）"_s;
+        QTest::newRow("element inside a value")
+            << u"element in value"_s
+            << u"（xl/worksheets/data.xml 第 1 行：XML 中有不应出现的元素）"_s;
+        QTest::newRow("shared texts cut off")
+            << u"broken shared texts"_s
+            << u"（xl/sharedStrings.xml 第 1 行：XML 不完整，到此中断）"_s;
+        QTest::newRow("part failing its checksum")
+            << u"checksum"_s << u"（xl/worksheets/data.xml：校验和不符）"_s;
         QTest::newRow("shared text out of range") << u"bad index"_s << u"无法识别"_s;
         QTest::newRow("rows out of order") << u"row order"_s << u"无法识别"_s;
         QTest::newRow("column past XFD") << u"far column"_s << u"无法识别"_s;
+        QTest::newRow("rows past the last")
+            << u"far row"_s << u"（工作表 sheet1 超出了 1048576 行）"_s;
         QTest::newRow("xls without the sheet") << u"no sheet xls"_s << u"没有名为 商品 的工作表"_s;
         QTest::newRow("xlsx without sheet1") << u"no sheet xlsx"_s << u"没有名为 sheet1 的工作表"_s;
     }
@@ -669,12 +733,43 @@ private slots:
             write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\x7f'));
         else if (kind == u"truncated xlsx"_s)
             write(fixture(u"goods.xlsx"_s).left(2000));
+        else if (kind == u"socket"_s)
+            path = boundSocket(dir);
         else if (kind == u"broken xml"_s)
             path = makeXlsxPackage(dir, {}, "sheet1", false, "<worksheet><sheetData><row r=\"1\">");
-        else if (kind == u"bad index"_s)
+        else if (kind == u"crossed tags"_s)
+            path = makeXlsxPackage(dir, {}, "sheet1", false,
+                                   "<worksheet><sheetData>\n<row r=\"1\"><c><v>1</c></v></row>"
+                                   "</sheetData></worksheet>");
+        else if (kind == u"entities"_s)
+            path = makeXlsxPackage(
+                dir, {}, "sheet1", false,
+                R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaaaa">)"
+                R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">)"
+                R"(<!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;">]><worksheet><sheetData><row r="1">)"
+                R"(<c r="A1" t="inlineStr"><is><t>&d;</t></is></c></row></sheetData></worksheet>)");
+        else if (kind == u"encoding"_s)
+            path =
+                makeXlsxPackage(dir, {}, "sheet1", false,
+                                R"(<?xml version="1.0" encoding="x-no-such-code"?><worksheet/>)");
+        else if (kind == u"element in value"_s)
+            path = makeXlsxPackage(dir, R"(<row r="1"><c r="A1"><v>1<b/></v></c></row>)");
+        else if (kind == u"broken shared texts"_s)
+            path = makeXlsxPackage(dir, R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)",
+                                   "sheet1", false, {},
+                                   {{u"xl/sharedStrings.xml"_s, deflated("<sst><si><t>商品")}});
+        else if (kind == u"checksum"_s) {
+            DeflatedPart sheetPart = deflated("<worksheet><sheetData/></worksheet>");
+            sheetPart.crc ^= 1;
+            path = makeXlsxPackage(dir, {}, "sheet1", false, {},
+                                   {{u"xl/worksheets/data.xml"_s, sheetPart}});
+        } else if (kind == u"bad index"_s)
             path = makeXlsxPackage(dir, R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)");
         else if (kind == u"row order"_s)
             path = makeXlsxPackage(dir, R"(<row r="4"/><row r="2"/>)");
+        else if (kind == u"far row"_s)
+            path = makeXlsxPackage(dir,
+                                   R"(<row r="1048576"><c r="A1048576"><v>1</v></c></row><row/>)");
         else if (kind == u"far column"_s)
             path = makeXlsxPackage(dir, R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)");
         else if (kind == u"no sheet xls"_s) {
@@ -686,6 +781,98 @@ private slots:
 
         const QString message = failure(path, sheet);
         QVERIFY2(message.contains(expected), qPrintable(message));
+        QVERIFY2(!speaksEnglish(message, path), qPrintable(message));
+    }
+
+    // A file that will not open is named with the reason in words, not in
+    // the system's English.
+    void unopenedFile()
+    {
+        QTemporaryDir dir;
+        const QString path = boundSocket(dir);
+        QVERIFY(!path.isEmpty());
+        QString message;
+        try {
+            XlsReader::readSheet(path, u"sheet1"_s);
+        } catch (const AppError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, u"无法读取文件：%1（读取出错）"_s.arg(QDir::toNativeSeparators(path)));
+    }
+
+    // A workbook that would take more memory than any shop's sheet needs is
+    // refused before it does, with the part named: .xlsx parts larger than
+    // the limit (refused on their directory entry, before they inflate) or
+    // holding more than their entry says (inflated no further than it
+    // says), sheets of a few cells far to the right on many rows, which
+    // would fill every place before them, and .xls files past the limit.
+    void oversized_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        const QString manyCells =
+            u"工作簿过大，无法导入：%1（工作表 sheet1 的单元格超过 5000000 个（含各行最后一个"
+            "单元格之前的空单元格））"_s;
+        QTest::newRow("sheet inflating past the limit")
+            << u"sheet bomb"_s
+            << u"工作簿过大，无法导入：%1（xl/worksheets/data.xml 解压后超过 128 MB）"_s;
+        QTest::newRow("shared texts inflating past the limit")
+            << u"shared texts bomb"_s
+            << u"工作簿过大，无法导入：%1（xl/sharedStrings.xml 解压后超过 128 MB）"_s;
+        QTest::newRow("part holding gigabytes more than its entry says")
+            << u"lying entry"_s
+            << u"工作簿已损坏，无法读取：%1（xl/worksheets/data.xml：校验和不符）"_s;
+        QTest::newRow("xlsx cells far to the right") << u"far xlsx"_s << manyCells;
+        QTest::newRow("xls cells far to the right") << u"far xls"_s << manyCells;
+        QTest::newRow("xls file past the limit")
+            << u"large xls"_s << u"工作簿过大，无法导入：%1（文件超过 128 MB）"_s;
+    }
+
+    void oversized()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QString path;
+        // A mebibyte of XML comments: whatever inflates from it, the reader
+        // keeps nothing of it.
+        QByteArray comments;
+        while (comments.size() < 1024 * 1024)
+            comments += "<!--" + QByteArray(1017, 'x') + "-->";
+        const QByteArray sheetHead = "<worksheet><sheetData>";
+        const QByteArray sheetTail = "</sheetData></worksheet>";
+        if (kind == u"sheet bomb"_s) {
+            path = makeXlsxPackage(
+                dir, {}, "sheet1", false, {},
+                {{u"xl/worksheets/data.xml"_s, repeatedPart(sheetHead, comments, 129, sheetTail)}});
+        } else if (kind == u"shared texts bomb"_s) {
+            path = makeXlsxPackage(
+                dir, {}, "sheet1", false, {},
+                {{u"xl/sharedStrings.xml"_s, repeatedPart("<sst>", comments, 129, "</sst>")}});
+        } else if (kind == u"lying entry"_s) {
+            // Four gigabytes behind an entry of 64 KB.
+            DeflatedPart bomb = repeatedPart(sheetHead, comments, 4096, sheetTail);
+            bomb.size = 64 * 1024;
+            path = makeXlsxPackage(dir, {}, "sheet1", false, {},
+                                   {{u"xl/worksheets/data.xml"_s, bomb}});
+        } else if (kind == u"far xlsx"_s) {
+            QByteArray rows;
+            for (int r = 1; r <= 310; ++r)
+                rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" +
+                        QByteArray::number(r) + "\"><v>1</v></c></row>";
+            path = makeXlsxPackage(dir, rows);
+        } else {
+            XlsBook book;
+            book.text(0, 0, u"商品编号"_s);
+            if (kind == u"far xls"_s) {
+                for (int r = 1; r <= 20000; ++r)
+                    book.number(r, 255, r);
+            }
+            path = book.save(dir);
+            if (kind == u"large xls"_s)
+                QVERIFY(QFile::resize(path, 128LL * 1024 * 1024 + 1));
+        }
+        QCOMPARE(failure(path), expected.arg(QDir::toNativeSeparators(path)));
     }
 
     // An .xls damaged in its container or its records fails with the reason
